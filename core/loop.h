@@ -1,0 +1,20 @@
+// The emulation loop: one scanline per step, frame events at fixed lines.
+#pragma once
+#include <cstdint>
+
+namespace ombrix {
+
+constexpr int STEP_PER_SCANLINE = 113;
+constexpr int SCAN_LINES = 263;
+constexpr int FRAME_IRQ_PERIOD = 29828;
+
+// Line kinds: 1 visible, 3 after the picture, 4 vertical blank.
+extern uint8_t PPU_ScanTable[SCAN_LINES];
+extern uint16_t FrameStep;
+extern uint8_t FrameIRQ_Enable;
+
+void Ombrix_Main();
+void Ombrix_Cycle();
+int Ombrix_HSync();
+
+}  // namespace ombrix

@@ -1,0 +1,102 @@
+// Program entry: command line, SDL start-up, the window and the cartridge.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/palette.h"
+#include "core/sram.h"
+#include "frontend/frontend.h"
+
+namespace ombrix {
+
+SDL_Surface *screen;
+uint8_t quit;
+const char *const VERSION = "Ombrix v0.97J RC1";
+
+// Loads a cartridge without running it.
+int start_application(const char *path) {
+    szRomName = path;
+    if (Ombrix_Load(szRomName.c_str()) < 0) return 0;
+    LoadSRAM();
+    return 1;
+}
+
+}  // namespace ombrix
+
+using namespace ombrix;
+
+namespace {
+
+constexpr int kDefaultBorder = 8;
+// Large enough for any screen; keeps the surface size far from overflowing.
+constexpr int kMaxBorder = 4096;
+
+int BorderFromArgs(int argc, char **argv) {
+    if (argc < 4 || std::strcmp(argv[2], "-b") != 0) return kDefaultBorder;
+    long border = std::atol(argv[3]);
+    if (border < 0) {
+        std::fprintf(stderr, "A negative border makes no sense; using 0.\n");
+        return 0;
+    }
+    if (border > kMaxBorder) {
+        std::fprintf(stderr, "Border %ld is too large; using %d.\n", border, kMaxBorder);
+        return kMaxBorder;
+    }
+    return static_cast<int>(border);
+}
+
+void MapPalette() {
+    for (int i = 0; i < 64; ++i) {
+        const NesColor &c = NesPaletteRGB[i];
+        NesPalette[i] = static_cast<uint16_t>(SDL_MapRGB(screen->format, c.r, c.g, c.b));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "Ombrix - Nintendo Entertainment System emulator\n");
+        std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
+                     VERSION, argv[0]);
+        SDL_Quit();
+        return 0;
+    }
+    int border = BorderFromArgs(argc, argv);
+
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        std::fprintf(stderr, "SDL_Init() failed.\n");
+        return 1;
+    }
+    screen = SDL_SetVideoMode(256 + border, 240 + border, 8,
+                              SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWPALETTE);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode() failed.\n");
+        SDL_Quit();
+        return 1;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_SetCaption(VERSION, VERSION);
+    if (SDL_NumJoysticks() > 0) {
+        SDL_JoystickOpen(0);
+        SDL_JoystickEventState(SDL_ENABLE);
+    }
+    MapPalette();
+
+    szRomName = argv[1];
+    if (Ombrix_Load(szRomName.c_str()) < 0) {
+        std::fprintf(stderr, "%s isn't a NES format file.\n", argv[1]);
+        SDL_Quit();
+        return 1;
+    }
+    LoadSRAM();
+    Signals_Install();
+    Ombrix_Main();
+    SaveSRAM();
+
+    SDL_FreeSurface(screen);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// Host hooks of the headless host: frames and samples are kept in memory, input is scripted.
+#include "headless/host.h"
+#include <cstring>
+#include "core/host.h"
+#include "core/state.h"
+#include "core/palette.h"
+
+namespace ombrix {
+
+Headless_State Headless;
+
+void Headless_Reset() {
+    Headless.frames_wanted = 60;
+    Headless.frames_run = 0;
+    Headless.frames_presented = 0;
+    Headless.stop = false;
+    Headless.input.clear();
+    Headless.audio.clear();
+    Headless.capture_audio = false;
+    Headless.sound_opened = false;
+    std::memset(Headless.frame, 0, sizeof Headless.frame);
+    Headless.on_vblank = nullptr;
+}
+
+void Headless_InitPalette() {
+    for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
+}
+
+int Ombrix_Menu() { return Headless.stop ? -1 : 0; }
+
+void Ombrix_LoadFrame() {
+    for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;
+    Headless.frames_presented++;
+}
+
+static uint32_t ButtonsAt(uint32_t frame) {
+    uint32_t buttons = 0;
+    for (const Headless_InputStep &step : Headless.input)
+        if (step.frame <= frame) buttons = step.buttons;
+    return buttons;
+}
+
+void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
+    *pad1 = ButtonsAt(Headless.frames_run);
+    *pad2 = 0;
+    Headless.frames_run++;
+    if (Headless.on_vblank) Headless.on_vblank();
+    if (Headless.frames_run >= Headless.frames_wanted) Headless.stop = true;
+    *system = Headless.stop ? 1 : 0;
+}
+
+int Ombrix_SoundOpen(int, int) {
+    Headless.sound_opened = true;
+    return 1;
+}
+
+void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
+                        const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
+    if (!Headless.capture_audio) return;
+    for (int i = 0; i < count; ++i) {
+        unsigned sum = wave1[i] + wave2[i] + wave3[i] + wave4[i] + wave5[i];
+        Headless.audio.push_back(static_cast<uint8_t>(sum / 5));
+    }
+}
+
+void Ombrix_SoundClose() { Headless.sound_opened = false; }
+
+}  // namespace ombrix

@@ -1,0 +1,44 @@
+// The headless host: host hooks that need no display and no audio device.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ombrix {
+
+// One line of a controller script: from this frame on, these buttons are held.
+struct Headless_InputStep {
+    uint32_t frame;
+    uint32_t buttons;
+};
+
+struct Headless_State {
+    uint32_t frames_wanted = 60;    // stop after this many frames
+    uint32_t frames_run = 0;        // vertical blanks seen so far
+    uint32_t frames_presented = 0;  // frames handed to Ombrix_LoadFrame
+    bool stop = false;              // asks the loop to end at the next vertical blank
+    std::vector<Headless_InputStep> input;
+    std::vector<uint8_t> audio;     // every mixed sample, when capture_audio is set
+    bool capture_audio = false;
+    bool sound_opened = false;
+    // The last presented frame, as colour numbers (the palette maps colour i to i).
+    uint16_t frame[256 * 240] = {};
+    // Called at each vertical blank after the controllers are read (status checks and such).
+    void (*on_vblank)() = nullptr;
+};
+
+extern Headless_State Headless;
+
+// Restores the headless host to its start state (tests call it between cases).
+void Headless_Reset();
+// The palette used by this host: colour number i is pixel value i.
+void Headless_InitPalette();
+
+// Parses a controller script; returns false with a message in error on a bad line.
+bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep> &steps,
+                         std::string &error);
+
+bool Headless_WritePng(const std::string &path, const uint16_t *frame);
+bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samples);
+
+}  // namespace ombrix

@@ -1,0 +1,180 @@
+// ombrix-headless: runs a cartridge without display or audio device, for tests and tools.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/sram.h"
+#include "core/state.h"
+#include "cpu/k6502.h"
+#include "headless/host.h"
+
+using namespace ombrix;
+
+namespace {
+
+struct Options {
+    std::string image;
+    uint32_t frames = 60;
+    std::string input, screenshot, audio, dump;
+    bool status = false, bench = false, battery = false;
+};
+
+const char kUsage[] =
+    "Usage: %s IMAGE [--frames N] [--input FILE] [--screenshot FILE] [--audio FILE]\n"
+    "       [--status] [--dump FILE] [--bench] [--battery]\n";
+
+bool ParseArgs(int argc, char **argv, Options &opt) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--frames") {
+            if (!value(text)) return false;
+            char *end = nullptr;
+            long n = std::strtol(text.c_str(), &end, 10);
+            if (*end != '\0' || n < 0) return false;
+            opt.frames = static_cast<uint32_t>(n);
+        } else if (arg == "--input") {
+            if (!value(opt.input)) return false;
+        } else if (arg == "--screenshot") {
+            if (!value(opt.screenshot)) return false;
+        } else if (arg == "--audio") {
+            if (!value(opt.audio)) return false;
+        } else if (arg == "--dump") {
+            if (!value(opt.dump)) return false;
+        } else if (arg == "--status") {
+            opt.status = true;
+        } else if (arg == "--bench") {
+            opt.bench = true;
+        } else if (arg == "--battery") {
+            opt.battery = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return false;
+        } else if (opt.image.empty()) {
+            opt.image = arg;
+        } else {
+            return false;
+        }
+    }
+    return !opt.image.empty();
+}
+
+// Status protocol of test programs: $6000 holds $80 while running, $81 to ask for a reset,
+// otherwise the result; $6001-$6003 hold a signature once the protocol is active.
+bool StatusActive() { return SRAM[1] == 0xDE && SRAM[2] == 0xB0 && SRAM[3] == 0x61; }
+
+int g_final_status = -1;
+bool g_reset_done = false;
+
+void WatchStatus() {
+    if (!StatusActive()) return;
+    uint8_t status = SRAM[0];
+    if (status == 0x80) {
+        g_reset_done = false;
+    } else if (status == 0x81) {
+        if (!g_reset_done) {
+            g_reset_done = true;
+            Ombrix_Reset();
+        }
+    } else {
+        g_final_status = status;
+        Headless.stop = true;
+    }
+}
+
+std::string StatusText() {
+    const uint8_t *text = SRAM + 4;
+    size_t length = strnlen(reinterpret_cast<const char *>(text), sizeof SRAM - 4);
+    return std::string(reinterpret_cast<const char *>(text), length);
+}
+
+bool ReadFile(const std::string &path, std::string &out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    out = text.str();
+    return true;
+}
+
+bool WriteDump(const std::string &path) {
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(RAM, 1, 0x800, file) == 0x800;
+    ok = std::fwrite(SRAM, 1, sizeof SRAM, file) == sizeof SRAM && ok;
+    return (std::fclose(file) == 0) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options opt;
+    if (!ParseArgs(argc, argv, opt)) {
+        std::fprintf(stderr, kUsage, argv[0]);
+        return argc < 2 ? 0 : 2;
+    }
+
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = opt.frames;
+    Headless.capture_audio = !opt.audio.empty();
+    if (!opt.input.empty()) {
+        std::string text, error;
+        if (!ReadFile(opt.input, text) || !Headless_ParseInput(text, Headless.input, error)) {
+            std::fprintf(stderr, "%s: %s\n", opt.input.c_str(),
+                         error.empty() ? "can't read the input script" : error.c_str());
+            return 2;
+        }
+    }
+    if (opt.status) Headless.on_vblank = WatchStatus;
+
+    szRomName = opt.image;
+    if (Ombrix_Load(szRomName.c_str()) < 0) {
+        std::fprintf(stderr, "%s isn't a NES format file.\n", opt.image.c_str());
+        return 1;
+    }
+    if (opt.battery) LoadSRAM();
+
+    auto start = std::chrono::steady_clock::now();
+    if (opt.frames > 0) Ombrix_Main();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (opt.battery) SaveSRAM();
+    int code = 0;
+    if (!opt.screenshot.empty() && !Headless_WritePng(opt.screenshot, Headless.frame)) {
+        std::fprintf(stderr, "Can't write %s\n", opt.screenshot.c_str());
+        code = 2;
+    }
+    if (!opt.audio.empty() && !Headless_WriteWav(opt.audio, Headless.audio)) {
+        std::fprintf(stderr, "Can't write %s\n", opt.audio.c_str());
+        code = 2;
+    }
+    if (!opt.dump.empty() && !WriteDump(opt.dump)) {
+        std::fprintf(stderr, "Can't write %s\n", opt.dump.c_str());
+        code = 2;
+    }
+    if (opt.bench) {
+        double fps = seconds > 0 ? Headless.frames_run / seconds : 0;
+        std::printf("%u frames in %.3f s: %.1f frames per second, %.2f times real time\n",
+                    Headless.frames_run, seconds, fps, fps / 60.0988);
+    }
+    if (opt.status) {
+        if (g_final_status < 0) {
+            std::printf("%s\n", StatusActive() ? StatusText().c_str() : "");
+            std::fprintf(stderr, "The test did not finish within %u frames.\n", opt.frames);
+            return 2;
+        }
+        std::printf("%s\n", StatusText().c_str());
+        return g_final_status == 0 ? code : 1;
+    }
+    return code;
+}

@@ -1,0 +1,42 @@
+// Board framework: the hook pointers and the selection of a board by its number.
+#include "mapper/mapper.h"
+#include "core/host.h"
+#include "cpu/k6502.h"
+
+namespace ombrix {
+
+MapperInitFunc MapperInit = Map0_Init;
+MapperWriteFunc MapperWrite = Map0_Write;
+MapperWriteFunc MapperSram = Map0_Sram;
+MapperWriteFunc MapperApu = Map0_Apu;
+MapperReadFunc MapperReadApu = Map0_ReadApu;
+MapperVoidFunc MapperVSync = Map0_VSync;
+MapperVoidFunc MapperHSync = Map0_HSync;
+MapperPPUFunc MapperPPU = Map0_PPU;
+MapperRenderFunc MapperRenderScreen = Map0_RenderScreen;
+
+void Mapper_InstallDefaults() {
+    MapperInit = Map0_Init;
+    MapperWrite = Map0_Write;
+    MapperSram = Map0_Sram;
+    MapperApu = Map0_Apu;
+    MapperReadApu = Map0_ReadApu;
+    MapperVSync = Map0_VSync;
+    MapperHSync = Map0_HSync;
+    MapperPPU = Map0_PPU;
+    MapperRenderScreen = Map0_RenderScreen;
+}
+
+int Ombrix_SelectMapper() {
+    for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
+        if (entry->nMapperNo == MapperNo) {
+            entry->pMapperInit();
+            K6502_Reset();
+            return 0;
+        }
+    }
+    Ombrix_MessageBox("Mapper #%d is unsupported.\n", MapperNo);
+    return -1;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,83 @@
+// Cartridge boards: the hook set, the board table and the page arithmetic every board uses.
+#pragma once
+#include <cstdint>
+#include "core/state.h"
+
+namespace ombrix {
+
+using MapperInitFunc = void (*)();
+using MapperWriteFunc = void (*)(uint16_t wAddr, uint8_t byData);
+using MapperReadFunc = uint8_t (*)(uint16_t wAddr);
+using MapperVoidFunc = void (*)();
+using MapperPPUFunc = void (*)(uint16_t wAddr);
+using MapperRenderFunc = void (*)(uint8_t byMode);
+
+extern MapperInitFunc MapperInit;
+extern MapperWriteFunc MapperWrite;
+extern MapperWriteFunc MapperSram;
+extern MapperWriteFunc MapperApu;
+extern MapperReadFunc MapperReadApu;
+extern MapperVoidFunc MapperVSync;
+extern MapperVoidFunc MapperHSync;
+extern MapperPPUFunc MapperPPU;
+extern MapperRenderFunc MapperRenderScreen;
+
+struct MapperTable_tag {
+    int32_t nMapperNo;
+    MapperInitFunc pMapperInit;
+};
+// Ascending by number, ended by {-1, nullptr}.
+extern const MapperTable_tag MapperTable[];
+
+// Page counts of the loaded image.
+inline uint32_t P16() { return NesHeader.RomSize16K; }
+inline uint32_t P8() { return 2u * NesHeader.RomSize16K; }
+inline uint32_t C8() { return NesHeader.VRomSize8K; }
+inline uint32_t C1() { return 8u * NesHeader.VRomSize8K; }
+
+// The page functions are total: any page number lands inside the image, so no board formula
+// can point a bank past the end of ROM, VROM or PPURAM whatever the header claims.
+inline uint8_t *PrgPage8K(uint32_t n) {
+    uint32_t pages = P8();
+    return ROM + (pages ? n % pages : 0) * 0x2000u;
+}
+
+inline uint8_t *PrgLastPage8K(uint32_t n) {
+    int64_t pages = P8();
+    if (pages == 0) return ROM;
+    int64_t page = ((pages - 1 - static_cast<int64_t>(n)) % pages + pages) % pages;
+    return ROM + page * 0x2000;
+}
+
+// Only meaningful when the image has pattern ROM; boards assign through ChrBank1K.
+inline uint8_t *ChrPage1K(uint32_t n) {
+    uint32_t pages = C1();
+    return VROM + (pages ? n % pages : 0) * 0x400u;
+}
+
+inline uint8_t *PpuRamPage1K(uint32_t n) { return PPURAM + (n & 15u) * 0x400u; }
+
+// Points pattern slot 0-7 at pattern ROM page n. An image without pattern ROM keeps its
+// pattern RAM in the slot, so a board's pattern write there does nothing.
+inline void ChrBank1K(int slot, uint32_t n) {
+    if (VROM != nullptr && C1() != 0) PPUBANK[slot] = ChrPage1K(n);
+}
+
+// Runs the selection for MapperNo: init and processor reset, or the unsupported message.
+int Ombrix_SelectMapper();
+
+// The board without bank switching, and the do-nothing defaults every board may install.
+void Map0_Init();
+void Map0_Write(uint16_t wAddr, uint8_t byData);
+void Map0_Sram(uint16_t wAddr, uint8_t byData);
+void Map0_Apu(uint16_t wAddr, uint8_t byData);
+uint8_t Map0_ReadApu(uint16_t wAddr);
+void Map0_VSync();
+void Map0_HSync();
+void Map0_PPU(uint16_t wAddr);
+void Map0_RenderScreen(uint8_t byMode);
+
+// Installs the Map0_ defaults in all nine hooks; boards then override what they use.
+void Mapper_InstallDefaults();
+
+}  // namespace ombrix

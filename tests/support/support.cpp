@@ -1,0 +1,104 @@
+// Helpers shared by the tests.
+#include "tests/support/support.h"
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "headless/host.h"
+
+namespace ombrix::test {
+
+std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec) {
+    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, spec.prg16, spec.chr8,
+                                  static_cast<uint8_t>(spec.flags6 | (spec.trainer ? 4 : 0)),
+                                  spec.flags7, 0, 0, 0, 0,
+                                  spec.tail[0], spec.tail[1], spec.tail[2], spec.tail[3]};
+    if (spec.trainer) image.insert(image.end(), 512, 0x7E);
+    size_t prg_pages = spec.prg16 * 2u;
+    for (size_t page = 0; page < prg_pages; ++page) {
+        std::vector<uint8_t> bytes(0x2000, static_cast<uint8_t>(page));
+        if (page == prg_pages - 1) {
+            // $FFF0: JMP $FFF0; vectors NMI/RESET/IRQ all at $FFF0.
+            bytes[0x1FF0] = 0x4C;
+            bytes[0x1FF1] = 0xF0;
+            bytes[0x1FF2] = 0xFF;
+            for (int v = 0x1FFA; v < 0x2000; v += 2) {
+                bytes[v] = 0xF0;
+                bytes[v + 1] = 0xFF;
+            }
+        }
+        image.insert(image.end(), bytes.begin(), bytes.end());
+    }
+    for (size_t page = 0; page < spec.chr8 * 8u; ++page)
+        image.insert(image.end(), 0x400, static_cast<uint8_t>(page));
+    return image;
+}
+
+static std::string TempDir() {
+    static std::string dir;
+    if (dir.empty()) {
+        char pattern[] = "/tmp/ombrix-test-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+    }
+    return dir;
+}
+
+std::string TempPath(const std::string &name) { return TempDir() + "/" + name; }
+
+void WriteFile(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+int LoadImage(const std::vector<uint8_t> &image) {
+    static int counter = 0;
+    std::string path = TempPath("image" + std::to_string(counter++) + ".nes");
+    WriteFile(path, image);
+    return Ombrix_Load(path.c_str());
+}
+
+std::vector<int> ProgramPages() {
+    return {ROMBANK0[0], ROMBANK1[0], ROMBANK2[0], ROMBANK3[0]};
+}
+
+std::vector<int> PatternPages() {
+    std::vector<int> pages;
+    for (int i = 0; i < 8; ++i) {
+        bool in_vrom = VROM && PPUBANK[i] >= VROM &&
+                       PPUBANK[i] < VROM + NesHeader.VRomSize8K * 0x2000;
+        pages.push_back(in_vrom ? static_cast<int>((PPUBANK[i] - VROM) / 0x400) : -1);
+    }
+    return pages;
+}
+
+std::vector<int> NameTablePages() {
+    std::vector<int> pages;
+    for (int i = 8; i < 12; ++i) pages.push_back(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
+    return pages;
+}
+
+std::string RomPath(const std::string &relative) { return std::string(OMBRIX_ROMS_DIR) + "/" + relative; }
+std::string FixturePath(const std::string &name) { return std::string(OMBRIX_FIXTURE_DIR) + "/" + name; }
+std::string BuildPath(const std::string &relative) { return std::string(OMBRIX_BUILD_DIR) + "/" + relative; }
+
+bool RunImage(const std::string &path, uint32_t frames) {
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = frames;
+    if (Ombrix_Load(path.c_str()) < 0) return false;
+    Ombrix_Main();
+    return true;
+}
+
+}  // namespace ombrix::test

@@ -1,0 +1,47 @@
+// Helpers shared by the tests: synthetic images, temporary files, running the console.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ombrix::test {
+
+struct ImageSpec {
+    uint8_t prg16 = 2;     // 16 KB program units
+    uint8_t chr8 = 1;      // 8 KB pattern units (0: pattern RAM)
+    uint8_t flags6 = 0;    // mapper low nibble in bits 4-7, mirroring, battery, trainer
+    uint8_t flags7 = 0;    // mapper high nibble in bits 4-7
+    uint8_t tail[4] = {};  // header bytes 12-15
+    bool trainer = false;
+};
+
+// An image whose every 8 KB program page and 1 KB pattern page is filled with its own page
+// number (program page n: every byte n, except the last page, whose vectors point at an
+// endless loop at $FFF0; pattern page n: every byte n).
+std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec);
+
+// A path in a fresh temporary directory owned by the test run.
+std::string TempPath(const std::string &name);
+void WriteFile(const std::string &path, const std::vector<uint8_t> &bytes);
+std::vector<uint8_t> ReadFileBytes(const std::string &path);
+
+// Writes the image to a temporary file and loads it with Ombrix_Load; returns its result.
+int LoadImage(const std::vector<uint8_t> &image);
+
+// Which 8 KB program page each window shows, by the page number stored in it.
+std::vector<int> ProgramPages();
+// Which 1 KB pattern page each of PPUBANK[0..7] shows (-1 for pattern RAM pages).
+std::vector<int> PatternPages();
+// PPURAM page (8-11, ...) behind each of the name-table entries PPUBANK[8..11].
+std::vector<int> NameTablePages();
+
+// Paths of the test data: images by others, our own assembled fixtures, the build.
+std::string RomPath(const std::string &relative);
+std::string FixturePath(const std::string &name);
+std::string BuildPath(const std::string &relative);
+
+// Loads an image file and runs it in the headless host for the given number of frames.
+// Returns false when the image does not load.
+bool RunImage(const std::string &path, uint32_t frames);
+
+}  // namespace ombrix::test
