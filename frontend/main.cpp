@@ -11,10 +11,6 @@
 
 namespace ombrix {
 
-SDL_Surface *screen;
-uint8_t quit;
-const char *const VERSION = "Ombrix v0.97J RC1";
-
 // Loads a cartridge without running it.
 int start_application(const char *path) {
     szRomName = path;

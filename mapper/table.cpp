@@ -8,7 +8,6 @@ namespace ombrix {
 
 const MapperTable_tag MapperTable[] = {
     {0, Map0_Init},
-    // BOARD-ENTRIES (keep sorted)
     {-1, nullptr},
 };
 

@@ -9,7 +9,6 @@
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/state.h"
-#include "headless/host.h"
 
 namespace ombrix::test {
 
@@ -91,14 +90,5 @@ std::vector<int> NameTablePages() {
 std::string RomPath(const std::string &relative) { return std::string(OMBRIX_ROMS_DIR) + "/" + relative; }
 std::string FixturePath(const std::string &name) { return std::string(OMBRIX_FIXTURE_DIR) + "/" + name; }
 std::string BuildPath(const std::string &relative) { return std::string(OMBRIX_BUILD_DIR) + "/" + relative; }
-
-bool RunImage(const std::string &path, uint32_t frames) {
-    Headless_Reset();
-    Headless_InitPalette();
-    Headless.frames_wanted = frames;
-    if (Ombrix_Load(path.c_str()) < 0) return false;
-    Ombrix_Main();
-    return true;
-}
 
 }  // namespace ombrix::test
