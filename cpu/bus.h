@@ -1,6 +1,7 @@
 // The processor's address space: RAM, picture-unit and sound registers, controllers, cartridge.
 #pragma once
 #include <cstdint>
+#include "core/state.h"
 
 namespace ombrix {
 
@@ -9,7 +10,36 @@ extern uint8_t APU_Reg[0x18];
 // Bit 6: the sound frame interrupt happened and has not been read through $4015.
 extern uint8_t FrameIRQ_Flag;
 
-uint8_t K6502_Read(uint16_t wAddr);
-void K6502_Write(uint16_t wAddr, uint8_t byData);
+// The regions that need a decision or a hook: $2000-$7FFF for reads, $2000-$FFFF for writes.
+uint8_t K6502_ReadIO(uint16_t wAddr);
+void K6502_WriteIO(uint16_t wAddr, uint8_t byData);
+
+// Work RAM and the program windows are plain loads, expanded in line wherever the processor
+// reads; only the other regions leave through a call. The interpreter passes a hook that runs
+// just before such a call, so whatever the call reaches sees its registers and cycle count.
+template <class BeforeCall>
+inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
+    switch (wAddr & 0xE000) {
+    case 0x0000: return RAM[wAddr & 0x07FF];
+    case 0x8000: return ROMBANK0[wAddr & 0x1FFF];
+    case 0xA000: return ROMBANK1[wAddr & 0x1FFF];
+    case 0xC000: return ROMBANK2[wAddr & 0x1FFF];
+    case 0xE000: return ROMBANK3[wAddr & 0x1FFF];
+    default: before_call(); return K6502_ReadIO(wAddr);
+    }
+}
+
+template <class BeforeCall>
+inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData, BeforeCall before_call) {
+    if (wAddr < 0x2000) {
+        RAM[wAddr & 0x07FF] = byData;
+    } else {
+        before_call();
+        K6502_WriteIO(wAddr, byData);
+    }
+}
+
+inline uint8_t K6502_Read(uint16_t wAddr) { return K6502_ReadAt(wAddr, [] {}); }
+inline void K6502_Write(uint16_t wAddr, uint8_t byData) { K6502_WriteAt(wAddr, byData, [] {}); }
 
 }  // namespace ombrix

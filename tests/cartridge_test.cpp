@@ -1,14 +1,163 @@
-// Loading images: header decoding, trainer, pattern RAM, refused images.
+// Loading images: header decoding, trainer, pattern RAM, refused and truncated images.
 #include <gtest/gtest.h>
+#include <cstring>
 #include "core/cartridge.h"
 #include "core/state.h"
+#include "cpu/k6502.h"
+#include "ppu/ppu.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
 using namespace ombrix::test;
 
-TEST(Cartridge, LoadsNumberedImage) {
+namespace {
+
+struct HeaderCase {
+    const char *name;
+    uint8_t flags6, flags7;
+    uint8_t tail[4];
+    int mapper;
+    uint8_t mirroring, sram, four_screen;
+};
+
+// Board 0 is the only board certain to exist here, so the mapper-number rule is checked on the
+// decoded value after a reset that may fail for other numbers.
+const HeaderCase kHeaderCases[] = {
+    {"nibbles from both bytes", 0x41, 0x10, {0, 0, 0, 0}, 0x14, 1, 0, 0},
+    {"byte 7 ignored with dirty tail", 0x41, 0x10, {0, 0, 0, 1}, 0x04, 1, 0, 0},
+    {"byte 7 ignored, byte 12 set", 0x00, 0xF0, {1, 0, 0, 0}, 0x00, 0, 0, 0},
+    {"battery and vertical", 0x03, 0x00, {0, 0, 0, 0}, 0, 1, 2, 0},
+    {"horizontal, four screens", 0x08, 0x00, {0, 0, 0, 0}, 0, 0, 0, 8},
+};
+
+}  // namespace
+
+TEST(Cartridge, DecodesHeaderFields) {
+    for (const HeaderCase &c : kHeaderCases) {
+        SCOPED_TRACE(c.name);
+        ImageSpec spec;
+        spec.flags6 = c.flags6;
+        spec.flags7 = c.flags7;
+        std::memcpy(spec.tail, c.tail, 4);
+        testing::internal::CaptureStderr();
+        LoadImage(MakeNumberedImage(spec));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(MapperNo, c.mapper);
+        EXPECT_EQ(ROM_Mirroring, c.mirroring);
+        EXPECT_EQ(ROM_SRAM, c.sram);
+        EXPECT_EQ(ROM_FourScr, c.four_screen);
+    }
+}
+
+TEST(Cartridge, MirroringRowChosenByHeaderOnly) {
+    ImageSpec spec;
+    spec.flags6 = 0x09;  // vertical and four screens: the four-screen bit changes nothing
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(NameTablePages(), (std::vector<int>{8, 9, 8, 9}));
+    spec.flags6 = 0x00;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(NameTablePages(), (std::vector<int>{8, 8, 9, 9}));
+}
+
+TEST(Cartridge, TrainerLandsAt7000AndProgramFollowsIt) {
+    ImageSpec spec;
+    spec.trainer = true;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(SRAM[0x0FFF], 0);
+    EXPECT_EQ(SRAM[0x1000], 0x7E);
+    EXPECT_EQ(SRAM[0x11FF], 0x7E);
+    EXPECT_EQ(SRAM[0x1200], 0);
+    // Program page 0 starts at file offset 528: its bytes are 0, page 1's are 1.
+    EXPECT_EQ(ROM[0], 0);
+    EXPECT_EQ(ROM[0x2000], 1);
+}
+
+TEST(Cartridge, PatternRamWhenNoPatternRom) {
+    ImageSpec spec;
+    spec.chr8 = 0;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(VROM, nullptr);
+    EXPECT_EQ(byVramWriteEnable, 1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(PPUBANK[i], PPURAM + i * 0x400);
+
+    spec.chr8 = 1;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_NE(VROM, nullptr);
+    EXPECT_EQ(byVramWriteEnable, 0);
+    EXPECT_EQ(PatternPages(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(Cartridge, ResetClearsConsoleAndTakesResetVector) {
     ImageSpec spec;
     ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
-    EXPECT_EQ(MapperNo, 0);
+    RAM[0x123] = 0x55;
+    PalTable[3] = 7;
+    PAD1_Latch = 0xFF;
+    PAD1_Bit = 5;
+    ASSERT_EQ(Ombrix_Reset(), 0);
+    EXPECT_EQ(RAM[0x123], 0);
+    EXPECT_EQ(PalTable[3], 0);
+    EXPECT_EQ(PAD1_Latch, 0u);
+    EXPECT_EQ(PAD1_Bit, 0u);
+    EXPECT_EQ(ChrBufUpdate, 0xFF);
+    EXPECT_EQ(PC, 0xFFF0);  // the numbered image's vectors
+}
+
+TEST(Cartridge, LoadingAgainReplacesTheImages) {
+    ImageSpec first;
+    first.prg16 = 1;
+    first.chr8 = 2;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(first)), 0);
+    ImageSpec second;
+    second.prg16 = 4;
+    second.chr8 = 0;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(second)), 0);
+    EXPECT_EQ(VROM, nullptr);
+    EXPECT_EQ(ROM[7 * 0x2000], 7);  // the last page of the larger second image
+    Ombrix_ReleaseRom();
+    EXPECT_EQ(ROM, nullptr);
+    Ombrix_ReleaseRom();  // safe when nothing is loaded
+}
+
+TEST(Cartridge, RefusesBadImages) {
+    std::vector<uint8_t> good = MakeNumberedImage(ImageSpec{});
+    struct BadCase {
+        const char *name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<BadCase> cases;
+    std::vector<uint8_t> bytes = good;
+    bytes[3] = 0x1B;
+    cases.push_back({"NES followed by another byte", bytes});
+    cases.push_back({"empty file", {}});
+    cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16)});
+    cases.push_back({"program ROM cut short", std::vector<uint8_t>(good.begin(), good.begin() + 0x5000)});
+    cases.push_back({"pattern ROM cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    bytes = good;
+    bytes[4] = 0;
+    cases.push_back({"no program ROM", bytes});
+    bytes = good;
+    bytes[6] |= 4;  // a trainer the file does not hold in full
+    bytes.resize(16 + 100);
+    cases.push_back({"trainer cut short", bytes});
+
+    for (const BadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SRAM[5] = 0xAB;
+        EXPECT_EQ(LoadImage(c.bytes), -1);
+        EXPECT_EQ(ROM, nullptr);
+        EXPECT_EQ(VROM, nullptr);
+        EXPECT_EQ(SRAM[5], 0xAB);  // nothing half-loaded
+    }
+    EXPECT_EQ(Ombrix_Load(TempPath("no-such-file.nes").c_str()), -1);
+}
+
+TEST(Cartridge, UnsupportedBoardIsReported) {
+    ImageSpec spec;
+    spec.flags6 = 0xC0;  // board 12 is not in the table
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImage(MakeNumberedImage(spec)), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
+    EXPECT_EQ(MapperNo, 12);
+    EXPECT_NE(ROM, nullptr);  // kept until the next release
 }

@@ -1,0 +1,185 @@
+// Board 1: four 5-bit registers loaded one bit per write, with the 512 KB and 1024 KB variants.
+#include "mapper/1.h"
+#include "cpu/k6502.h"
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+
+namespace ombrix {
+
+uint8_t Map1_Regs[4];
+uint32_t Map1_Cnt;
+uint8_t Map1_Latch;
+uint16_t Map1_Last_Write_Addr;
+uint32_t Map1_Size;
+uint32_t Map1_256K_base;
+uint32_t Map1_swap;
+uint32_t Map1_bank1, Map1_bank2, Map1_bank3, Map1_bank4;
+uint32_t Map1_HI1, Map1_HI2;
+
+namespace {
+
+constexpr uint8_t kControlFixLast = 0x04;  // 16 KB mode: $C000 fixed rather than $8000
+constexpr uint8_t kControlPrg16K = 0x08;
+constexpr uint8_t kControlChr4K = 0x10;
+// Control bits 0-1 to mirroring mode: one screen first page, second page, vertical, horizontal.
+constexpr int kMirroring[4] = {3, 2, 1, 0};
+
+uint8_t Control() { return Map1_Regs[0]; }
+
+// Only the low 5 bits of a bank variable count: the 256 KB block gives the rest.
+uint8_t *ProgramWindow(uint32_t bank) { return PrgPage8K((bank & 0x1F) + 32 * Map1_256K_base); }
+
+void ClearLatch() {
+    Map1_Latch = 0;
+    Map1_Cnt = 0;
+}
+
+void WriteControl() {
+    Ombrix_Mirroring(kMirroring[Control() & 3]);
+}
+
+void WriteProgramBank() {
+    uint32_t b = (Map1_Regs[3] * 2u) & 0xFE;
+    if (!(Control() & kControlPrg16K)) {
+        Map1_bank1 = b;
+        Map1_bank2 = b + 1;
+        // The larger variants keep their upper banks in 32 KB mode.
+        if (Map1_Size == 0) {
+            Map1_bank3 = b + 2;
+            Map1_bank4 = b + 3;
+        }
+    } else if (Control() & kControlFixLast) {
+        Map1_bank1 = b;
+        Map1_bank2 = b + 1;
+        Map1_bank3 = Map1_HI1;
+        Map1_bank4 = Map1_HI2;
+    } else if (Map1_Size == 0) {
+        Map1_bank1 = 0;
+        Map1_bank2 = 1;
+        Map1_bank3 = b;
+        Map1_bank4 = b + 1;
+    }
+    Map1_set_ROM_banks();
+}
+
+// Pattern ROM pages from 4 KB unit b: count pages starting at slot first.
+void MapPatternRom(int first, int count, uint32_t b) {
+    uint32_t t = (b & 0x3F) * 4;
+    for (int i = 0; i < count; ++i) ChrBank1K(first + i, t + i);
+}
+
+// On the 1024 KB variant the block only moves on the second of two qualifying writes.
+bool SecondOfPair() {
+    if (Map1_swap == 0) {
+        Map1_swap = 1;
+        return false;
+    }
+    Map1_swap = 0;
+    return true;
+}
+
+void WritePatternBank0() {
+    uint8_t b = Map1_Regs[1];
+    if (Map1_Size == 2) {
+        if (!(Control() & kControlChr4K)) {
+            Map1_256K_base = (b & 0x10) ? 3 : 0;
+            Map1_set_ROM_banks();
+        } else if (SecondOfPair()) {
+            Map1_256K_base = (b >> 4) & 1;
+            if (Control() & kControlPrg16K) Map1_256K_base |= (Map1_Regs[2] >> 3) & 2;
+            Map1_set_ROM_banks();
+        }
+        return;
+    }
+    if (C8() == 0) {
+        if (Map1_Size == 1) {
+            Map1_256K_base = (b >> 4) & 1;
+            Map1_set_ROM_banks();
+        }
+        return;
+    }
+    MapPatternRom(0, (Control() & kControlChr4K) ? 4 : 8, b);
+    Ombrix_SetupChr();
+}
+
+void WritePatternBank1() {
+    uint8_t b = Map1_Regs[2];
+    if (Map1_Size == 2 && (Control() & kControlPrg16K) && SecondOfPair()) {
+        Map1_256K_base = ((b >> 3) & 2) | ((Map1_Regs[1] >> 4) & 1);
+        Map1_set_ROM_banks();
+    }
+    if (!(Control() & kControlChr4K)) return;
+    if (C8() != 0) {
+        MapPatternRom(4, 4, b);
+    } else {
+        // PPURAM has 16 pages; bank numbers 4-7 wrap onto its start rather than run past it.
+        for (int i = 0; i < 4; ++i) PPUBANK[4 + i] = PpuRamPage1K((b & 7u) * 4 + i);
+    }
+    Ombrix_SetupChr();
+}
+
+}  // namespace
+
+void Map1_set_ROM_banks() {
+    ROMBANK0 = ProgramWindow(Map1_bank1);
+    ROMBANK1 = ProgramWindow(Map1_bank2);
+    ROMBANK2 = ProgramWindow(Map1_bank3);
+    ROMBANK3 = ProgramWindow(Map1_bank4);
+}
+
+void Map1_Init() {
+    Mapper_InstallDefaults();
+    MapperInit = Map1_Init;
+    MapperWrite = Map1_Write;
+    SRAMBANK = SRAM;
+
+    Map1_Regs[0] = 0x0C;
+    Map1_Regs[1] = Map1_Regs[2] = Map1_Regs[3] = 0;
+    ClearLatch();
+
+    if (P16() == 64 || P16() == 32) {
+        Map1_Size = P16() == 64 ? 2 : 1;
+        Map1_HI1 = 30;
+        Map1_HI2 = 31;
+    } else {
+        Map1_Size = 0;
+        Map1_HI1 = P8() - 2;
+        Map1_HI2 = P8() - 1;
+    }
+    Map1_swap = 0;
+    Map1_256K_base = 0;
+    Map1_bank1 = 0;
+    Map1_bank2 = 1;
+    Map1_bank3 = Map1_HI1;
+    Map1_bank4 = Map1_HI2;
+    // First and last 16 KB of the first 256 KB; the pattern pages stay on pattern RAM
+    // until the game loads a pattern register.
+    Map1_set_ROM_banks();
+    K6502_Set_Int_Wiring(1, 1);
+}
+
+void Map1_Write(uint16_t wAddr, uint8_t byData) {
+    if ((wAddr & 0x6000) != (Map1_Last_Write_Addr & 0x6000)) ClearLatch();
+    Map1_Last_Write_Addr = wAddr;
+
+    if (byData & 0x80) {
+        ClearLatch();
+        return;
+    }
+    if (byData & 1) Map1_Latch = static_cast<uint8_t>(Map1_Latch | (1u << Map1_Cnt));
+    if (++Map1_Cnt <= 4) return;
+
+    int reg = (wAddr >> 13) & 3;
+    Map1_Regs[reg] = Map1_Latch;
+    ClearLatch();
+    switch (reg) {
+        case 0: WriteControl(); break;
+        case 1: WritePatternBank0(); break;
+        case 2: WritePatternBank1(); break;
+        default: WriteProgramBank(); break;
+    }
+}
+
+void Map1_ClearCarriedState() { Map1_Last_Write_Addr = 0; }
+
+}  // namespace ombrix
