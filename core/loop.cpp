@@ -58,17 +58,18 @@ static void CountFrameIRQ() {
     }
 }
 
+int Ombrix_RunLine() {
+    if (PPU_Scanline == SpriteJustHit && PPU_ScanTable[PPU_Scanline] == 1)
+        RunHitLine();
+    else
+        K6502_Step(STEP_PER_SCANLINE);
+    CountFrameIRQ();
+    MapperHSync();
+    return Ombrix_HSync();
+}
+
 void Ombrix_Cycle() {
-    for (;;) {
-        if (PPU_Scanline == SpriteJustHit && PPU_ScanTable[PPU_Scanline] == 1)
-            RunHitLine();
-        else
-            K6502_Step(STEP_PER_SCANLINE);
-        CountFrameIRQ();
-        MapperHSync();
-        if (Ombrix_HSync() == -1) return;
-        Ombrix_Wait();
-    }
+    while (Ombrix_RunLine() != -1) Ombrix_Wait();
 }
 
 static void LatchScroll() {

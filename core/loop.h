@@ -15,6 +15,8 @@ extern uint8_t FrameIRQ_Enable;
 
 void Ombrix_Main();
 void Ombrix_Cycle();
+// One line of Ombrix_Cycle: processor, frame interrupt, board, end of line; returns as HSync.
+int Ombrix_RunLine();
 int Ombrix_HSync();
 
 }  // namespace ombrix

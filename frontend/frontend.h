@@ -13,6 +13,9 @@ extern const char *const VERSION;
 extern uint32_t dwPad1;
 extern uint32_t dwPad2;
 extern uint32_t dwSystem;
+// Last direction reported by joystick axes 0 (horizontal) and 1 (vertical): -1, 0 or 1.
+extern int8_t x_joy;
+extern int8_t y_joy;
 
 int poll_event();
 // Handles one SDL event as the binding table says.

@@ -11,9 +11,8 @@ uint32_t dwPad1;
 uint32_t dwPad2;
 uint32_t dwSystem;
 
-// Last direction of joystick axes 0 and 1: -1, 0 or 1.
-static int8_t x_joy;
-static int8_t y_joy;
+int8_t x_joy;
+int8_t y_joy;
 
 static volatile std::sig_atomic_t g_signalled;
 

@@ -1,0 +1,139 @@
+// The emulation loop: vertical-blank NMI, the sound frame interrupt, the sprite-0 split, quitting.
+#include <gtest/gtest.h>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "headless/host.h"
+#include "ppu/ppu.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+uint8_t &NmiCount() { return RAM[0x10]; }
+uint8_t &IrqCount() { return RAM[0x11]; }
+
+// Loads the fixture and prepares the loop as Ombrix_Main would, without running it.
+void Start(bool log_status = false) {
+    Headless_Reset();
+    Headless_InitPalette();
+    ASSERT_EQ(Ombrix_Load(FixturePath("loop_timing.nes").c_str()), 0);
+    Ombrix_Init();
+    RAM[0x12] = log_status ? 1 : 0;
+}
+
+void RunUntilLine(int line) {
+    while (PPU_Scanline != line) Ombrix_RunLine();
+}
+
+}  // namespace
+
+TEST(Loop, NmiAtStartOfVerticalBlankOnlyWhenEnabled) {
+    Start();
+    K6502_Write(0x2000, 0x80);
+    RunUntilLine(243);  // vertical blank has just started: the request waits for the next line
+    EXPECT_EQ(NmiCount(), 0);
+    EXPECT_EQ(PPU_R2 & 0x80, 0x80);
+    Ombrix_RunLine();
+    EXPECT_EQ(NmiCount(), 1);
+    RunUntilLine(0);
+    RunUntilLine(244);
+    EXPECT_EQ(NmiCount(), 2);
+
+    Start();  // NMI off: enabling it inside vertical blank raises nothing by itself
+    RunUntilLine(250);
+    K6502_Write(0x2000, 0x80);
+    RunUntilLine(0);
+    EXPECT_EQ(NmiCount(), 0);
+    RunUntilLine(244);
+    EXPECT_EQ(NmiCount(), 1);
+}
+
+TEST(Loop, FrameInterruptAfter264Lines) {
+    Start();
+    Ombrix_RunLine();  // let the program clear I
+    K6502_Write(0x4017, 0x00);
+    ASSERT_EQ(FrameStep, 0);
+    for (int line = 1; line < 264; ++line) Ombrix_RunLine();
+    EXPECT_EQ(FrameIRQ_Flag, 0);
+    EXPECT_EQ(IRQ_State, 1);
+    Ombrix_RunLine();  // the 264th line passes 29828 cycles
+    EXPECT_EQ(FrameIRQ_Flag, 0x40);
+    EXPECT_EQ(IRQ_State, 0);
+    EXPECT_EQ(FrameStep, 4);
+    Ombrix_RunLine();
+    EXPECT_EQ(IrqCount(), 1);
+    EXPECT_EQ(K6502_Read(0x4015) & 0x40, 0x40);
+    EXPECT_EQ(K6502_Read(0x4015) & 0x40, 0);
+
+    Start();  // disabled: the counter keeps counting and wraps, no interrupt
+    K6502_Write(0x4017, 0x40);
+    for (int line = 0; line < 700; ++line) Ombrix_RunLine();
+    EXPECT_EQ(IrqCount(), 0);
+    EXPECT_EQ(FrameStep, static_cast<uint16_t>(700 * 113));
+}
+
+TEST(Loop, SpriteZeroSplitsItsLine) {
+    struct Case {
+        uint8_t x, r1;
+        bool first_set, flag_seen;
+    };
+    const Case cases[] = {
+        {0, 0x18, true, true},     // the flag is set before the line's first instruction
+        {255, 0x18, false, true},  // 112 cycles first, then the flag
+        {0, 0x08, false, false},   // background only: split, no flag
+        {0, 0x10, false, false},   // sprites only
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << int(c.x) << " r1 " << int(c.r1));
+        Start(true);
+        RunUntilLine(2);  // past the reset code, logging
+        SPRRAM[3] = c.x;
+        PPU_R1 = c.r1;
+        PPU_R2 = 0;
+        SpriteJustHit = 5;
+        RunUntilLine(5);
+        uint8_t x_before = X;
+        Ombrix_RunLine();
+        int entries = static_cast<uint8_t>(X - x_before);
+        ASSERT_GE(entries, 7);
+        int first_set = -1;
+        for (int i = 0; i < entries; ++i)
+            if (RAM[0x300 + static_cast<uint8_t>(x_before + i)] & 0x40) {
+                first_set = i;
+                break;
+            }
+        EXPECT_EQ(first_set == 0, c.first_set);
+        EXPECT_EQ(first_set >= 0, c.flag_seen);
+        if (c.x == 255 && c.flag_seen) {
+            EXPECT_GE(first_set, 7);  // 112 cycles at 14 per entry
+        }
+    }
+}
+
+TEST(Loop, QuitTakesEffectAtTheNextVerticalBlank) {
+    Start();
+    K6502_Write(0x2000, 0x80);
+    RunUntilLine(100);
+    Headless.frames_wanted = Headless.frames_run + 1;  // the host asks to stop at this vblank
+    Ombrix_Cycle();
+    EXPECT_EQ(PPU_Scanline, 243);
+    EXPECT_EQ(PAD_System & 1, 1u);
+    EXPECT_EQ(NMI_State, 0);  // that vertical blank's NMI was still requested
+    EXPECT_EQ(Headless.frames_presented, 1u);
+}
+
+TEST(Loop, FrameSkipDrawsOneFrameInThree) {
+    Start();
+    FrameSkip = 2;
+    for (int frame = 0; frame < 9; ++frame) {
+        RunUntilLine(1);
+        RunUntilLine(0);
+    }
+    EXPECT_EQ(Headless.frames_presented, 3u);
+    EXPECT_EQ(Headless.frames_run, 9u);  // the controllers are read every frame
+}

@@ -1,0 +1,154 @@
+// Board framework: total page functions, selection by number, board 0 and the defaults.
+#include <gtest/gtest.h>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "mapper/mapper.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+int PageOf(const uint8_t *page) { return static_cast<int>((page - ROM) / 0x2000); }
+int ChrPageOf(const uint8_t *page) { return static_cast<int>((page - VROM) / 0x400); }
+
+}  // namespace
+
+TEST(PageFunctions, WrapOutOfImagePagesAndKeepInImagePages) {
+    ImageSpec spec;
+    spec.prg16 = 3;  // 48 KB: six 8 KB pages
+    spec.chr8 = 1;   // eight 1 KB pattern pages
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    struct Case {
+        uint32_t n;
+        int prg, last, chr;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 0}, {1, 1, 4, 1}, {5, 5, 0, 5}, {6, 0, 5, 6}, {7, 1, 4, 7},
+        {8, 2, 3, 0}, {255, 3, 2, 7}, {0xFFFFFFFF, 3, 2, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(PageOf(PrgPage8K(c.n)), c.prg);
+        EXPECT_EQ(PageOf(PrgLastPage8K(c.n)), c.last);
+        EXPECT_EQ(ChrPageOf(ChrPage1K(c.n)), c.chr);
+    }
+    EXPECT_EQ(PpuRamPage1K(8), PPURAM + 0x2000);
+    EXPECT_EQ(PpuRamPage1K(17), PPURAM + 0x400);
+}
+
+TEST(PageFunctions, PatternAssignmentWithoutPatternRomDoesNothing) {
+    ImageSpec spec;
+    spec.chr8 = 0;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ChrBank1K(3, 12);
+    EXPECT_EQ(PPUBANK[3], PPURAM + 3 * 0x400);
+}
+
+TEST(Board0, SixteenKilobytesAppearTwice) {
+    ImageSpec spec;
+    spec.prg16 = 1;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(ProgramPages(), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(K6502_Read(0xFFFC), 0xF0);  // reset vector of the single bank
+    EXPECT_EQ(PC, 0xFFF0);
+}
+
+TEST(Board0, ThirtyTwoKilobytesAndPatternRom) {
+    ImageSpec spec;
+    spec.prg16 = 4;
+    spec.chr8 = 2;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(ProgramPages(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(PatternPages(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(SRAMBANK, SRAM);
+}
+
+TEST(Board0, DefaultHooks) {
+    ImageSpec spec;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(K6502_Read(0x5000), 0x50);
+    EXPECT_EQ(K6502_Read(0x4020), 0x40);
+    EXPECT_EQ(MapperReadApu(0x4123), 0x41);
+    K6502_Write(0x8000, 0x12);  // the ROM is never written
+    EXPECT_EQ(ROMBANK0[0], 0);
+}
+
+namespace {
+
+int g_sram_calls;
+void CountSram(uint16_t, uint8_t) { ++g_sram_calls; }
+
+}  // namespace
+
+TEST(Board0, BatteryFlagKeepsCartridgeRamWritesFromTheBoard) {
+    for (uint8_t flags6 : {uint8_t{0x00}, uint8_t{0x02}}) {
+        SCOPED_TRACE(flags6);
+        ImageSpec spec;
+        spec.flags6 = flags6;
+        ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+        g_sram_calls = 0;
+        MapperSram = CountSram;
+        K6502_Write(0x6000, 0x99);
+        EXPECT_EQ(SRAM[0], 0x99);
+        EXPECT_EQ(g_sram_calls, flags6 ? 0 : 1);
+        Mapper_InstallDefaults();
+    }
+}
+
+TEST(Selection, AbsentNumberFailsWithItsMessage) {
+    ImageSpec spec;
+    spec.flags6 = 0xC0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImage(MakeNumberedImage(spec)), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
+}
+
+TEST(Selection, TableIsAscendingAndEndsWithMarker) {
+    int previous = -1;
+    const MapperTable_tag *entry = MapperTable;
+    for (; entry->nMapperNo != -1; ++entry) {
+        EXPECT_GT(entry->nMapperNo, previous);
+        EXPECT_NE(entry->pMapperInit, nullptr);
+        previous = entry->nMapperNo;
+    }
+    EXPECT_EQ(entry->pMapperInit, nullptr);
+}
+
+TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
+    // Odd page counts catch formulas that assume powers of two.
+    for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
+        for (uint8_t chr8 : {uint8_t{0}, uint8_t{3}}) {
+            SCOPED_TRACE(testing::Message() << "board " << entry->nMapperNo << " chr8 " << int(chr8));
+            ImageSpec spec;
+            spec.prg16 = 3;
+            spec.chr8 = chr8;
+            spec.flags6 = static_cast<uint8_t>((entry->nMapperNo & 0x0F) << 4);
+            spec.flags7 = static_cast<uint8_t>(entry->nMapperNo & 0xF0);
+            ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+            EXPECT_EQ(MapperInit, entry->pMapperInit);
+            for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3}) {
+                EXPECT_GE(bank, ROM);
+                EXPECT_LE(bank, ROM + 3 * 0x4000 - 0x2000);
+            }
+        }
+    }
+}
+
+TEST(Selection, LoopRestoresInterruptWiring) {
+    // A board may wire its IRQ line low at init; the loop's set-up puts both lines back to 1.
+    ImageSpec spec;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    K6502_Set_Int_Wiring(1, 0);
+    K6502_Reset();
+    EXPECT_EQ(IRQ_State, 0);
+    K6502_Init();
+    EXPECT_EQ(IRQ_Wiring, 1);
+    EXPECT_EQ(IRQ_State, 1);
+    EXPECT_EQ(NMI_Wiring, 1);
+    EXPECT_EQ(NMI_State, 1);
+}
