@@ -89,6 +89,7 @@ TEST(Cartridge, PatternRamWhenNoPatternRom) {
 
 TEST(Cartridge, ResetClearsConsoleAndTakesResetVector) {
     ImageSpec spec;
+    spec.chr8 = 0;  // with pattern ROM the board's first cache rebuild clears ChrBufUpdate
     ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
     RAM[0x123] = 0x55;
     PalTable[3] = 7;

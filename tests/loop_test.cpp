@@ -99,18 +99,21 @@ TEST(Loop, SpriteZeroSplitsItsLine) {
         RunUntilLine(5);
         uint8_t x_before = X;
         Ombrix_RunLine();
+        Ombrix_RunLine();  // a flag set at the very end of the line is read in the next one
         int entries = static_cast<uint8_t>(X - x_before);
-        ASSERT_GE(entries, 7);
+        ASSERT_GE(entries, 14);
+        // Entry 0 may hold a status read at the end of the previous line.
         int first_set = -1;
-        for (int i = 0; i < entries; ++i)
+        for (int i = 1; i < entries; ++i)
             if (RAM[0x300 + static_cast<uint8_t>(x_before + i)] & 0x40) {
                 first_set = i;
                 break;
             }
-        EXPECT_EQ(first_set == 0, c.first_set);
+        EXPECT_EQ(first_set == 1, c.first_set);
         EXPECT_EQ(first_set >= 0, c.flag_seen);
         if (c.x == 255 && c.flag_seen) {
-            EXPECT_GE(first_set, 7);  // 112 cycles at 14 per entry
+            EXPECT_GE(first_set, 7);  // 112 cycles at 14 per entry, then the flag
+            EXPECT_LE(first_set, 10);
         }
     }
 }

@@ -1,0 +1,110 @@
+#!/bin/bash
+# The real window as a player meets it, under Xvfb: the demo shows, the sprite follows the
+# arrow keys, Alt+Return leaves full screen, Escape quits and the battery file is written.
+# Arguments: build directory, source directory, test images directory.
+set -u
+BUILD=$1
+WORK=$(mktemp -d)
+export SDL_AUDIODRIVER=dummy
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cleanup() {
+    [ -n "${EMU:-}" ] && kill "$EMU" 2>/dev/null
+    [ -n "${WM:-}" ] && kill "$WM" 2>/dev/null
+    [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A free display number, and a server on it.
+for n in $(seq 91 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
+done
+export DISPLAY=:$DISPLAY_NUMBER
+Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+# A window manager, so the full-screen surface is scaled to the screen rather than clipped.
+matchbox-window-manager -use_titlebar no >"$WORK/wm.log" 2>&1 &
+WM=$!
+sleep 0.5
+
+cp "$BUILD/demo.nes" "$WORK/demo.nes"
+"$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu.log" 2>&1 &
+EMU=$!
+
+WINDOW=""
+for _ in $(seq 100); do
+    WINDOW=$(xdotool search --name "Ombrix v0.97J RC1" 2>/dev/null | head -1)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+done
+[ -n "$WINDOW" ] || { fail "no window titled Ombrix v0.97J RC1"; cat "$WORK/emu.log"; exit 1; }
+sleep 2
+
+# Colours of a screenshot: the picture must be the demo, not a blank or garbage surface.
+colours() { convert "$1" -format %k info:; }
+# Column of the player's sprite: the mean x of the pixels in the sprite's colour.
+sprite_x() {
+    convert "$1" -fill black +opaque "$SPRITE_COLOUR" -fill white -opaque "$SPRITE_COLOUR" \
+        -format "%[fx:mean>0 ? 1 : 0] %@" info: 2>/dev/null
+}
+
+import -window root "$WORK/start.png"
+n=$(colours "$WORK/start.png")
+[ "$n" -ge 4 ] || fail "the screen shows $n colours: the demo is not on screen"
+
+# The sprite: hold Right for a second, then compare where its colour is.
+SPRITE_COLOUR=${SPRITE_COLOUR:-"$(cat "$2/tests/scripts/demo_sprite_colour" 2>/dev/null)"}
+before=$(sprite_x "$WORK/start.png")
+xdotool keydown --window "$WINDOW" Right; sleep 1; xdotool keyup --window "$WINDOW" Right
+sleep 0.3
+import -window root "$WORK/moved.png"
+after=$(sprite_x "$WORK/moved.png")
+bx=$(echo "$before" | sed -E 's/^1 [0-9]+x[0-9]+\+([0-9]+)\+.*/\1/')
+ax=$(echo "$after" | sed -E 's/^1 [0-9]+x[0-9]+\+([0-9]+)\+.*/\1/')
+if [[ "$before" != 1* || "$after" != 1* ]]; then
+    fail "the sprite colour $SPRITE_COLOUR is not on screen ($before / $after)"
+elif [ "$ax" -le "$bx" ]; then
+    fail "the sprite did not move right: x $bx then $ax"
+else
+    echo "ok: sprite moved from x $bx to x $ax"
+fi
+
+# Alt+Return: from full screen (the whole root window) to a 264 x 248 window, and back.
+xdotool key --window "$WINDOW" alt+Return
+sleep 1
+size=$(xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$size" = "264x248" ] || fail "after Alt+Return the window is $size, not 264x248"
+xdotool key --window "$WINDOW" alt+Return
+sleep 0.5
+
+xdotool key --window "$WINDOW" Escape
+for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$EMU" 2>/dev/null; then
+    fail "Escape did not end the program"
+else
+    wait "$EMU"; status=$?; EMU=""
+    [ "$status" = 0 ] || fail "exit status $status after Escape"
+fi
+[ -s "$WORK/demo.srm" ] || fail "no battery file written beside the image"
+
+# Ctrl+C in the terminal ends the run the same way, and the save is written again.
+rm -f "$WORK/demo.srm"
+"$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu2.log" 2>&1 &
+EMU=$!
+sleep 2
+kill -INT "$EMU"
+for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$EMU" 2>/dev/null; then
+    fail "SIGINT did not end the program"
+else
+    wait "$EMU"; status=$?; EMU=""
+    [ "$status" = 0 ] || fail "exit status $status after SIGINT"
+    [ -s "$WORK/demo.srm" ] || fail "no battery file after SIGINT"
+fi
+
+[ "$failures" = 0 ] && echo "ok: window test"
+exit $((failures > 0))
