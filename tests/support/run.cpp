@@ -6,10 +6,13 @@
 
 namespace ombrix::test {
 
-bool RunImage(const std::string &path, uint32_t frames) {
+bool RunImage(const std::string &path, uint32_t frames) { return RunImage(path, frames, {}); }
+
+bool RunImage(const std::string &path, uint32_t frames, const std::vector<Headless_InputStep> &input) {
     Headless_Reset();
     Headless_InitPalette();
     Headless.frames_wanted = frames;
+    Headless.input = input;
     if (Ombrix_Load(path.c_str()) < 0) return false;
     Ombrix_Main();
     return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "headless/host.h"
 
 namespace ombrix::test {
 
@@ -43,5 +44,7 @@ std::string BuildPath(const std::string &relative);
 // Loads an image file and runs it in the headless host for the given number of frames.
 // Returns false when the image does not load.
 bool RunImage(const std::string &path, uint32_t frames);
+// The same with a controller-1 script.
+bool RunImage(const std::string &path, uint32_t frames, const std::vector<Headless_InputStep> &input);
 
 }  // namespace ombrix::test

@@ -1,0 +1,108 @@
+// The headless host on real software: nestest's menu, its documented-instruction run, the options.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include "core/state.h"
+#include "headless/host.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+using Frame = std::vector<uint16_t>;
+
+Frame RunNestest(uint32_t frames, const std::vector<Headless_InputStep> &input) {
+    EXPECT_TRUE(RunImage(RomPath("cpu/nestest.nes"), frames, input));
+    return Frame(Headless.frame, Headless.frame + 256 * 240);
+}
+
+uint16_t Backdrop(const Frame &frame) {
+    std::map<uint16_t, int> counts;
+    for (uint16_t p : frame) counts[p]++;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](auto &a, auto &b) { return a.second < b.second; })->first;
+}
+
+// Pixels of the text cell row (8 lines from y) between x0 and x1 that are not the backdrop.
+int Ink(const Frame &frame, int y, int x0, int x1) {
+    int ink = 0;
+    uint16_t backdrop = Backdrop(frame);
+    for (int row = y; row < y + 8; ++row)
+        for (int x = x0; x < x1; ++x) ink += frame[row * 256 + x] != backdrop;
+    return ink;
+}
+
+int RunTool(const std::string &args) {
+    std::string command = BuildPath("ombrix-headless") + " " + args + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Nestest, MenuThenDocumentedInstructionsPass) {
+    Frame menu = RunNestest(60, {});
+    // The menu lists fourteen tests, one per text row from y = 32, and three help lines.
+    for (int k = 0; k < 14; ++k) EXPECT_GT(Ink(menu, 32 + 8 * k, 64, 200), 20) << "menu row " << k;
+    EXPECT_EQ(Ink(menu, 16, 0, 256), 0);
+    EXPECT_GT(Ink(menu, 32, 16, 24), 0) << "the cursor at the first entry";
+
+    Frame done = RunNestest(200, {{30, 0x08}, {31, 0}});
+    EXPECT_EQ(RAM[2], 0) << "documented instructions: first failed test";
+    EXPECT_EQ(RAM[3], 0);
+    // Each result column ("--" before the run) now says OK.
+    for (int k = 0; k < 14; ++k) {
+        int before = Ink(menu, 32 + 8 * k, 32, 48), after = Ink(done, 32 + 8 * k, 32, 48);
+        EXPECT_NE(before, after) << "result of row " << k;
+    }
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(Ink(done, 32 + 8 * k, 32, 48), Ink(done, 32, 32, 48));
+}
+
+TEST(HeadlessTool, OptionsAndOutputs) {
+    std::string nestest = RomPath("cpu/nestest.nes");
+    std::string png = TempPath("shot.png"), wav = TempPath("sound.wav"), dump = TempPath("ram.bin");
+    std::string script = TempPath("input.txt");
+    WriteFile(script, {'#', ' ', 'S', 't', 'a', 'r', 't', '\n', '3', '0', ' ', 'S', 't', 'a', 'r',
+                       't', ' ', '#', 'g', 'o', '\n', '3', '1', '\n'});
+    ASSERT_EQ(RunTool(nestest + " --frames 200 --input " + script + " --screenshot " + png +
+                  " --audio " + wav + " --dump " + dump),
+              0);
+    std::vector<uint8_t> shot = ReadFileBytes(png), sound = ReadFileBytes(wav), ram = ReadFileBytes(dump);
+    ASSERT_GE(shot.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(shot.begin() + 1, shot.begin() + 4), (std::vector<uint8_t>{'P', 'N', 'G'}));
+    ASSERT_GE(sound.size(), 44u);
+    EXPECT_EQ(std::string(sound.begin(), sound.begin() + 4), "RIFF");
+    EXPECT_EQ(sound[22], 1);                                             // mono
+    EXPECT_EQ(sound[24] | sound[25] << 8 | sound[26] << 16, 44100);      // samples per second
+    EXPECT_EQ(sound[34], 8);                                             // bits per sample
+    EXPECT_EQ(sound.size(), 44u + 200u * 735u);
+    ASSERT_EQ(ram.size(), 2048u + 8192u);
+    EXPECT_EQ(ram[2], 0);
+    EXPECT_EQ(ram[3], 0);
+
+    std::string bad = TempPath("bad.txt");
+    WriteFile(bad, {'1', '0', ' ', 'J', 'u', 'm', 'p', '\n'});
+    EXPECT_EQ(RunTool(nestest + " --input " + bad), 2) << "unknown button";
+    EXPECT_EQ(RunTool(nestest + " --frames"), 2) << "missing value";
+    EXPECT_EQ(RunTool(TempPath("missing.nes")), 1);
+    EXPECT_EQ(RunTool(nestest + " --frames 30 --status"), 2) << "nestest never reports through $6000";
+}
+
+TEST(HeadlessTool, InputScripts) {
+    std::vector<Headless_InputStep> steps;
+    std::string error;
+    ASSERT_TRUE(Headless_ParseInput("# comment\n10 A Right\n\n20\n30 Start # go\n", steps, error));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].frame, 10u);
+    EXPECT_EQ(steps[0].buttons, 0x81u);
+    EXPECT_EQ(steps[1].buttons, 0u);
+    EXPECT_EQ(steps[2].buttons, 0x08u);
+    steps.clear();
+    EXPECT_FALSE(Headless_ParseInput("x1 A\n", steps, error));
+    EXPECT_NE(error.find("line 1"), std::string::npos);
+    EXPECT_FALSE(Headless_ParseInput("5 A\n7 a\n", steps, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
+}
