@@ -3,6 +3,14 @@
 #include <cstdint>
 #include "core/state.h"
 
+// The memory helpers of the instruction loop must be expanded in it whatever the compiler's
+// size heuristics say, so the registers it keeps in locals never have to live in memory.
+#if defined(__GNUC__)
+#define K6502_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define K6502_ALWAYS_INLINE
+#endif
+
 namespace ombrix {
 
 // Last value written to each of $4000-$4017 (index address & 0x1F); 0x16 is the previous strobe.
@@ -18,7 +26,7 @@ void K6502_WriteIO(uint16_t wAddr, uint8_t byData);
 // reads; only the other regions leave through a call. The interpreter passes a hook that runs
 // just before such a call, so whatever the call reaches sees its registers and cycle count.
 template <class BeforeCall>
-inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
+K6502_ALWAYS_INLINE inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
     switch (wAddr & 0xE000) {
     case 0x0000: return RAM[wAddr & 0x07FF];
     case 0x8000: return ROMBANK0[wAddr & 0x1FFF];
@@ -30,7 +38,7 @@ inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
 }
 
 template <class BeforeCall>
-inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData, BeforeCall before_call) {
+K6502_ALWAYS_INLINE inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData, BeforeCall before_call) {
     if (wAddr < 0x2000) {
         RAM[wAddr & 0x07FF] = byData;
     } else {

@@ -30,6 +30,14 @@ constexpr uint8_t FLAG_I = 0x04;
 constexpr uint8_t FLAG_Z = 0x02;
 constexpr uint8_t FLAG_C = 0x01;
 
+// Flag tables built by K6502_Init. The shift tables hold {result, flags} per operand; ROL and
+// ROR are indexed by carry-in * 256 + operand.
+extern uint8_t g_byTestTable[256];
+extern uint8_t g_ASLTable[256][2];
+extern uint8_t g_LSRTable[256][2];
+extern uint8_t g_ROLTable[512][2];
+extern uint8_t g_RORTable[512][2];
+
 void K6502_Init();
 void K6502_Set_Int_Wiring(uint8_t nmi_wiring, uint8_t irq_wiring);
 void K6502_Reset();

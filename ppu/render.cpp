@@ -82,9 +82,12 @@ static void DrawBackground(uint16_t *line, int y) {
         uint8_t attr = table[0x3C0 + (r >> 2) * 8 + (x >> 2)];
         const uint16_t *pal = PalTable + ((attr >> ((x & 2) + attr_shift_row)) & 3) * 4;
         const uint8_t *row = PPU_BG_Base + tile * 64 + f * 8;
-        int from = slot == 0 ? fine : 0;
-        int to = slot == 32 ? fine : 8;
-        out = PutTileRow(out, row, pal, from, to);
+        if (slot != 0 && slot != 32) {
+            for (int c = 0; c < 8; ++c) out[c] = pal[row[c]];
+            out += 8;
+        } else {
+            out = PutTileRow(out, row, pal, slot == 0 ? fine : 0, slot == 32 ? fine : 8);
+        }
         MapperPPU(static_cast<uint16_t>((row - ChrBuf) / 4));
     }
 
@@ -125,8 +128,12 @@ static void DrawSprites(uint16_t *line, int y) {
     std::memset(buf, 0, sizeof buf);
     PPU_R2 &= static_cast<uint8_t>(~0x20);
     int count = EvaluateSprites(buf, y);
-    if (count) {
-        for (int x = 0; x < 256; ++x) {
+    // Most of a line has no sprite pixel: eight empty buffer bytes are skipped at once.
+    for (int x0 = 0; count && x0 < 256; x0 += 8) {
+        uint64_t group;
+        std::memcpy(&group, buf + x0, 8);
+        if (!group) continue;
+        for (int x = x0; x < x0 + 8; ++x) {
             uint8_t b = buf[x];
             if (b && ((b & 0x80) || (line[x] & 0x8000))) line[x] = PalTable[16 + (b & 0x0F)];
         }

@@ -1,0 +1,441 @@
+// The 6502 interpreter: nestest, bursts and overshoot, interrupts, timing and odd opcodes.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "core/cartridge.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "mapper/mapper.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+// Runs exactly one instruction (plus any interrupt taken at the start) and returns its
+// cycles: with nothing carried over, a budget of 1 stops after the first instruction and
+// leaves its cycles minus one as the overshoot.
+int RunOne() {
+    g_wPassedClocks = 0;
+    K6502_Step(1);
+    return g_wPassedClocks + 1;
+}
+
+// --- nestest -----------------------------------------------------------------------------
+
+struct LogLine {
+    unsigned pc, a, x, y, p, sp;
+    long cyc;
+    bool undocumented;
+};
+
+bool ParseLogLine(const std::string &text, LogLine &line) {
+    size_t regs = text.find("A:");
+    size_t cyc = text.find("CYC:");
+    if (text.size() < 16 || regs == std::string::npos || cyc == std::string::npos) return false;
+    line.undocumented = text[15] == '*';
+    return std::sscanf(text.c_str(), "%4x", &line.pc) == 1 &&
+           std::sscanf(text.c_str() + regs, "A:%x X:%x Y:%x P:%x SP:%x", &line.a, &line.x,
+                       &line.y, &line.p, &line.sp) == 5 &&
+           std::sscanf(text.c_str() + cyc, "CYC:%ld", &line.cyc) == 1;
+}
+
+TEST(Nestest, DocumentedInstructionsMatchTheLog) {
+    std::vector<LogLine> log;
+    {
+        std::ifstream file(RomPath("cpu/nestest.log"));
+        ASSERT_TRUE(file) << "missing nestest.log";
+        std::string text;
+        LogLine line{};
+        while (std::getline(file, text) && ParseLogLine(text, line) && !line.undocumented)
+            log.push_back(line);
+    }
+    ASSERT_GT(log.size(), 5000u);
+
+    ASSERT_EQ(Ombrix_Load(RomPath("cpu/nestest.nes").c_str()), 0);
+    K6502_Init();
+    PC = 0xC000;
+    SP = 0xFD;
+    F = 0x24;
+    // The log counts the 7 cycles of the power-on sequence before its first line.
+    long cycles = log.front().cyc;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const LogLine &want = log[i];
+        SCOPED_TRACE("log line " + std::to_string(i + 1));
+        ASSERT_EQ(PC, want.pc);
+        ASSERT_EQ(A, want.a);
+        ASSERT_EQ(X, want.x);
+        ASSERT_EQ(Y, want.y);
+        ASSERT_EQ(F & ~FLAG_B, want.p & ~FLAG_B);
+        ASSERT_EQ(SP, want.sp);
+        ASSERT_EQ(cycles, want.cyc);
+        cycles += RunOne();
+    }
+    EXPECT_EQ(RAM[0x02], 0) << "nestest reports a failed documented instruction";
+}
+
+// --- a test-owned memory layout ----------------------------------------------------------
+
+// 32 KB of program behind all four windows, filled with NOP. Vectors: NMI $9000, reset
+// $8000, IRQ/BRK $A000.
+uint8_t g_prg[0x8000];
+
+class Cpu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(g_prg, 0xEA, sizeof g_prg);
+        Poke(0xFFFA, {0x00, 0x90, 0x00, 0x80, 0x00, 0xA0});
+        ROMBANK0 = g_prg;
+        ROMBANK1 = g_prg + 0x2000;
+        ROMBANK2 = g_prg + 0x4000;
+        ROMBANK3 = g_prg + 0x6000;
+        SRAMBANK = SRAM;
+        ROM_SRAM = 0;
+        std::memset(RAM, 0, sizeof RAM);
+        Mapper_InstallDefaults();
+        K6502_Init();
+        K6502_Reset();
+    }
+    void TearDown() override { Mapper_InstallDefaults(); }
+
+    static void Poke(uint16_t addr, const std::vector<uint8_t> &bytes) {
+        for (uint8_t b : bytes) g_prg[(addr++) & 0x7FFF] = b;
+    }
+    // The three bytes an interrupt or BRK pushed: {flags, PC low, PC high}.
+    static std::vector<int> Pushed() {
+        return {RAM[0x100 + static_cast<uint8_t>(SP + 1)], RAM[0x100 + static_cast<uint8_t>(SP + 2)],
+                RAM[0x100 + static_cast<uint8_t>(SP + 3)]};
+    }
+};
+
+TEST_F(Cpu, ResetState) {
+    Poke(0xFFFC, {0x34, 0x12});
+    A = X = Y = 0x55;
+    F = 0xFF;
+    SP = 0x10;
+    g_wPassedClocks = 40;
+    K6502_Set_Int_Wiring(1, 0);
+    NMI_State = 0;
+    IRQ_State = 1;
+    RAM[0x1FF] = 0x77;
+    K6502_Reset();
+    EXPECT_EQ(PC, 0x1234);
+    EXPECT_EQ(SP, 0xFF);
+    EXPECT_EQ(F, 0x26);
+    EXPECT_EQ(A | X | Y, 0);
+    EXPECT_EQ(g_wPassedClocks, 0);
+    EXPECT_EQ(NMI_State, NMI_Wiring);
+    EXPECT_EQ(IRQ_State, 0);  // the board's IRQ wiring
+    EXPECT_EQ(RAM[0x1FF], 0x77);
+
+    // Init puts both lines back to the idle level 1, whatever the board chose.
+    K6502_Init();
+    EXPECT_EQ(NMI_State & NMI_Wiring & IRQ_State & IRQ_Wiring, 1);
+}
+
+TEST_F(Cpu, BurstsCarryTheirOvershoot) {
+    // 2-cycle NOPs: 57 instructions reach 114 of 113, the next burst owes one cycle less.
+    K6502_Step(113);
+    EXPECT_EQ(PC, 0x8000 + 57);
+    EXPECT_EQ(g_wPassedClocks, 1);
+    K6502_Step(113);
+    EXPECT_EQ(PC, 0x8000 + 57 + 56);
+    EXPECT_EQ(g_wPassedClocks, 0);
+
+    // Nothing runs when the carried cycles already cover the budget.
+    g_wPassedClocks = 5;
+    K6502_Step(5);
+    K6502_Step(0);
+    EXPECT_EQ(PC, 0x8000 + 113);
+    EXPECT_EQ(g_wPassedClocks, 0);
+}
+
+TEST_F(Cpu, NmiOnAZeroBudget) {
+    PC = 0x8123;
+    F = 0x24 | FLAG_D | FLAG_B;
+    g_wPassedClocks = 3;
+    NMI_State = 0;
+    K6502_Step(0);
+    EXPECT_EQ(PC, 0x9000);
+    EXPECT_EQ(g_wPassedClocks, 10);
+    EXPECT_EQ(NMI_State, 1);
+    EXPECT_EQ(SP, 0xFC);
+    EXPECT_EQ(Pushed(), (std::vector<int>{0x2C, 0x23, 0x81}));  // B pushed as 0
+    EXPECT_EQ(F, 0x24 | FLAG_B);                                 // D cleared, I set
+}
+
+TEST_F(Cpu, NmiWinsAndTheIrqWaits) {
+    F = 0x20;
+    NMI_State = 0;
+    IRQ_State = 0;
+    K6502_Step(0);
+    EXPECT_EQ(PC, 0x9000);
+    EXPECT_EQ(NMI_State, 1);
+    EXPECT_EQ(IRQ_State, 0);
+    // The NMI set I, so later bursts keep the IRQ pending.
+    g_wPassedClocks = 0;
+    K6502_Step(10);
+    EXPECT_EQ(PC, 0x9000 + 5);
+    EXPECT_EQ(IRQ_State, 0);
+}
+
+TEST_F(Cpu, HeldIrqIsTakenByTheNextUnmaskedBurst) {
+    F = 0x24;
+    IRQ_State = 0;
+    K6502_Step(4);
+    EXPECT_EQ(PC, 0x8002);
+    EXPECT_EQ(IRQ_State, 0);
+    F &= ~FLAG_I;
+    g_wPassedClocks = 0;
+    K6502_Step(0);
+    EXPECT_EQ(PC, 0xA000);
+    EXPECT_EQ(IRQ_State, 1);
+    EXPECT_EQ(g_wPassedClocks, 7);
+    EXPECT_EQ(Pushed(), (std::vector<int>{0x20, 0x02, 0x80}));
+}
+
+TEST_F(Cpu, CliTakesAHeldIrqAtOnce) {
+    Poke(0x8000, {0x58});  // CLI
+    F = 0x24;
+    IRQ_State = 0;
+    EXPECT_EQ(RunOne(), 9);
+    EXPECT_EQ(PC, 0xA000);
+    EXPECT_EQ(IRQ_State, 1);
+    EXPECT_EQ(F, 0x24);
+    EXPECT_EQ(Pushed(), (std::vector<int>{0x20, 0x01, 0x80}));  // I already clear, B clear
+
+    // Without a request CLI is an ordinary 2-cycle instruction.
+    PC = 0x8000;
+    EXPECT_EQ(RunOne(), 2);
+    EXPECT_EQ(PC, 0x8001);
+}
+
+TEST_F(Cpu, PlpAndRtiLeaveAHeldIrqForTheNextBurst) {
+    // The stack holds flags 0x00 for PLP; then flags 0x00 and $8100 for RTI.
+    Poke(0x8000, {0x28, 0x40});  // PLP, RTI
+    SP = 0xF0;
+    RAM[0x1F1] = 0x00;
+    RAM[0x1F2] = 0x00;
+    RAM[0x1F3] = 0x00;
+    RAM[0x1F4] = 0x81;
+    F = 0x24;
+    IRQ_State = 0;
+    K6502_Step(10);  // PLP 4 + RTI 6
+    EXPECT_EQ(PC, 0x8100);
+    EXPECT_EQ(F, 0x20);
+    EXPECT_EQ(IRQ_State, 0);
+    EXPECT_EQ(g_wPassedClocks, 0);
+    K6502_Step(0);
+    EXPECT_EQ(PC, 0xA000);
+    EXPECT_EQ(IRQ_State, 1);
+}
+
+TEST_F(Cpu, PlpOfZeroLeavesOnlyR) {
+    Poke(0x8000, {0x28});
+    SP = 0xF0;
+    RAM[0x1F1] = 0x00;
+    F = 0xFF;
+    EXPECT_EQ(RunOne(), 4);
+    EXPECT_EQ(F, 0x20);
+    EXPECT_EQ(SP, 0xF1);
+}
+
+TEST_F(Cpu, BrkPushesAndFlags) {
+    Poke(0x8000, {0x00, 0x99});
+    F = 0x20 | FLAG_D | FLAG_C;
+    EXPECT_EQ(RunOne(), 7);
+    EXPECT_EQ(PC, 0xA000);
+    EXPECT_EQ(SP, 0xFC);
+    EXPECT_EQ(Pushed(), (std::vector<int>{0x20 | FLAG_D | FLAG_C | FLAG_B, 0x02, 0x80}));
+    EXPECT_EQ(F, 0x20 | FLAG_B | FLAG_I | FLAG_C);
+}
+
+TEST_F(Cpu, PhpKeepsBInF) {
+    Poke(0x8000, {0x08});  // PHP
+    F = 0x20;
+    EXPECT_EQ(RunOne(), 3);
+    EXPECT_EQ(F, 0x30);
+    EXPECT_EQ(RAM[0x1FF], 0x30);
+}
+
+TEST_F(Cpu, DecimalFlagDoesNotAdjust) {
+    Poke(0x8000, {0x69, 0x09, 0xE9, 0x01});  // ADC #$09, SBC #$01
+    A = 0x09;
+    F = 0x20 | FLAG_D;
+    RunOne();
+    EXPECT_EQ(A, 0x12);
+    EXPECT_EQ(F, 0x20 | FLAG_D);
+    RunOne();
+    EXPECT_EQ(A, 0x10);  // C clear: 0x12 - 1 - 1, no adjustment
+    EXPECT_EQ(F, 0x20 | FLAG_D | FLAG_C);
+}
+
+TEST_F(Cpu, JmpIndirectWrapsInItsPage) {
+    Poke(0x8000, {0x6C, 0xFF, 0x02});
+    RAM[0x2FF] = 0x34;
+    RAM[0x200] = 0x92;
+    RAM[0x300] = 0x55;
+    EXPECT_EQ(RunOne(), 5);
+    EXPECT_EQ(PC, 0x9234);
+}
+
+TEST_F(Cpu, BranchCosts) {
+    struct Case {
+        uint16_t at;
+        uint8_t op, offset, flags;
+        uint16_t target;
+        int cycles;
+    };
+    const Case cases[] = {
+        {0x80FC, 0xD0, 0x02, 0x20, 0x8100, 4},  // BNE taken into the next page
+        {0x80FC, 0xD0, 0xF2, 0x20, 0x80F0, 3},  // taken, same page
+        {0x8100, 0xD0, 0xEE, 0x20, 0x80F0, 4},  // backwards into the previous page
+        {0x80FC, 0xD0, 0x02, 0x22, 0x80FE, 2},  // not taken
+        {0x80FC, 0x10, 0x02, 0xA0, 0x80FE, 2},  // BPL with N set
+        {0x80FC, 0x30, 0x02, 0xA0, 0x8100, 4},  // BMI with N set
+        {0x80FC, 0xB0, 0x7F, 0x21, 0x817D, 4},
+        {0x80FC, 0x90, 0x80, 0x20, 0x807E, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "op " << std::hex << int(c.op) << " at " << c.at);
+        Poke(c.at, {c.op, c.offset});
+        PC = c.at;
+        F = c.flags;
+        EXPECT_EQ(RunOne(), c.cycles);
+        EXPECT_EQ(PC, c.target);
+    }
+}
+
+TEST_F(Cpu, IndexedCosts) {
+    struct Case {
+        std::vector<uint8_t> code;
+        int cycles;
+    };
+    RAM[0x10] = 0xFF;  // ($10) = $12FF
+    RAM[0x11] = 0x12;
+    RAM[0x20] = 0x00;  // ($20) = $1200
+    RAM[0x21] = 0x12;
+    const Case cases[] = {
+        {{0xBD, 0xFF, 0x12}, 5},  // LDA $12FF,X crosses
+        {{0xBD, 0x00, 0x12}, 4},  // LDA $1200,X
+        {{0xB9, 0xFF, 0x12}, 5},  // LDA $12FF,Y
+        {{0xBE, 0xFF, 0x12}, 5},  // LDX $12FF,Y
+        {{0xBC, 0xFF, 0x12}, 5},  // LDY $12FF,X
+        {{0x7D, 0xFF, 0x12}, 5},  // ADC $12FF,X
+        {{0xB1, 0x10}, 6},        // LDA ($10),Y crosses
+        {{0xB1, 0x20}, 5},        // LDA ($20),Y
+        {{0x9D, 0xFF, 0x12}, 5},  // STA $12FF,X: stores never pay for the page
+        {{0x9D, 0x00, 0x12}, 5},
+        {{0x91, 0x10}, 6},        // STA ($10),Y
+        {{0x91, 0x20}, 6},
+        {{0xFE, 0xFF, 0x12}, 7},  // INC $12FF,X
+        {{0x1E, 0x00, 0x12}, 7},  // ASL $1200,X
+        {{0xA1, 0x10}, 6},        // LDA ($10,X)
+        {{0xB5, 0xFF}, 4},        // LDA $FF,X wraps in zero page, no extra cycle
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "opcode " << std::hex << int(c.code[0]));
+        Poke(0x8000, c.code);
+        PC = 0x8000;
+        X = Y = 1;
+        EXPECT_EQ(RunOne(), c.cycles);
+        EXPECT_EQ(PC, 0x8000 + c.code.size());
+    }
+}
+
+int g_io_calls;
+
+TEST_F(Cpu, UndocumentedOpcodes) {
+    struct Case {
+        uint8_t op;
+        int length, cycles;
+    };
+    const Case cases[] = {
+        {0x02, 1, 2}, {0xEB, 1, 2}, {0xA3, 1, 2}, {0x9C, 1, 2}, {0x9E, 1, 2}, {0xFF, 1, 2},
+        {0x0C, 3, 4}, {0xFC, 3, 4}, {0x80, 2, 2}, {0xE2, 2, 2}, {0x04, 2, 3}, {0x64, 2, 3},
+        {0x14, 2, 4}, {0xF4, 2, 4}, {0x1A, 1, 2}, {0xFA, 1, 2},
+    };
+    // The operand bytes name an I/O address: nothing may be read or written there.
+    MapperReadApu = [](uint16_t) -> uint8_t { ++g_io_calls; return 0; };
+    MapperApu = [](uint16_t, uint8_t) { ++g_io_calls; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "opcode " << std::hex << int(c.op));
+        g_io_calls = 0;
+        Poke(0x8000, {c.op, 0x18, 0x40});
+        PC = 0x8000;
+        A = 0x40;
+        X = 0x01;
+        Y = 0x02;
+        F = 0x24;
+        SP = 0xFD;
+        EXPECT_EQ(RunOne(), c.cycles);
+        EXPECT_EQ(PC, 0x8000 + c.length);
+        EXPECT_EQ(A, 0x40);
+        EXPECT_EQ(X, 0x01);
+        EXPECT_EQ(Y, 0x02);
+        EXPECT_EQ(F, 0x24);
+        EXPECT_EQ(SP, 0xFD);
+        EXPECT_EQ(g_io_calls, 0);
+    }
+}
+
+// Every access is one call at the bus, stamped with the cycles of the burst so far.
+struct Access {
+    char kind;
+    uint16_t addr;
+    int value;
+    uint16_t clock;
+    bool operator==(const Access &) const = default;
+};
+std::vector<Access> g_accesses;
+
+TEST_F(Cpu, BusAccessesAndTheirTimeStamps) {
+    g_accesses.clear();
+    MapperReadApu = [](uint16_t a) -> uint8_t {
+        g_accesses.push_back({'r', a, -1, g_wPassedClocks});
+        return 0x41;
+    };
+    MapperApu = [](uint16_t a, uint8_t v) { g_accesses.push_back({'w', a, v, g_wPassedClocks}); };
+    Poke(0x8000, {
+        0xEA,              // NOP                    2
+        0xBD, 0xFF, 0x40,  // LDA $40FF,X (X=1)      5: read at 2 + 1
+        0x8D, 0x00, 0x41,  // STA $4100              4: write at 7
+        0xEE, 0x00, 0x41,  // INC $4100              6: read and write at 11
+        0x1E, 0xFF, 0x40,  // ASL $40FF,X            7: read and write at 17
+        0x9D, 0xFF, 0x40,  // STA $40FF,X            5: write at 24, nothing read
+        0x91, 0x10,        // STA ($10),Y (Y=1)      6: write at 29
+    });
+    RAM[0x10] = 0xFF;
+    RAM[0x11] = 0x40;
+    X = Y = 1;
+    K6502_Step(35);
+    EXPECT_EQ(PC, 0x8012);
+    EXPECT_EQ(g_wPassedClocks, 0);
+    const std::vector<Access> want = {
+        {'r', 0x4100, -1, 3},   {'w', 0x4100, 0x41, 7}, {'r', 0x4100, -1, 11},
+        {'w', 0x4100, 0x42, 11}, {'r', 0x4100, -1, 17}, {'w', 0x4100, 0x82, 17},
+        {'w', 0x4100, 0x41, 24}, {'w', 0x4100, 0x41, 29},
+    };
+    EXPECT_EQ(g_accesses, want);
+}
+
+TEST_F(Cpu, StackWrapsInPageOne) {
+    Poke(0x8000, {0x48, 0x68});  // PHA, PLA
+    SP = 0x00;
+    A = 0x80;
+    EXPECT_EQ(RunOne(), 3);
+    EXPECT_EQ(RAM[0x100], 0x80);
+    EXPECT_EQ(SP, 0xFF);
+    A = 0;
+    EXPECT_EQ(RunOne(), 4);
+    EXPECT_EQ(A, 0x80);
+    EXPECT_EQ(SP, 0x00);
+    EXPECT_EQ(F & (FLAG_N | FLAG_Z), FLAG_N);
+}
+
+}  // namespace
