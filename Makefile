@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libgtest-dev libbenchmark-dev \
-           libpng-dev xvfb xauth xdotool imagemagick matchbox-window-manager x11-utils
+           libpng-dev xvfb xauth xdotool imagemagick openbox x11-utils
 
 .PHONY: all deps configure build run test clean
 

@@ -26,10 +26,11 @@ Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-# A window manager, so the full-screen surface is scaled to the screen rather than clipped.
-matchbox-window-manager -use_titlebar no >"$WORK/wm.log" 2>&1 &
+# A window manager, so the full-screen surface is scaled to the screen rather than clipped and
+# leaving full screen gives a window of the surface's size.
+openbox --sm-disable >"$WORK/wm.log" 2>&1 &
 WM=$!
-sleep 0.5
+sleep 1
 
 cp "$BUILD/demo.nes" "$WORK/demo.nes"
 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu.log" 2>&1 &
@@ -55,9 +56,13 @@ sprite_x() {
 import -window root "$WORK/start.png"
 n=$(colours "$WORK/start.png")
 [ "$n" -ge 4 ] || fail "the screen shows $n colours: the demo is not on screen"
+# The title "OMBRIX" in orange (console colour $28) across the top of the picture.
+title=$(convert "$WORK/start.png" -crop 640x80+0+0 -format %c histogram:info:- | awk '/#FFB655/{print $1+0}')
+[ "${title:-0}" -ge 1000 ] || fail "no title in the top of the picture (${title:-0} orange pixels)"
 
 # The sprite: hold Right for a second, then compare where its colour is.
-SPRITE_COLOUR=${SPRITE_COLOUR:-"$(cat "$2/tests/scripts/demo_sprite_colour" 2>/dev/null)"}
+# The ship's red (console colour $16) as the window's default 8-bit palette shows it.
+SPRITE_COLOUR="#DB2400"
 before=$(sprite_x "$WORK/start.png")
 xdotool keydown --window "$WINDOW" Right; sleep 1; xdotool keyup --window "$WINDOW" Right
 sleep 0.3
@@ -73,13 +78,18 @@ else
     echo "ok: sprite moved from x $bx to x $ax"
 fi
 
-# Alt+Return: from full screen (the whole root window) to a 264 x 248 window, and back.
+# Alt+Return: from full screen (the whole screen) to a 264 x 248 window, and back.
+size() { xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+[ "$(size)" = "640x480" ] || fail "the window starts at $(size), not full screen"
+xdotool key --window "$WINDOW" Return
+sleep 0.5
+[ "$(size)" = "640x480" ] || fail "Return without Alt left full screen"
 xdotool key --window "$WINDOW" alt+Return
 sleep 1
-size=$(xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-[ "$size" = "264x248" ] || fail "after Alt+Return the window is $size, not 264x248"
+[ "$(size)" = "264x248" ] || fail "after Alt+Return the window is $(size), not 264x248"
 xdotool key --window "$WINDOW" alt+Return
-sleep 0.5
+sleep 1
+[ "$(size)" = "640x480" ] || fail "a second Alt+Return gives $(size), not full screen"
 
 xdotool key --window "$WINDOW" Escape
 for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
