@@ -1,0 +1,347 @@
+// Board 1: serial loading, the program and pattern layouts, the large-program variants.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "headless/host.h"
+#include "mapper/1.h"
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+// A CPU write: either one store, or five stores to the same address that load a whole
+// register (bit 0 of the value first).
+struct Op {
+    bool serial;
+    uint16_t addr;
+    uint8_t value;
+};
+Op W(uint16_t addr, uint8_t value) { return {false, addr, value}; }
+Op S(uint16_t addr, uint8_t value) { return {true, addr, value}; }
+
+void Apply(const Op &op) {
+    if (!op.serial) {
+        K6502_Write(op.addr, op.value);
+        return;
+    }
+    for (int bit = 0; bit < 5; ++bit) K6502_Write(op.addr, (op.value >> bit) & 1);
+}
+
+// Pattern RAM page k (a PPURAM page) as opposed to pattern ROM page k.
+constexpr int Ram(int k) { return 1000 + k; }
+const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
+
+std::vector<int> Slots() {
+    std::vector<int> pages = PatternPages();
+    for (int i = 0; i < 8; ++i) {
+        if (pages[i] == -1 && PPUBANK[i] >= PPURAM && PPUBANK[i] < PPURAM + sizeof PPURAM)
+            pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
+    }
+    return pages;
+}
+
+std::vector<int> MirrorPages(int mode) {
+    return {PPU_MirrorTable[mode][0], PPU_MirrorTable[mode][1], PPU_MirrorTable[mode][2],
+            PPU_MirrorTable[mode][3]};
+}
+
+void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
+    ImageSpec spec;
+    spec.prg16 = prg16;
+    spec.chr8 = chr8;
+    spec.flags6 = static_cast<uint8_t>(0x10 | (vertical ? 1 : 0));
+    Map1_ClearCarriedState();
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(MapperWrite, &Map1_Write);
+}
+
+struct Case {
+    const char *name;
+    uint8_t prg16, chr8;
+    bool vertical;
+    std::vector<Op> ops;
+    std::vector<int> prg;
+    std::vector<int> chr;
+    int mirroring;
+};
+
+// Control values.
+constexpr uint8_t kFixLast = 0x0C;   // 16 KB mode, last 16 KB fixed (the power-on value)
+constexpr uint8_t kFixFirst = 0x08;  // 16 KB mode, first 16 KB fixed
+constexpr uint8_t k32K = 0x00;
+constexpr uint8_t kChr4K = 0x10;
+
+const Case kCases[] = {
+    // Power-on: the first and last 16 KB of the first 256 KB, pattern RAM, header mirroring.
+    {"power_on_128k", 8, 16, false, {}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"power_on_vertical", 8, 16, true, {}, {0, 1, 14, 15}, kRam0To7, 1},
+    {"power_on_32k", 2, 1, false, {}, {0, 1, 2, 3}, kRam0To7, 0},
+    {"power_on_16k", 1, 1, false, {}, {0, 1, 0, 1}, kRam0To7, 0},
+    {"power_on_512k", 32, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
+    {"power_on_1024k", 64, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
+    // Only the low 5 bits of a bank count, even where the last page lies beyond 256 KB.
+    {"power_on_2048k", 128, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
+
+    // Serial loading: bits 1, 0, 1, 1, 0 give 13; pages 26 and 27 wrap to 10 and 11.
+    {"serial_13_fix_last", 8, 16, false,
+     {W(0xE000, 1), W(0xE000, 0), W(0xE000, 1), W(0xE000, 1), W(0xE000, 0)},
+     {10, 11, 14, 15}, kRam0To7, 0},
+    {"four_bits_load_nothing", 8, 16, false,
+     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 1), W(0xE000, 1)}, {0, 1, 14, 15}, kRam0To7, 0},
+    // A write to another register restarts the count: $A000 needs five writes of its own.
+    {"other_register_restarts", 8, 16, false,
+     {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
+      W(0xA000, 0), W(0xA000, 0)},
+     {0, 1, 14, 15}, kRam0To7, 0},
+    {"other_register_loads_after_five", 8, 16, false,
+     {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
+      W(0xA000, 0), W(0xA000, 0), W(0xA000, 0)},
+     {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, 0},
+    // Only address bits 13-14 pick the register.
+    {"same_register_any_address", 8, 16, false,
+     {W(0x8000, 0), W(0x9FFF, 1), W(0x8123, 0), W(0x9000, 0), W(0x8000, 0)},
+     {0, 1, 14, 15}, kRam0To7, 1},
+    {"register3_at_ffff", 8, 16, false, {S(0xFFFF, 2)}, {4, 5, 14, 15}, kRam0To7, 0},
+    // Bit 7 drops the collected bits and leaves the control register alone.
+    {"reset_bit_discards", 8, 16, false,
+     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 0x80), S(0xE000, 2)}, {4, 5, 14, 15}, kRam0To7, 0},
+    {"reset_bit_keeps_control", 8, 16, false,
+     {S(0x8000, k32K), W(0x8000, 0x80), S(0xE000, 1)}, {2, 3, 4, 5}, kRam0To7, 3},
+
+    // Control: mirroring at once, the program mode only with the next register-3 load.
+    {"mirroring_0_one_screen_first", 8, 16, false, {S(0x8000, 0x0C)}, {0, 1, 14, 15}, kRam0To7, 3},
+    {"mirroring_1_one_screen_second", 8, 16, false, {S(0x8000, 0x0D)}, {0, 1, 14, 15}, kRam0To7, 2},
+    {"mirroring_2_vertical", 8, 16, false, {S(0x8000, 0x0E)}, {0, 1, 14, 15}, kRam0To7, 1},
+    {"mirroring_3_horizontal", 8, 16, true, {S(0x8000, 0x0F)}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"mode_waits_for_register3", 8, 16, false, {S(0x8000, kFixFirst | 2)}, {0, 1, 14, 15},
+     kRam0To7, 1},
+    {"fix_first", 8, 16, false, {S(0x8000, kFixFirst | 2), S(0xE000, 3)}, {0, 1, 6, 7},
+     kRam0To7, 1},
+    // 32 KB mode starts at the 16 KB unit of the whole register; pages wrap one by one.
+    {"32k_odd_unit", 8, 16, false, {S(0x8000, k32K), S(0xE000, 3)}, {6, 7, 8, 9}, kRam0To7, 3},
+    {"32k_wraps_per_page", 8, 16, false, {S(0x8000, k32K), S(0xE000, 15)}, {14, 15, 0, 1},
+     kRam0To7, 3},
+    {"fix_last_high_bank", 8, 16, false, {S(0xE000, 0x1F)}, {14, 15, 14, 15}, kRam0To7, 0},
+    {"fix_last_small_image", 2, 1, false, {S(0xE000, 1)}, {2, 3, 2, 3}, kRam0To7, 0},
+
+    // Pattern ROM: 8 KB mode from 4 KB unit B, 4 KB mode in two halves, register 2 only in 4 KB.
+    {"chr8k_unit_1", 8, 16, false, {S(0xA000, 1)}, {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, 0},
+    {"chr8k_wraps_per_page", 8, 16, false, {S(0xA000, 0x1F)}, {0, 1, 14, 15},
+     {124, 125, 126, 127, 0, 1, 2, 3}, 0},
+    {"chr8k_ignores_register2", 8, 16, false, {S(0xC000, 3)}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"chr4k_low_half", 8, 16, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 1)},
+     {0, 1, 14, 15}, {4, 5, 6, 7, Ram(4), Ram(5), Ram(6), Ram(7)}, 3},
+    {"chr4k_both_halves", 8, 16, false,
+     {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1), S(0xC000, 5)}, {0, 1, 14, 15},
+     {4, 5, 6, 7, 20, 21, 22, 23}, 0},
+    {"chr4k_small_rom_wraps", 8, 2, false,
+     {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 6), S(0xC000, 5)}, {0, 1, 14, 15},
+     {8, 9, 10, 11, 4, 5, 6, 7}, 0},
+
+    // Pattern RAM: register 1 switches nothing, register 2 picks PPURAM pages in 4 KB mode;
+    // banks 2 and 3 share pages with the name tables, 4-7 wrap onto the first 16 pages.
+    {"ram_register1_ignored", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1)},
+     {0, 1, 14, 15}, kRam0To7, 0},
+    {"ram_register2_bank1", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 1)},
+     {0, 1, 14, 15}, kRam0To7, 0},
+    {"ram_register2_bank0", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0)},
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 0},
+    {"ram_register2_bank2", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 2)},
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(8), Ram(9), Ram(10), Ram(11)}, 0},
+    {"ram_register2_bank3", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 3)},
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, 0},
+    {"ram_register2_bank4_wraps", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 4)},
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 0},
+    {"ram_register2_bank7_wraps", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0x1F)},
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, 0},
+    {"ram_register2_8k_mode", 8, 0, false, {S(0xC000, 2)}, {0, 1, 14, 15}, kRam0To7, 0},
+
+    // 512 KB: register 1 bit 4 picks the 256 KB block on pattern RAM; the upper banks keep
+    // their pages in 32 KB mode, and the first-fixed mode leaves the banks alone.
+    {"512k_second_block", 32, 0, false, {S(0xA000, 0x10)}, {32, 33, 62, 63}, kRam0To7, 0},
+    {"512k_block_and_bank", 32, 0, false, {S(0xA000, 0x10), S(0xE000, 2)}, {36, 37, 62, 63},
+     kRam0To7, 0},
+    {"512k_back_to_first_block", 32, 0, false, {S(0xA000, 0x10), S(0xA000, 0)}, {0, 1, 30, 31},
+     kRam0To7, 0},
+    {"512k_high_bank_in_block", 32, 0, false, {S(0xE000, 0x1F), S(0xA000, 0x10)},
+     {62, 63, 62, 63}, kRam0To7, 0},
+    {"512k_32k_keeps_upper", 32, 0, false, {S(0x8000, k32K), S(0xE000, 2)}, {4, 5, 30, 31},
+     kRam0To7, 3},
+    {"512k_fix_first_unchanged", 32, 0, false, {S(0x8000, kFixFirst), S(0xE000, 2)},
+     {0, 1, 30, 31}, kRam0To7, 3},
+    {"512k_with_chr_rom_switches_pattern", 32, 16, false, {S(0xA000, 0x10)}, {0, 1, 30, 31},
+     {64, 65, 66, 67, 68, 69, 70, 71}, 0},
+
+    // 1024 KB: in 8 KB pattern mode register 1 bit 4 gives block 3 at once.
+    {"1024k_8k_mode_block3", 64, 0, false, {S(0xA000, 0x10)}, {96, 97, 126, 127}, kRam0To7, 0},
+    {"1024k_8k_mode_block0", 64, 0, false, {S(0xA000, 0x10), S(0xA000, 0x00)}, {0, 1, 30, 31},
+     kRam0To7, 0},
+    {"1024k_never_switches_pattern", 64, 16, false, {S(0xA000, 0x01)}, {0, 1, 30, 31}, kRam0To7,
+     0},
+    // In 4 KB pattern mode the block moves on the second of two qualifying loads.
+    {"1024k_4k_first_load_waits", 64, 0, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10)},
+     {0, 1, 30, 31}, kRam0To7, 3},
+    {"1024k_4k_second_load_moves", 64, 0, false,
+     {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xA000, 0x10)}, {32, 33, 62, 63},
+     kRam0To7, 3},
+    {"1024k_register1_then_2", 64, 0, false,
+     {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xC000, 0x10)}, {96, 97, 126, 127},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
+    {"1024k_register2_then_1", 64, 0, false,
+     {S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xA000, 0x00)}, {64, 65, 94, 95},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
+    {"1024k_register2_twice", 64, 0, false,
+     {S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xC000, 0x11)}, {64, 65, 94, 95},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)}, 3},
+    // Register 2 counts only in 16 KB program mode, register 1 then ignores its bit 4.
+    {"1024k_register2_needs_16k_mode", 64, 0, false,
+     {S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xC000, 0x10)}, {0, 1, 30, 31},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
+    {"1024k_32k_mode_pair_of_register1", 64, 0, false,
+     {S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xA000, 0x10), S(0xA000, 0x10)},
+     {32, 33, 62, 63}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
+};
+
+class Board1Layout : public testing::TestWithParam<Case> {};
+
+TEST_P(Board1Layout, WindowsShowExpectedPages) {
+    const Case &c = GetParam();
+    LoadBoard1(c.prg16, c.chr8, c.vertical);
+    for (const Op &op : c.ops) Apply(op);
+    EXPECT_EQ(ProgramPages(), c.prg);
+    EXPECT_EQ(Slots(), c.chr);
+    EXPECT_EQ(NameTablePages(), MirrorPages(c.mirroring));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Board1Layout, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Board1, PowerOnRegisters) {
+    LoadBoard1(8, 16);
+    EXPECT_EQ(Map1_Regs[0], 0x0C);
+    EXPECT_EQ(Map1_Regs[1] | Map1_Regs[2] | Map1_Regs[3], 0);
+    EXPECT_EQ(Map1_Cnt, 0u);
+    EXPECT_EQ(Map1_Latch, 0);
+    EXPECT_EQ(Map1_Size, 0u);
+    EXPECT_EQ(SRAMBANK, SRAM);
+    EXPECT_EQ(MapperHSync, &Map0_HSync);
+    EXPECT_EQ(MapperSram, &Map0_Sram);
+}
+
+TEST(Board1, ResetBitLeavesControlRegister) {
+    LoadBoard1(8, 16);
+    K6502_Write(0x8000, 1);
+    K6502_Write(0x8000, 0x80);
+    EXPECT_EQ(Map1_Regs[0], 0x0C);
+    EXPECT_EQ(Map1_Cnt, 0u);
+    EXPECT_EQ(Map1_Latch, 0);
+}
+
+// A 512 KB block change moves the windows without touching the bank variables.
+TEST(Board1, BlockChangeKeepsBankVariables) {
+    LoadBoard1(32, 0);
+    Apply(S(0xE000, 2));
+    Apply(S(0xA000, 0x10));
+    EXPECT_EQ(Map1_256K_base, 1u);
+    EXPECT_EQ(std::vector<uint32_t>({Map1_bank1, Map1_bank2, Map1_bank3, Map1_bank4}),
+              std::vector<uint32_t>({4, 5, 30, 31}));
+}
+
+TEST(Board1, SwapTogglesOnQualifyingLoads) {
+    LoadBoard1(64, 0);
+    Apply(S(0x8000, kFixLast | kChr4K));
+    Apply(S(0xA000, 0x10));
+    EXPECT_EQ(Map1_swap, 1u);
+    EXPECT_EQ(Map1_256K_base, 0u);
+    Apply(S(0xC000, 0x00));
+    EXPECT_EQ(Map1_swap, 0u);
+    EXPECT_EQ(Map1_256K_base, 1u);
+}
+
+// The address of the last write outlives a reset; the helper brings back its start value.
+TEST(Board1, LastWriteAddressSurvivesReset) {
+    LoadBoard1(8, 16);
+    K6502_Write(0xC123, 0x80);
+    ImageSpec spec;
+    spec.prg16 = 8;
+    spec.chr8 = 16;
+    spec.flags6 = 0x10;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    EXPECT_EQ(Map1_Last_Write_Addr, 0xC123);
+    Map1_ClearCarriedState();
+    EXPECT_EQ(Map1_Last_Write_Addr, 0);
+}
+
+}  // namespace
+
+// --- Real programs on this board ---
+
+namespace {
+
+int g_status = -1;
+bool g_reset_asked = false;
+
+// The status protocol of test programs: $6000 is $80 while running, $81 to ask for a reset,
+// else the result, once $6001-$6003 hold the signature.
+void WatchStatus() {
+    if (SRAM[1] != 0xDE || SRAM[2] != 0xB0 || SRAM[3] != 0x61) return;
+    if (SRAM[0] == 0x80) {
+        g_reset_asked = false;
+    } else if (SRAM[0] == 0x81) {
+        if (!g_reset_asked) Ombrix_Reset();
+        g_reset_asked = true;
+    } else {
+        g_status = SRAM[0];
+        Headless.stop = true;
+    }
+}
+
+int CountColour(int first_row, int rows, uint16_t colour) {
+    int n = 0;
+    for (int i = first_row * 256; i < (first_row + rows) * 256; ++i)
+        n += (Headless.frame[i] & 0x3F) == colour;
+    return n;
+}
+
+}  // namespace
+
+// A 256 KB program that switches its 16 KB banks between cases: every case that depends on
+// the banking has to pass. The interpreter clears D when it takes an interrupt, which the BRK
+// case notices, so that case alone may fail.
+TEST(Board1Images, InstructionTestPassesBankedCases) {
+    Map1_ClearCarriedState();
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = 4000;
+    Headless.on_vblank = WatchStatus;
+    g_status = -1;
+    g_reset_asked = false;
+    ASSERT_EQ(Ombrix_Load(RomPath("cpu/instr_test_v5_official_only.nes").c_str()), 0);
+    Ombrix_Main();
+    Headless.on_vblank = nullptr;
+    std::string text(reinterpret_cast<const char *>(SRAM + 4));
+    ASSERT_NE(g_status, -1) << "no result after 4000 frames";
+    if (g_status != 0) {
+        EXPECT_NE(text.find("15-brk"), std::string::npos) << text;
+        EXPECT_NE(text.find("While running test 15 of 16"), std::string::npos) << text;
+    }
+}
+
+// Its title screen: red and white text on a blue screen.
+TEST(Board1Images, BankingTestShowsItsScreen) {
+    Map1_ClearCarriedState();
+    ASSERT_TRUE(RunImage(RomPath("mappers/mapper1_a12.nes"), 300));
+    EXPECT_GT(CountColour(0, 240, 0x01), 256 * 240 * 8 / 10);
+    EXPECT_GT(CountColour(0, 240, 0x06), 3000);
+    EXPECT_GT(CountColour(0, 240, 0x26), 1000);
+}

@@ -1,0 +1,335 @@
+// Board 4: program and pattern layouts, mirroring, and the scanline counter line by line.
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "headless/host.h"
+#include "mapper/4.h"
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+struct Op {
+    uint16_t addr;
+    uint8_t value;
+};
+
+constexpr int Ram(int k) { return 1000 + k; }  // PPURAM page k, as opposed to pattern ROM page k
+const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
+const std::vector<int> kChr0To7 = {0, 1, 2, 3, 4, 5, 6, 7};
+
+std::vector<int> Slots() {
+    std::vector<int> pages = PatternPages();
+    for (int i = 0; i < 8; ++i) {
+        if (pages[i] == -1 && PPUBANK[i] >= PPURAM && PPUBANK[i] < PPURAM + sizeof PPURAM)
+            pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
+    }
+    return pages;
+}
+
+std::vector<int> MirrorPages(int mode) {
+    return {PPU_MirrorTable[mode][0], PPU_MirrorTable[mode][1], PPU_MirrorTable[mode][2],
+            PPU_MirrorTable[mode][3]};
+}
+
+constexpr uint8_t kVertical = 0x01;
+constexpr uint8_t kFourScreen = 0x08;
+
+void LoadBoard4(uint8_t prg16, uint8_t chr8, uint8_t flags = 0) {
+    ImageSpec spec;
+    spec.prg16 = prg16;
+    spec.chr8 = chr8;
+    spec.flags6 = static_cast<uint8_t>(0x40 | flags);
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(MapperWrite, &Map4_Write);
+}
+
+struct Case {
+    const char *name;
+    uint8_t prg16, chr8, flags;
+    std::vector<Op> ops;
+    std::vector<int> prg;
+    std::vector<int> chr;
+    int mirroring;
+};
+
+const Case kCases[] = {
+    // Power-on: pages 0, 1, second-last, last; pattern pages 0-7; header mirroring.
+    {"power_on", 8, 16, 0, {}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"power_on_vertical", 8, 16, kVertical, {}, {0, 1, 14, 15}, kChr0To7, 1},
+    {"power_on_pattern_ram", 8, 0, 0, {}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"power_on_16k", 1, 1, 0, {}, {0, 1, 0, 1}, kChr0To7, 0},
+
+    // Program registers, reduced modulo the page count.
+    {"prg0", 8, 16, 0, {{0x8000, 6}, {0x8001, 3}}, {3, 1, 14, 15}, kChr0To7, 0},
+    {"prg0_wraps", 8, 16, 0, {{0x8000, 6}, {0x8001, 17}}, {1, 1, 14, 15}, kChr0To7, 0},
+    {"prg1_wraps", 8, 16, 0, {{0x8000, 7}, {0x8001, 0xFF}}, {0, 15, 14, 15}, kChr0To7, 0},
+    {"prg_small_image", 2, 1, 0, {{0x8000, 6}, {0x8001, 5}, {0x8000, 7}, {0x8001, 6}},
+     {1, 2, 2, 3}, kChr0To7, 0},
+    // Mode bit 6 moves the first register to $C000 at once and brings the fixed page to $8000.
+    {"mode_bit6_at_once", 8, 16, 0, {{0x8000, 6}, {0x8001, 3}, {0x8000, 0x40}}, {14, 1, 3, 15},
+     kChr0To7, 0},
+    {"mode_bit6_prg0", 8, 16, 0, {{0x8000, 0x46}, {0x8001, 5}}, {14, 1, 5, 15}, kChr0To7, 0},
+    {"mode_bit6_prg1", 8, 16, 0, {{0x8000, 0x47}, {0x8001, 9}}, {14, 9, 0, 15}, kChr0To7, 0},
+    {"mode_bit6_back", 8, 16, 0, {{0x8000, 0x46}, {0x8001, 5}, {0x8000, 0x06}}, {5, 1, 14, 15},
+     kChr0To7, 0},
+    {"prg_on_pattern_ram", 8, 0, 0, {{0x8000, 0x46}, {0x8001, 4}}, {14, 1, 4, 15}, kRam0To7, 0},
+
+    // Pattern registers: 2 KB banks drop bit 0, every page wraps on its own.
+    {"chr01_odd_value", 8, 16, 0, {{0x8000, 0}, {0x8001, 0x13}}, {0, 1, 14, 15},
+     {0x12, 0x13, 2, 3, 4, 5, 6, 7}, 0},
+    {"chr23", 8, 16, 0, {{0x8000, 1}, {0x8001, 0x21}}, {0, 1, 14, 15},
+     {0, 1, 0x20, 0x21, 4, 5, 6, 7}, 0},
+    {"chr4_to_7", 8, 16, 0,
+     {{0x8000, 2}, {0x8001, 10}, {0x8000, 3}, {0x8001, 11}, {0x8000, 4}, {0x8001, 12},
+      {0x8000, 5}, {0x8001, 13}},
+     {0, 1, 14, 15}, {0, 1, 2, 3, 10, 11, 12, 13}, 0},
+    {"chr_ff_wraps", 8, 16, 0, {{0x8000, 2}, {0x8001, 0xFF}, {0x8000, 0}, {0x8001, 0xFF}},
+     {0, 1, 14, 15}, {126, 127, 2, 3, 127, 5, 6, 7}, 0},
+    {"chr_small_rom_wraps", 8, 1, 0, {{0x8000, 1}, {0x8001, 0x0C}, {0x8000, 5}, {0x8001, 9}},
+     {0, 1, 14, 15}, {0, 1, 4, 5, 4, 5, 6, 1}, 0},
+    // Bit 7 swaps the halves at once, and bank writes then land in the swapped places.
+    {"invert_at_once", 8, 16, 0, {{0x8000, 0x80}}, {0, 1, 14, 15}, {4, 5, 6, 7, 0, 1, 2, 3}, 0},
+    {"invert_then_chr01", 8, 16, 0, {{0x8000, 0x80}, {0x8001, 0x20}}, {0, 1, 14, 15},
+     {4, 5, 6, 7, 0x20, 0x21, 2, 3}, 0},
+    {"invert_twice", 8, 16, 0, {{0x8000, 0x80}, {0x8000, 0x00}}, {0, 1, 14, 15}, kChr0To7, 0},
+    // Without pattern ROM the pattern writes are dropped and the RAM stays in order.
+    {"pattern_ram_ignores_chr", 8, 0, 0,
+     {{0x8000, 0}, {0x8001, 0x13}, {0x8000, 2}, {0x8001, 5}, {0x8000, 0x80}}, {0, 1, 14, 15},
+     kRam0To7, 0},
+
+    // Mirroring: bit 0 alone, not on four-screen cartridges.
+    {"mirroring_vertical", 8, 16, 0, {{0xA000, 0}}, {0, 1, 14, 15}, kChr0To7, 1},
+    {"mirroring_horizontal", 8, 16, kVertical, {{0xA000, 1}}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"mirroring_high_bits_ignored", 8, 16, kVertical, {{0xA000, 0xFF}, {0xA000, 0xFE}},
+     {0, 1, 14, 15}, kChr0To7, 1},
+    {"mirroring_four_screen", 8, 16, kFourScreen, {{0xA000, 0}}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"ram_control_changes_nothing", 8, 16, 0, {{0xA001, 0x80}, {0xA001, 0x00}}, {0, 1, 14, 15},
+     kChr0To7, 0},
+
+    // Every address with the same bits 15-13 and 0 reaches the same register.
+    {"alias_9fff_bank_data", 8, 16, 0, {{0x8000, 6}, {0x9FFF, 3}}, {3, 1, 14, 15}, kChr0To7, 0},
+    {"alias_9ffe_bank_select", 8, 16, 0, {{0x9FFE, 0xC0}}, {14, 1, 0, 15},
+     {4, 5, 6, 7, 0, 1, 2, 3}, 0},
+    {"alias_bffe_mirroring", 8, 16, kVertical, {{0xBFFE, 1}}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"counter_registers_leave_banks", 8, 16, 0,
+     {{0xC000, 7}, {0xC001, 0}, {0xE000, 0}, {0xE001, 0}, {0xFFFF, 0}}, {0, 1, 14, 15},
+     kChr0To7, 0},
+};
+
+class Board4Layout : public testing::TestWithParam<Case> {};
+
+TEST_P(Board4Layout, WindowsShowExpectedPages) {
+    const Case &c = GetParam();
+    LoadBoard4(c.prg16, c.chr8, c.flags);
+    for (const Op &op : c.ops) K6502_Write(op.addr, op.value);
+    EXPECT_EQ(ProgramPages(), c.prg);
+    EXPECT_EQ(Slots(), c.chr);
+    EXPECT_EQ(NameTablePages(), MirrorPages(c.mirroring));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Board4Layout, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Board4, PowerOnState) {
+    LoadBoard4(8, 16);
+    EXPECT_EQ(MapperHSync, &Map4_HSync);
+    EXPECT_EQ(MapperSram, &Map0_Sram);
+    EXPECT_EQ(MapperApu, &Map0_Apu);
+    EXPECT_EQ(SRAMBANK, SRAM);
+    EXPECT_EQ(std::vector<uint32_t>({Map4_Prg0, Map4_Prg1, Map4_Chr01, Map4_Chr23, Map4_Chr4,
+                                     Map4_Chr5, Map4_Chr6, Map4_Chr7}),
+              std::vector<uint32_t>({0, 1, 0, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(Map4_IRQ_Enable | Map4_IRQ_Cnt | Map4_IRQ_Latch | Map4_IRQ_Request |
+                  Map4_IRQ_Present | Map4_IRQ_Present_Vbl,
+              0);
+}
+
+TEST(Board4, RegistersRecordEveryWrite) {
+    LoadBoard4(8, 0);
+    const uint16_t addrs[8] = {0x8000, 0x8001, 0xA000, 0xA001, 0xC000, 0xC001, 0xE000, 0xE001};
+    for (int i = 0; i < 8; ++i) K6502_Write(addrs[i] | 0x1F0E, static_cast<uint8_t>(0x10 + i));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Map4_Regs[i], 0x10 + i) << "register " << i;
+    // On pattern RAM a pattern bank-data write is only recorded.
+    EXPECT_EQ(Map4_Chr01 | Map4_Chr23 | Map4_Chr4 | Map4_Chr5 | Map4_Chr6 | Map4_Chr7, 0u);
+}
+
+// --- The scanline counter, driven line by line as the loop drives it. ---
+
+struct LineWrite {
+    int line;
+    uint16_t addr;  // $2001 sets the rendering bits, like a game would
+    uint8_t value;
+};
+
+struct CounterCase {
+    const char *name;
+    uint8_t r1;
+    std::vector<LineWrite> writes;
+    int first_line;
+    int lines;
+    bool acknowledge;  // the interrupt handler writes $E000 and $E001 after each request
+    std::vector<int> requests;
+};
+
+// Runs the lines from first_line on (wrapping after 262) and gives the lines at whose end
+// the interrupt was asked for. Writes listed for a line happen while that line runs.
+std::vector<int> RunLines(const CounterCase &c) {
+    K6502_Write(0x2001, c.r1);
+    std::vector<int> requests;
+    for (int n = 0; n < c.lines; ++n) {
+        int line = (c.first_line + n) % 263;
+        PPU_Scanline = static_cast<uint16_t>(line);
+        for (const LineWrite &w : c.writes)
+            if (w.line == line) K6502_Write(w.addr, w.value);
+        IRQ_State = 1;
+        MapperHSync();
+        if (IRQ_State == 0) {
+            requests.push_back(line);
+            if (c.acknowledge) {
+                K6502_Write(0xE000, 0);
+                K6502_Write(0xE001, 0);
+            }
+        }
+    }
+    return requests;
+}
+
+// Latch N, reload and enable, all written on one line.
+std::vector<LineWrite> Arm(int line, uint8_t latch) {
+    return {{line, 0xC000, latch}, {line, 0xC001, 0}, {line, 0xE001, 0}};
+}
+
+std::vector<LineWrite> Concat(std::vector<LineWrite> a, const std::vector<LineWrite> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const CounterCase kCounterCases[] = {
+    // Reload on line k with latch N: request at the end of line k + N, then every N + 1 lines
+    // because the reloading line does not count.
+    {"reload_visible", 0x18, Arm(10, 5), 10, 21, true, {15, 21, 27}},
+    {"sprites_only_count", 0x10, Arm(10, 5), 10, 21, true, {15, 21, 27}},
+    {"background_only_count", 0x08, Arm(100, 1), 100, 6, true, {101, 103, 105}},
+    // A reload in vertical blank is applied on line 0, which also counts.
+    {"reload_vblank", 0x18, Arm(250, 4), 250, 24, true, {3, 8}},
+    {"reload_vblank_latch1", 0x18, Arm(245, 1), 245, 23, true, {0, 2, 4}},
+    // Latch 0: every counted line requests.
+    {"latch0", 0x18, Arm(10, 0), 10, 6, true, {10, 11, 12, 13, 14, 15}},
+    // From power-on the counter is 0 with nothing pending, so the first counted line expires.
+    {"power_on_expires_first", 0x18, {{0, 0xC000, 3}, {0, 0xE001, 0}}, 0, 10, true, {0, 4, 8}},
+    // Vertical blank lines are not counted: a reload on line 238 with latch 3 expires on line 1.
+    {"visible_lines_only", 0x18, Arm(238, 3), 238, 31, true, {1, 5}},
+    // A new reload restarts the count with the latch it finds; a latch write alone does not.
+    {"reload_restarts", 0x18, Concat(Arm(10, 5), {{13, 0xC000, 2}, {13, 0xC001, 0}}), 10, 10,
+     true, {15, 18}},
+    {"latch_write_waits_for_reload", 0x18, Concat(Arm(10, 5), {{12, 0xC000, 1}}), 10, 10, true,
+     {15, 17, 19}},
+    // Unacknowledged, the request repeats every line, vertical blank included.
+    {"request_repeats", 0x18, Arm(237, 1), 237, 9, false, {238, 239, 240, 241, 242, 243, 244, 245}},
+    // $E000 ends the request and the counting goes on disabled (reloading after zero);
+    // $E001 enables again without touching the counter.
+    {"disable_keeps_counting", 0x18,
+     Concat(Arm(10, 3), {{17, 0xE000, 0}, {22, 0xE001, 0}}), 10, 20, false,
+     {13, 14, 15, 16, 25, 26, 27, 28, 29}},
+    // Rendering off: no counting and no reload until the first counted line.
+    {"rendering_off_waits", 0x00, Concat(Arm(10, 2), {{20, 0x2001, 0x08}}), 10, 15, true, {22}},
+    {"rendering_off_never_requests", 0x00, Arm(10, 0), 10, 263, true, {}},
+};
+
+class Board4Counter : public testing::TestWithParam<CounterCase> {};
+
+TEST_P(Board4Counter, RequestsOnExpectedLines) {
+    const CounterCase &c = GetParam();
+    LoadBoard4(8, 16);
+    EXPECT_EQ(RunLines(c), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Board4Counter, testing::ValuesIn(kCounterCases),
+                         [](const testing::TestParamInfo<CounterCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Acknowledging ends the board's request, not an interrupt the CPU has not taken yet.
+TEST(Board4, DisableLeavesPendingInterrupt) {
+    LoadBoard4(8, 16);
+    K6502_Write(0x2001, 0x18);
+    PPU_Scanline = 5;
+    K6502_Write(0xC000, 0);
+    K6502_Write(0xC001, 0);
+    K6502_Write(0xE001, 0);
+    IRQ_State = 1;
+    MapperHSync();
+    ASSERT_EQ(Map4_IRQ_Request, 0xFF);
+    ASSERT_EQ(IRQ_State, 0);
+    K6502_Write(0xE000, 0);
+    EXPECT_EQ(Map4_IRQ_Request, 0);
+    EXPECT_EQ(IRQ_State, 0);
+}
+
+// A reload written in vertical blank cancels a reload pending from the visible lines.
+TEST(Board4, VblankReloadReplacesVisibleOne) {
+    LoadBoard4(8, 16);
+    PPU_Scanline = 100;
+    K6502_Write(0xC001, 0);
+    EXPECT_EQ(Map4_IRQ_Present, 0xFF);
+    PPU_Scanline = 240;
+    K6502_Write(0xC001, 0);
+    EXPECT_EQ(Map4_IRQ_Present, 0);
+    EXPECT_EQ(Map4_IRQ_Present_Vbl, 0xFF);
+}
+
+}  // namespace
+
+// --- A real game on this board ---
+
+namespace {
+
+int CountColour(int first_row, int rows, uint16_t colour) {
+    int n = 0;
+    for (int i = first_row * 256; i < (first_row + rows) * 256; ++i)
+        n += (Headless.frame[i] & 0x3F) == colour;
+    return n;
+}
+
+void RunBladeBuster(uint32_t frames, std::vector<Headless_InputStep> input) {
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = frames;
+    Headless.input = std::move(input);
+    ASSERT_EQ(Ombrix_Load(RomPath("demos/mapper4_blade_buster.nes").c_str()), 0);
+    Ombrix_Main();
+}
+
+constexpr uint32_t kStart = 1u << 3;
+
+}  // namespace
+
+// The title: the game's name in its cyan-to-orange gradient over black.
+TEST(Board4Images, TitleScreen) {
+    RunBladeBuster(300, {});
+    EXPECT_GT(CountColour(0, 240, 0x0F), 256 * 240 / 2);
+    for (uint16_t colour : {0x06, 0x1C, 0x27, 0x30, 0x3C})
+        EXPECT_GT(CountColour(0, 240, colour), 1000) << "colour " << colour;
+}
+
+// In play, the score bar at the bottom is drawn after an interrupt from the scanline counter;
+// without it the playfield would fill those lines.
+TEST(Board4Images, ScoreBarBelowPlayfield) {
+    RunBladeBuster(600, {{200, kStart}, {210, 0}});
+    EXPECT_GT(CountColour(224, 16, 0x03), 300);
+    EXPECT_GT(CountColour(224, 16, 0x33), 300);
+    EXPECT_GT(CountColour(224, 16, 0x0F), 2000);
+}
