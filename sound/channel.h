@@ -1,0 +1,48 @@
+// What the five channel renderers share: the event scan and the per-sample frame loop.
+#pragma once
+#include <cstring>
+#include "sound/apu.h"
+
+namespace ombrix {
+
+// Applies, in recorded order, the events from start on whose time the sample clock has passed
+// (time < cycles): writes to the channel's registers (types base..base+3) go to reg, $4015
+// writes to control. Returns the first event not reached.
+template <typename Reg, typename Control>
+inline int32_t ApuScanEvents(uint8_t base, int32_t cycles, int32_t start, Reg reg,
+                             Control control) {
+    int32_t e = start;
+    for (; e < cur_event && ApuEventQueue[e].time < cycles; ++e) {
+        const ApuEvent &event = ApuEventQueue[e];
+        if ((event.type & 0xFC) == base)
+            reg(event.type & 3, event.data);
+        else if (event.type == APU_EVENT_CONTROL)
+            control(event.data);
+    }
+    return e;
+}
+
+// One frame of a channel: before each sample the events it has reached are applied. sample
+// returns false when the channel has fallen silent; the rest of the frame is then zero and no
+// further events reach it.
+template <typename Scan, typename Sample>
+inline void ApuRenderFrame(uint8_t *out, Scan scan, Sample sample) {
+    ApuCtrlNew = ApuCtrl;
+    int32_t cycles = 0;
+    int32_t next = 0;
+    for (uint32_t i = 0; i < ApuSamplesPerSync; ++i) {
+        cycles += static_cast<int32_t>(ApuCyclesPerSample);
+        next = scan(cycles, next);
+        if (!sample(out[i])) {
+            std::memset(out + i, 0, ApuSamplesPerSync - i);
+            return;
+        }
+    }
+}
+
+// The period the pulse and triangle channels take from registers c and d.
+inline uint32_t ApuPeriod(uint8_t c, uint8_t d) { return (d & 7u) * 256u + c; }
+
+constexpr uint32_t APU_PHASE_MASK = 0x1FFFFFFF;
+
+}  // namespace ombrix

@@ -1,0 +1,105 @@
+// The two pulse channels: duty table, period limit and a length counter in frames.
+#include "sound/channel.h"
+
+namespace ombrix {
+
+uint8_t ApuC1a, ApuC1b, ApuC1c, ApuC1d;
+const uint8_t *ApuC1Wave = pulse_50;
+uint32_t ApuC1Freq, ApuC1Skip, ApuC1Index;
+uint8_t ApuC1Atl;
+uint8_t ApuC2a, ApuC2b, ApuC2c, ApuC2d;
+const uint8_t *ApuC2Wave = pulse_50;
+uint32_t ApuC2Freq, ApuC2Skip, ApuC2Index;
+uint8_t ApuC2Atl;
+
+namespace {
+
+// Both channels run the same code over their own globals.
+struct Pulse {
+    uint8_t &a, &b, &c, &d;
+    const uint8_t *&wave;
+    uint32_t &freq, &skip, &index;
+    uint8_t &atl;
+    uint8_t enable;  // its bit in $4015
+    uint8_t base;    // event type of its register a
+    uint8_t *out;
+};
+
+Pulse pulse1{ApuC1a,   ApuC1b,    ApuC1c,   ApuC1d, ApuC1Wave,      ApuC1Freq,
+             ApuC1Skip, ApuC1Index, ApuC1Atl, 0x01,   0x00, wave_buffers[0]};
+Pulse pulse2{ApuC2a,   ApuC2b,    ApuC2c,   ApuC2d, ApuC2Wave,      ApuC2Freq,
+             ApuC2Skip, ApuC2Index, ApuC2Atl, 0x02,   0x04, wave_buffers[1]};
+
+void PulseRegister(Pulse &p, int reg, uint8_t data) {
+    switch (reg) {
+        case 0:
+            p.a = data;
+            p.wave = pulse_waves[data >> 6];
+            return;
+        case 1: p.b = data; return;
+        case 2: p.c = data; break;
+        default: p.d = data; break;
+    }
+    // Both period registers reload the length counter.
+    p.freq = ApuPeriod(p.c, p.d);
+    p.atl = ApuAtl[p.d >> 3];
+    p.skip = p.freq ? (ApuPulseMagic * 2u) / p.freq : 0;
+}
+
+void PulseControl(Pulse &p, uint8_t data) {
+    ApuCtrlNew = data;
+    if (!(data & p.enable)) p.atl = 0;
+}
+
+int32_t PulseScan(Pulse &p, int32_t cycles, int32_t start) {
+    return ApuScanEvents(
+        p.base, cycles, start, [&p](int reg, uint8_t data) { PulseRegister(p, reg, data); },
+        [&p](uint8_t data) { PulseControl(p, data); });
+}
+
+// Periods below 8, or above the sweep limit unless b's negate bit lifts it, silence the
+// channel for the rest of the frame.
+bool PulseInRange(const Pulse &p) {
+    if (p.freq < 8) return false;
+    return (p.b & 0x08) || p.freq <= ApuFreqLimit[p.b & 7];
+}
+
+bool PulseSample(Pulse &p, uint8_t &out) {
+    if (!PulseInRange(p)) return false;
+    if ((ApuCtrlNew & p.enable) && (p.atl || (p.a & 0x20))) {
+        p.index = (p.index + p.skip) & APU_PHASE_MASK;
+        out = static_cast<uint8_t>(p.wave[p.index >> 24] * (p.a & 0x0F));
+    } else {
+        out = 0;
+    }
+    return true;
+}
+
+void PulseRender(Pulse &p) {
+    ApuRenderFrame(
+        p.out, [&p](int32_t cycles, int32_t next) { return PulseScan(p, cycles, next); },
+        [&p](uint8_t &out) { return PulseSample(p, out); });
+    // The length counter steps once per frame whatever the hold bit says.
+    if (p.atl) --p.atl;
+}
+
+void PulseReset(Pulse &p) {
+    p.a = p.b = p.c = p.d = 0;
+    p.wave = pulse_50;
+    p.freq = p.skip = p.index = 0;
+    p.atl = 0;
+}
+
+}  // namespace
+
+int32_t ApuWriteWave1(int32_t cycles, int32_t start) { return PulseScan(pulse1, cycles, start); }
+int32_t ApuWriteWave2(int32_t cycles, int32_t start) { return PulseScan(pulse2, cycles, start); }
+void ApuRenderingWave1() { PulseRender(pulse1); }
+void ApuRenderingWave2() { PulseRender(pulse2); }
+
+void ApuResetPulses() {
+    PulseReset(pulse1);
+    PulseReset(pulse2);
+}
+
+}  // namespace ombrix
