@@ -62,7 +62,9 @@ int main(int argc, char **argv) {
     }
     int border = BorderFromArgs(argc, argv);
 
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // Without any working audio driver the game still runs, silent and paced by time.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::fprintf(stderr, "SDL_Init() failed.\n");
         return 1;
     }

@@ -101,20 +101,26 @@ else
 fi
 [ -s "$WORK/demo.srm" ] || fail "no battery file written beside the image"
 
-# Ctrl+C in the terminal ends the run the same way, and the save is written again.
-rm -f "$WORK/demo.srm"
-"$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu2.log" 2>&1 &
-EMU=$!
-sleep 2
-kill -INT "$EMU"
-for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$EMU" 2>/dev/null; then
-    fail "SIGINT did not end the program"
-else
-    wait "$EMU"; status=$?; EMU=""
-    [ "$status" = 0 ] || fail "exit status $status after SIGINT"
-    [ -s "$WORK/demo.srm" ] || fail "no battery file after SIGINT"
-fi
+# Ctrl+C in the terminal, or a logout, ends the run the same way and the save is written
+# again; here also without any audio driver, which leaves the game silent but running.
+for signal in INT TERM; do
+    rm -f "$WORK/demo.srm"
+    driver=dummy
+    [ "$signal" = TERM ] && driver=none
+    SDL_AUDIODRIVER=$driver "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu2.log" 2>&1 &
+    EMU=$!
+    sleep 2
+    kill -"$signal" "$EMU"
+    for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$EMU" 2>/dev/null; then
+        fail "SIG$signal did not end the program"
+    else
+        wait "$EMU"; status=$?; EMU=""
+        [ "$status" = 0 ] || fail "exit status $status after SIG$signal"
+        [ -s "$WORK/demo.srm" ] || fail "no battery file after SIG$signal"
+    fi
+done
+grep -q "Can't Open SDL Audio" "$WORK/emu2.log" || fail "no audio message without a driver"
 
 [ "$failures" = 0 ] && echo "ok: window test"
 exit $((failures > 0))
