@@ -1,6 +1,7 @@
 // Board 1: four 5-bit registers loaded one bit per write, with the 512 KB and 1024 KB variants.
 #include "mapper/1.h"
 #include "cpu/k6502.h"
+#include "mapper/banks.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 
@@ -128,10 +129,8 @@ void Map1_set_ROM_banks() {
 }
 
 void Map1_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map1_Init;
+    Mapper_Install(Map1_Init);
     MapperWrite = Map1_Write;
-    SRAMBANK = SRAM;
 
     Map1_Regs[0] = 0x0C;
     Map1_Regs[1] = Map1_Regs[2] = Map1_Regs[3] = 0;

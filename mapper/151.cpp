@@ -19,10 +19,8 @@ void WritePatternHalf(int slot, uint8_t byData) {
 }  // namespace
 
 void Map151_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map151_Init;
+    Mapper_Install(Map151_Init);
     MapperWrite = Map151_Write;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);

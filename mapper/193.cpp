@@ -27,10 +27,8 @@ void WriteProgram(uint8_t byData) {
 }  // namespace
 
 void Map193_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map193_Init;
+    Mapper_Install(Map193_Init);
     MapperSram = Map193_Sram;
-    SRAMBANK = SRAM;
     ROMBANK0 = PrgLastPage8K(3);
     ROMBANK1 = PrgLastPage8K(2);
     ROMBANK2 = PrgLastPage8K(1);

@@ -23,10 +23,8 @@ void WritePattern(int slot, uint8_t byData) {
 }  // namespace
 
 void Map22_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map22_Init;
+    Mapper_Install(Map22_Init);
     MapperWrite = Map22_Write;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);

@@ -19,10 +19,8 @@ void WritePattern(int slot, uint8_t byData) {
 }  // namespace
 
 void Map222_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map222_Init;
+    Mapper_Install(Map222_Init);
     MapperWrite = Map222_Write;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     Ombrix_Mirroring(1);

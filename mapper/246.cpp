@@ -27,10 +27,8 @@ void WritePatternPair(int slot, uint8_t byData) {
 }  // namespace
 
 void Map246_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map246_Init;
+    Mapper_Install(Map246_Init);
     MapperSram = Map246_Sram;
-    SRAMBANK = SRAM;
     // Only the program windows: the pattern slots keep the pages the reset gave them until
     // the game writes its pattern registers.
     Mapper_PrgFirstLast();

@@ -2,6 +2,7 @@
 #include "mapper/4.h"
 #include "core/state.h"
 #include "cpu/k6502.h"
+#include "mapper/banks.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 
@@ -153,11 +154,9 @@ void Map4_Set_PPU_Banks() {
 
 void Map4_Init() {
     for (uint8_t &reg : Map4_Regs) reg = 0;
-    Mapper_InstallDefaults();
-    MapperInit = Map4_Init;
+    Mapper_Install(Map4_Init);
     MapperWrite = Map4_Write;
     MapperHSync = Map4_HSync;
-    SRAMBANK = SRAM;
 
     Map4_Prg0 = 0;
     Map4_Prg1 = 1;

@@ -37,10 +37,8 @@ void WriteData(uint8_t byData) {
 void Map76_ClearCarriedState() { Map76_Reg = 0; }
 
 void Map76_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map76_Init;
+    Mapper_Install(Map76_Init);
     MapperWrite = Map76_Write;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);

@@ -26,10 +26,8 @@ void WritePattern(int slot, uint8_t byData) {
 }  // namespace
 
 void Map80_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map80_Init;
+    Mapper_Install(Map80_Init);
     MapperSram = Map80_Sram;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);

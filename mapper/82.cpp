@@ -32,10 +32,8 @@ void WritePattern(int slot, uint8_t byData) {
 void Map82_ClearCarriedState() { Map82_Regs = 0; }
 
 void Map82_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map82_Init;
+    Mapper_Install(Map82_Init);
     MapperSram = Map82_Sram;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     Ombrix_Mirroring(1);

@@ -44,10 +44,8 @@ void WriteData(uint8_t byData) {
 void Map88_ClearCarriedState() { Map88_Regs = 0; }
 
 void Map88_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map88_Init;
+    Mapper_Install(Map88_Init);
     MapperWrite = Map88_Write;
-    SRAMBANK = SRAM;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);

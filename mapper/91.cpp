@@ -21,10 +21,8 @@ void WritePatternPair(int slot, uint8_t byData) {
 }  // namespace
 
 void Map91_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map91_Init;
+    Mapper_Install(Map91_Init);
     MapperSram = Map91_Sram;
-    SRAMBANK = SRAM;
     // The last 16 KB shows at both halves until the game picks its own $8000 and $A000.
     ROMBANK0 = ROMBANK2 = PrgLastPage8K(1);
     ROMBANK1 = ROMBANK3 = PrgLastPage8K(0);
