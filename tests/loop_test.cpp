@@ -140,3 +140,20 @@ TEST(Loop, FrameSkipDrawsOneFrameInThree) {
     EXPECT_EQ(Headless.frames_presented, 3u);
     EXPECT_EQ(Headless.frames_run, 9u);  // the controllers are read every frame
 }
+
+TEST(Loop, WritablePatternRomIsRedecodedAtFrameStart) {
+    // Boards that let the game write pattern pages of an image with pattern ROM: the written
+    // tiles must show without waiting for a bank switch.
+    for (uint8_t enable : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int(enable));
+        Start();
+        RunUntilLine(1);
+        byVramWriteEnable = enable;
+        K6502_Write(0x2006, 0x00);
+        K6502_Write(0x2006, 0x00);
+        K6502_Write(0x2007, 0xFF);  // row 0 of tile 0, plane 0: every pixel colour 1
+        RunUntilLine(0);
+        Ombrix_RunLine();
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(ChrBuf[c], enable ? 1 : 0) << "pixel " << c;
+    }
+}

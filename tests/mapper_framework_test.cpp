@@ -139,14 +139,18 @@ TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
     }
 }
 
-TEST(Selection, LoopRestoresInterruptWiring) {
-    // A board may wire its IRQ line low at init; the loop's set-up puts both lines back to 1.
+TEST(Selection, LoopRestoresBoard66Wiring) {
+    // Board 66 wires its IRQ line low at init; the loop's set-up puts both lines back to 1, so
+    // its games get the frame interrupt like every other board's.
     ImageSpec spec;
+    spec.prg16 = 4;
+    spec.flags6 = 0x20;
+    spec.flags7 = 0x40;
     ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
-    K6502_Set_Int_Wiring(1, 0);
-    K6502_Reset();
+    ASSERT_EQ(MapperNo, 66);
+    EXPECT_EQ(IRQ_Wiring, 0);
     EXPECT_EQ(IRQ_State, 0);
-    K6502_Init();
+    Ombrix_Init();
     EXPECT_EQ(IRQ_Wiring, 1);
     EXPECT_EQ(IRQ_State, 1);
     EXPECT_EQ(NMI_Wiring, 1);
