@@ -1,6 +1,7 @@
 // Picture-unit registers: address and data ports, read buffer, palette, scroll, status, mirroring.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include "core/loop.h"
 #include "core/palette.h"
@@ -43,19 +44,26 @@ protected:
 };
 
 TEST_F(PpuRegisters, ResetState) {
+    uint8_t *const bytes[] = {&PPU_R0, &PPU_R1, &PPU_R2, &PPU_R3, &PPU_R7, &PPU_Latch_Flag,
+                              &PPU_UpDown_Clip, &PPU_Scr_H_Next, &PPU_Scr_H_Byte_Next,
+                              &PPU_Scr_H_Bit_Next, &PPU_Scr_V_Next, &PPU_Scr_V_Byte_Next,
+                              &PPU_Scr_V_Bit_Next, &PPU_Scr_H, &PPU_Scr_H_Byte, &PPU_Scr_H_Bit,
+                              &PPU_Scr_V, &PPU_Scr_V_Byte, &PPU_Scr_V_Bit, &FrameIRQ_Enable};
+    for (uint8_t *b : bytes) *b = 0x5A;
     FrameStep = 1234;
-    FrameIRQ_Enable = 1;
-    PPU_R0 = 0xFF;
-    PPU_Scr_V_Bit = 5;
     PPU_Addr = 0x1234;
+    PPU_Temp = 0x2345;
+    PPU_Scanline = 250;
+    SpriteJustHit = 77;
     SPRRAM[7] = 9;
     PPURAM[0x2345] = 9;
     Reset(0, 1);
+    for (size_t i = 0; i < std::size(bytes); ++i) EXPECT_EQ(*bytes[i], 0) << i;
     EXPECT_EQ(FrameStep, 0);
-    EXPECT_EQ(FrameIRQ_Enable, 0);
-    EXPECT_EQ(PPU_R0, 0);
-    EXPECT_EQ(PPU_Scr_V_Bit, 0);
     EXPECT_EQ(PPU_Addr, 0);
+    EXPECT_EQ(PPU_Temp, 0);
+    EXPECT_EQ(PPU_Scanline, 0);
+    EXPECT_EQ(SpriteJustHit, 0);
     EXPECT_EQ(SPRRAM[7], 0);
     EXPECT_EQ(PPURAM[0x2345], 0);
     EXPECT_EQ(PPU_Increment, 1);

@@ -304,6 +304,19 @@ TEST_F(PpuRender, HooksAreCalledOncePerSlotAfterItsPixels) {
     EXPECT_EQ(g_calls, (std::vector<int>{-1, -2}));
 }
 
+// Only the picture's 240 lines exist; a line number past them must not reach past WorkFrame.
+TEST_F(PpuRender, LinesPastThePictureDrawNothing) {
+    FillRandom(4);
+    Control(0x00, 0x1E);
+    MapperPPU = RecordPPU;
+    MapperRenderScreen = RecordRender;
+    for (int y : {240, 262, 0xFFFF}) {
+        Draw(y);
+        EXPECT_TRUE(g_calls.empty()) << y;
+    }
+    for (int i = 0; i < 256 * 240; ++i) ASSERT_EQ(WorkFrame[i], 0xEEEE) << i;
+}
+
 // A pattern-latch board switches the background page from MapperPPU; the slots after the
 // switching tile must show the new page.
 uint8_t g_latch_page[0x400];
