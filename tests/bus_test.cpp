@@ -237,6 +237,14 @@ TEST_F(Bus, SoundRegistersAndTheirCopy) {
     EXPECT_EQ(APU_Reg[0x13], 0x22);
     EXPECT_EQ(APU_Reg[0x15], 0x0F);
     EXPECT_EQ(APU_Reg[0x02], 0x33);
+
+    // The channel enables still reach the sound unit while it is muted.
+    int32_t queued = cur_event;
+    K6502_Write(0x4015, 0x05);
+    ASSERT_EQ(cur_event, queued + 1);
+    EXPECT_EQ(ApuEventQueue[queued].type, APU_EVENT_CONTROL);
+    EXPECT_EQ(ApuEventQueue[queued].data, 0x05);
+    EXPECT_EQ(APU_Reg[0x15], 0x05);
 }
 
 TEST_F(Bus, WritesAbove4017ReachOnlyTheBoard) {

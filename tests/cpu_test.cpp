@@ -215,6 +215,18 @@ TEST_F(Cpu, CliTakesAHeldIrqAtOnce) {
     EXPECT_EQ(PC, 0x8001);
 }
 
+TEST_F(Cpu, CliWithIAlreadyClearTakesNothing) {
+    // A request raised inside the burst while I is clear is no held request: CLI leaves it
+    // for the next burst.
+    MapperApu = [](uint16_t, uint8_t) { IRQ_State = 0; };
+    Poke(0x8000, {0x8D, 0x00, 0x41, 0x58});  // STA $4100 (raises the IRQ), CLI
+    F = 0x20;
+    K6502_Step(6);
+    EXPECT_EQ(PC, 0x8004);
+    EXPECT_EQ(IRQ_State, 0);
+    EXPECT_EQ(g_wPassedClocks, 0);
+}
+
 TEST_F(Cpu, PlpAndRtiLeaveAHeldIrqForTheNextBurst) {
     // The stack holds flags 0x00 for PLP; then flags 0x00 and $8100 for RTI.
     Poke(0x8000, {0x28, 0x40});  // PLP, RTI
@@ -393,6 +405,9 @@ struct Access {
     bool operator==(const Access &) const = default;
 };
 std::vector<Access> g_accesses;
+void PrintTo(const Access &a, std::ostream *os) {
+    *os << a.kind << " $" << std::hex << a.addr << std::dec << " " << a.value << " @" << a.clock;
+}
 
 TEST_F(Cpu, BusAccessesAndTheirTimeStamps) {
     g_accesses.clear();
@@ -436,6 +451,212 @@ TEST_F(Cpu, StackWrapsInPageOne) {
     EXPECT_EQ(A, 0x80);
     EXPECT_EQ(SP, 0x00);
     EXPECT_EQ(F & (FLAG_N | FLAG_Z), FLAG_N);
+}
+
+// --- every opcode against the datasheet --------------------------------------------------
+
+// The instruction set written out independently of the interpreter: each documented opcode
+// with its addressing mode and the class that sets its cost and its data accesses.
+enum Mode { IMP, IMM, ZP, ZPX, ZPY, ABS, ABX, ABY, IZX, IZY, REL, IND };
+enum Kind { READ, STORE, RMW, FIXED };
+struct Opcode {
+    bool documented = false;
+    Mode mode = IMP;
+    Kind kind = FIXED;
+    int cycles = 2;  // FIXED only
+};
+
+std::vector<Opcode> OpcodeTable() {
+    std::vector<Opcode> t(256);
+    auto set = [&](int op, Mode m, Kind k, int cycles = 0) { t[op] = {true, m, k, cycles}; };
+    // Columns: immediate, zp, zp,X, zp,Y, abs, abs,X, abs,Y, (zp,X), (zp),Y; -1 is no such mode.
+    struct Group {
+        Kind kind;
+        int op[9];
+    };
+    const Group groups[] = {
+        {READ, {0xA9, 0xA5, 0xB5, -1, 0xAD, 0xBD, 0xB9, 0xA1, 0xB1}},  // LDA
+        {READ, {0xA2, 0xA6, -1, 0xB6, 0xAE, -1, 0xBE, -1, -1}},        // LDX
+        {READ, {0xA0, 0xA4, 0xB4, -1, 0xAC, 0xBC, -1, -1, -1}},        // LDY
+        {READ, {0x09, 0x05, 0x15, -1, 0x0D, 0x1D, 0x19, 0x01, 0x11}},  // ORA
+        {READ, {0x29, 0x25, 0x35, -1, 0x2D, 0x3D, 0x39, 0x21, 0x31}},  // AND
+        {READ, {0x49, 0x45, 0x55, -1, 0x4D, 0x5D, 0x59, 0x41, 0x51}},  // EOR
+        {READ, {0x69, 0x65, 0x75, -1, 0x6D, 0x7D, 0x79, 0x61, 0x71}},  // ADC
+        {READ, {0xE9, 0xE5, 0xF5, -1, 0xED, 0xFD, 0xF9, 0xE1, 0xF1}},  // SBC
+        {READ, {0xC9, 0xC5, 0xD5, -1, 0xCD, 0xDD, 0xD9, 0xC1, 0xD1}},  // CMP
+        {READ, {0xE0, 0xE4, -1, -1, 0xEC, -1, -1, -1, -1}},            // CPX
+        {READ, {0xC0, 0xC4, -1, -1, 0xCC, -1, -1, -1, -1}},            // CPY
+        {READ, {-1, 0x24, -1, -1, 0x2C, -1, -1, -1, -1}},              // BIT
+        {STORE, {-1, 0x85, 0x95, -1, 0x8D, 0x9D, 0x99, 0x81, 0x91}},   // STA
+        {STORE, {-1, 0x86, -1, 0x96, 0x8E, -1, -1, -1, -1}},           // STX
+        {STORE, {-1, 0x84, 0x94, -1, 0x8C, -1, -1, -1, -1}},           // STY
+        {RMW, {-1, 0x06, 0x16, -1, 0x0E, 0x1E, -1, -1, -1}},           // ASL
+        {RMW, {-1, 0x46, 0x56, -1, 0x4E, 0x5E, -1, -1, -1}},           // LSR
+        {RMW, {-1, 0x26, 0x36, -1, 0x2E, 0x3E, -1, -1, -1}},           // ROL
+        {RMW, {-1, 0x66, 0x76, -1, 0x6E, 0x7E, -1, -1, -1}},           // ROR
+        {RMW, {-1, 0xE6, 0xF6, -1, 0xEE, 0xFE, -1, -1, -1}},           // INC
+        {RMW, {-1, 0xC6, 0xD6, -1, 0xCE, 0xDE, -1, -1, -1}},           // DEC
+    };
+    const Mode columns[9] = {IMM, ZP, ZPX, ZPY, ABS, ABX, ABY, IZX, IZY};
+    for (const Group &g : groups)
+        for (int i = 0; i < 9; ++i)
+            if (g.op[i] >= 0) set(g.op[i], columns[i], g.kind);
+    // Accumulator shifts, register steps, transfers, flags and NOP.
+    for (int op : {0x0A, 0x4A, 0x2A, 0x6A, 0xE8, 0xC8, 0xCA, 0x88, 0xAA, 0xA8, 0x8A, 0x98,
+                   0xBA, 0x9A, 0x18, 0x38, 0x58, 0x78, 0xB8, 0xD8, 0xF8, 0xEA})
+        set(op, IMP, FIXED, 2);
+    set(0x48, IMP, FIXED, 3);  // PHA
+    set(0x08, IMP, FIXED, 3);  // PHP
+    set(0x68, IMP, FIXED, 4);  // PLA
+    set(0x28, IMP, FIXED, 4);  // PLP
+    set(0x4C, ABS, FIXED, 3);  // JMP
+    set(0x6C, IND, FIXED, 5);  // JMP ()
+    set(0x20, ABS, FIXED, 6);  // JSR
+    set(0x60, IMP, FIXED, 6);  // RTS
+    set(0x40, IMP, FIXED, 6);  // RTI
+    set(0x00, IMP, FIXED, 7);  // BRK
+    for (int op : {0x10, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0}) set(op, REL, FIXED, 0);
+    return t;
+}
+
+// The undocumented opcodes that step over operands: {bytes skipped, cycles}.
+std::vector<std::pair<int, int>> SkippingNops() {
+    std::vector<std::pair<int, int>> t(256, {0, 2});
+    for (int op : {0x80, 0x82, 0x89, 0xC2, 0xE2}) t[op] = {1, 2};
+    for (int op : {0x04, 0x44, 0x64}) t[op] = {1, 3};
+    for (int op : {0x14, 0x34, 0x54, 0x74, 0xD4, 0xF4}) t[op] = {1, 4};
+    for (int op : {0x0C, 0x1C, 0x3C, 0x5C, 0x7C, 0xDC, 0xFC}) t[op] = {2, 4};
+    return t;
+}
+
+int BaseCycles(Mode m, Kind k) {
+    static const int read[] = {0, 2, 3, 4, 4, 4, 4, 4, 6, 5};
+    static const int store[] = {0, 0, 3, 4, 4, 4, 5, 5, 6, 6};
+    static const int rmw[] = {0, 0, 5, 6, 0, 6, 7, 0, 0, 0};
+    return (k == READ ? read : k == STORE ? store : rmw)[m];
+}
+
+int Length(Mode m) {
+    if (m == IMP) return 1;
+    return (m == ABS || m == ABX || m == ABY || m == IND) ? 3 : 2;
+}
+
+TEST(OpcodeTable, CoversTheInstructionSet) {
+    std::vector<Opcode> t = OpcodeTable();
+    std::vector<std::pair<int, int>> nops = SkippingNops();
+    int documented = 0, skipping = 0;
+    for (int op = 0; op < 256; ++op) {
+        documented += t[op].documented;
+        skipping += !t[op].documented && nops[op] != std::pair<int, int>{0, 2};
+    }
+    EXPECT_EQ(documented, 151);
+    EXPECT_EQ(skipping, 21);  // plus the six one-byte ones, which cost what the others do
+}
+
+// Each opcode runs once with X = 1, Y = 2 and every effective address in $4000-$5FFF, where the
+// board's hooks log each access with its time stamp; a second run moves the base addresses to
+// $41FF so that indexing crosses into the next page.
+TEST_F(Cpu, EveryOpcodeCostsAndAccessesAsTheDatasheetSays) {
+    const std::vector<Opcode> table = OpcodeTable();
+    const std::vector<std::pair<int, int>> nops = SkippingNops();
+    MapperReadApu = [](uint16_t a) -> uint8_t {
+        g_accesses.push_back({'r', a, -1, g_wPassedClocks});
+        return 0x41;
+    };
+    MapperApu = [](uint16_t a, uint8_t v) { g_accesses.push_back({'w', a, v, g_wPassedClocks}); };
+    for (int op = 0; op < 256; ++op) {
+        for (bool cross : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "opcode " << std::hex << op
+                                            << (cross ? " crossing" : ""));
+            const Opcode &o = table[op];
+            const uint8_t lo = cross ? 0xFF : 0x00;
+            const bool zero_page =
+                o.mode == ZP || o.mode == ZPX || o.mode == ZPY || o.mode == IZX || o.mode == IZY;
+            std::memset(RAM, 0, 0x800);
+            RAM[0x10] = lo;  // ($10) = $4100 or $41FF; ($10,X) reads $11-$12 = $4141
+            RAM[0x11] = 0x41;
+            RAM[0x12] = 0x41;
+            RAM[0x1FE] = 0x00;  // stack: flags / RTS low, then $9234 / RTS high
+            RAM[0x1FF] = 0x34;
+            RAM[0x100] = 0x92;
+            Poke(0x8000, {static_cast<uint8_t>(op), zero_page ? uint8_t{0x10} : lo, 0x41});
+            PC = 0x8000;
+            A = 0x81;
+            X = 1;
+            Y = 2;
+            SP = 0xFD;
+            F = 0x24;
+            g_accesses.clear();
+            int cycles = RunOne();
+
+            int want_cycles;
+            int want_pc;
+            std::vector<Access> want;
+            const uint16_t base = static_cast<uint16_t>(0x4100 | lo);
+            if (!o.documented) {
+                want_cycles = nops[op].second;
+                want_pc = 0x8001 + nops[op].first;
+                EXPECT_EQ(A, 0x81);
+                EXPECT_EQ(X | (Y << 8), 0x201);
+                EXPECT_EQ(SP, 0xFD);
+                EXPECT_EQ(F, 0x24);
+            } else if (o.kind == FIXED) {
+                want_cycles = o.cycles;
+                want_pc = 0x8000 + Length(o.mode);
+                switch (op) {
+                case 0x4C: want_pc = base; break;
+                case 0x20: want_pc = base; break;
+                case 0x6C: {  // the pointer's high byte does not carry
+                    uint16_t high = cross ? 0x4100 : 0x4101;
+                    want = {{'r', base, -1, 0}, {'r', high, -1, 0}};
+                    want_pc = 0x4141;
+                    break;
+                }
+                case 0x60: want_pc = 0x3401; break;
+                case 0x40: want_pc = 0x9234; break;
+                case 0x00: want_pc = 0xA000; break;
+                }
+                if (o.mode == REL) {
+                    // F = 0x24: N, V, C and Z clear, so BPL, BVC, BCC and BNE branch.
+                    bool taken = (op & 0x20) == 0;
+                    want_cycles = taken ? 3 : 2;
+                    want_pc = taken ? 0x8002 + static_cast<int8_t>(lo) : 0x8002;
+                }
+            } else {
+                want_cycles = BaseCycles(o.mode, o.kind);
+                want_pc = 0x8000 + Length(o.mode);
+                uint16_t ea = 0;
+                bool bus = true;
+                switch (o.mode) {
+                case ABS: ea = base; break;
+                case ABX: ea = static_cast<uint16_t>(base + 1); break;
+                case ABY: case IZY: ea = static_cast<uint16_t>(base + 2); break;
+                case IZX: ea = 0x4141; break;
+                default: bus = false; break;
+                }
+                bool crossed = cross && (o.mode == ABX || o.mode == ABY || o.mode == IZY);
+                if (o.kind == READ && crossed) ++want_cycles;
+                uint16_t stamp = o.kind == READ && crossed ? 1 : 0;
+                int stored = (op == 0x8E || op == 0x86 || op == 0x96) ? 1  // X
+                             : (op == 0x8C || op == 0x84 || op == 0x94) ? 2  // Y
+                                                                        : 0x81;
+                if (bus && o.kind == READ) want = {{'r', ea, -1, stamp}};
+                if (bus && o.kind == STORE) want = {{'w', ea, stored, 0}};
+                if (bus && o.kind == RMW) {
+                    int result = op == 0x0E || op == 0x1E ? 0x82
+                                 : op == 0x4E || op == 0x5E ? 0x20
+                                 : op == 0x2E || op == 0x3E ? 0x82
+                                 : op == 0x6E || op == 0x7E ? 0x20
+                                 : op == 0xEE || op == 0xFE ? 0x42
+                                                            : 0x40;
+                    want = {{'r', ea, -1, 0}, {'w', ea, result, 0}};
+                }
+            }
+            EXPECT_EQ(cycles, want_cycles);
+            EXPECT_EQ(PC, want_pc);
+            EXPECT_EQ(g_accesses, want);
+        }
+    }
 }
 
 }  // namespace
