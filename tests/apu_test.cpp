@@ -213,13 +213,14 @@ TEST_F(Apu, SilentChannelEndsFrameEarlyAndMissesLaterEvents) {
     WriteAt(41 * 100, 0x4003, 0x00);
     WriteAt(41 * 200, 0x4002, 0x00);  // period 256 again: never reaches the channel
     WriteAt(41 * 200, 0x4003, 0x01);
+    WriteAt(41 * 300, 0x4015, 0x00);  // would clear the length counter
     std::vector<uint8_t> s = Frame(1);
     EXPECT_EQ(s[0], 255);
     EXPECT_TRUE(Silent(std::vector<uint8_t>(s.begin() + 100, s.end())));
     EXPECT_EQ(ApuC1Freq, 7u);
     EXPECT_EQ(ApuC1Atl, 4);  // reloaded by the $4003 write at sample 100, then stepped
-    // Channel 2 scans the same queue and saw everything.
-    EXPECT_EQ(ApuCtrl, 0x01);
+    // The other channels scan the same queue and see the late $4015 write.
+    EXPECT_EQ(ApuCtrl, 0x00);
 }
 
 TEST_F(Apu, OnlySoundRegistersAreRecorded) {
