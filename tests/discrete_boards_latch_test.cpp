@@ -129,6 +129,8 @@ const std::vector<Case> kCases = {
     {3, 2, 4, {{0xFFFF, 1}}, {0, 1, 2, 3}, PageRun(8, 8)},
     {3, 2, 3, {{0x8000, 5}}, {0, 1, 2, 3}, PageRun(16, 8)},
     {3, 1, 4, {}, {0, 1, 0, 1}, kChr0},
+    // 512 KB of pattern ROM: the bank is cut to 8 bits, its eight pages are not.
+    {3, 2, 64, {{0x8000, 40}}, {0, 1, 2, 3}, PageRun(320, 8)},
 
     // Board 7: 32 KB bank (4 x v) mod P8, one screen from bit 4.
     {7, 8, 0, {}, {0, 1, 2, 3}, kRamPattern},

@@ -235,6 +235,9 @@ const std::vector<Case> kCases = {
     {.what = "mod P8, mod C1 with the pair counting on", .board = 64,
      .writes = {{0x8000, 6}, {0x8001, 0x13}, {0x8000, 2}, {0x8001, 0x85}, {0x8000, 0}, {0x8001, 127}},
      .prg = {3, 15, 15, 15}, .chr = {127, 0, 2, 3, 5, 5, 6, 7}, .nametables = kHorizontal},
+    {.what = "the 8-bit page's pair partner is not cut", .board = 64, .chr8 = 48,
+     .writes = {{0x8000, 0}, {0x8001, 0xFF}},
+     .prg = {15, 15, 15, 15}, .chr = {255, 256, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
     {.what = "mirroring at $A000-$AFFF", .board = 64, .writes = {{0xA000, 0}, {0xAFFF, 1}},
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kVertical},
     {.what = "$B000 is not mirroring", .board = 64, .writes = {{0xB000, 1}, {0x9000, 1}},
@@ -253,6 +256,10 @@ const std::vector<Case> kCases = {
     {.what = "2 KB bank mod 4 x C8", .board = 68, .chr8 = 2,
      .writes = {{0x8000, 9}, {0x9000, 0xFF}, {0xA000, 2}, {0xB000, 3}},
      .prg = kFirstLast, .chr = {2, 3, 14, 15, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.what = "2 KB bank doubled and cut by & $FE", .board = 68, .chr8 = 64,
+     .writes = {{0x8000, 200}, {0x9000, 100}},
+     .prg = kFirstLast, .chr = {144, 145, 200, 201, Ram(4), Ram(5), Ram(6), Ram(7)},
+     .nametables = kHorizontal},
     {.what = "only the six exact addresses", .board = 68, .chr8 = 32,
      .writes = {{0x8001, 3}, {0x9800, 3}, {0xE001, 0x11}, {0xF001, 3}, {0xC001, 5}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
@@ -594,6 +601,45 @@ const std::vector<Case> kCases = {
 
 TEST(RegisterBoards, EveryCaseOfTheTable) {
     for (const Case &c : kCases) CheckCase(c);
+}
+
+// Images without pattern ROM, and with odd sizes, take every value at every register address
+// without dividing by zero and without a bank, name tables included, leaving its memory.
+TEST(RegisterBoards, AnyWriteKeepsEveryBankInsideItsMemory) {
+    const int boards[] = {22, 32, 64, 68, 75, 76, 80, 82, 88, 91, 95, 151, 193, 222, 246};
+    std::vector<uint16_t> addrs = {0x6000, 0x6001, 0x6002, 0x6003, 0x6004, 0x6005, 0x6006,
+                                   0x6007, 0x7000, 0x7001, 0x8000, 0x8001, 0x9000, 0xA000,
+                                   0xB000, 0xB001, 0xB002, 0xB003, 0xC000, 0xC001, 0xC002,
+                                   0xD000, 0xD001, 0xD002, 0xE000, 0xE001, 0xE002, 0xF000};
+    for (uint16_t a = 0x7EF0; a <= 0x7EFF; ++a) addrs.push_back(a);
+    struct Size {
+        uint8_t prg16, chr8;
+    };
+    for (Size size : {Size{1, 0}, Size{3, 3}, Size{1, 1}}) {
+        for (int board : boards) {
+            SCOPED_TRACE("board " + std::to_string(board) + " P16 " + std::to_string(size.prg16) +
+                         " C8 " + std::to_string(size.chr8));
+            Case c{.what = "sweep", .board = board, .prg16 = size.prg16, .chr8 = size.chr8,
+                   .prg = {}, .chr = {}, .nametables = {}};
+            ASSERT_EQ(LoadImage(BoardImage(c)), 0);
+            const uint8_t *rom_end = ROM + size.prg16 * 0x4000;
+            const uint8_t *vrom_end = VROM + size.chr8 * 0x2000;
+            for (int v = 0; v < 256; ++v) {
+                // Each value reaches a select register before its data register, so every
+                // register number meets every value.
+                for (uint16_t addr : addrs) K6502_Write(addr, static_cast<uint8_t>(v));
+                for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3})
+                    ASSERT_TRUE(bank >= ROM && bank + 0x2000 <= rom_end) << "value " << v;
+                for (int i = 0; i < 12; ++i) {
+                    bool in_ram =
+                        PPUBANK[i] >= PPURAM && PPUBANK[i] + 0x400 <= PPURAM + sizeof PPURAM;
+                    bool in_vrom = VROM && PPUBANK[i] >= VROM && PPUBANK[i] + 0x400 <= vrom_end;
+                    ASSERT_TRUE(size.chr8 == 0 ? in_ram : in_ram || in_vrom)
+                        << "entry " << i << " value " << v;
+                }
+            }
+        }
+    }
 }
 
 // The real image: at each vertical blank, the pattern page in slot 1 (which holds the tiles

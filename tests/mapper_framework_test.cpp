@@ -1,10 +1,12 @@
 // Board framework: total page functions, selection by number, board 0 and the defaults.
 #include <gtest/gtest.h>
+#include <utility>
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
+#include "headless/host.h"
 #include "mapper/mapper.h"
 #include "tests/support/support.h"
 
@@ -139,6 +141,13 @@ TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
     }
 }
 
+namespace {
+
+std::pair<int, int> g_wiring_seen;
+void RecordWiring() { g_wiring_seen = {NMI_Wiring, IRQ_Wiring}; }
+
+}  // namespace
+
 TEST(Selection, LoopRestoresBoard66Wiring) {
     // Board 66 wires its IRQ line low at init; the loop's set-up puts both lines back to 1, so
     // its games get the frame interrupt like every other board's.
@@ -155,4 +164,15 @@ TEST(Selection, LoopRestoresBoard66Wiring) {
     EXPECT_EQ(IRQ_State, 1);
     EXPECT_EQ(NMI_Wiring, 1);
     EXPECT_EQ(NMI_State, 1);
+
+    // The same through the loop itself, looked at while it runs.
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(IRQ_Wiring, 0);
+    Headless_Reset();
+    Headless.frames_wanted = 1;
+    g_wiring_seen = {-1, -1};
+    Headless.on_vblank = RecordWiring;
+    Ombrix_Main();
+    Headless_Reset();
+    EXPECT_EQ(g_wiring_seen, (std::pair<int, int>{1, 1}));
 }
