@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/cartridge.h"
 #include "core/state.h"
+#include "cpu/bus.h"
 #include "cpu/k6502.h"
 #include "ppu/ppu.h"
 #include "tests/support/support.h"
@@ -91,15 +92,20 @@ TEST(Cartridge, ResetClearsConsoleAndTakesResetVector) {
     ImageSpec spec;
     spec.chr8 = 0;  // with pattern ROM the board's first cache rebuild clears ChrBufUpdate
     ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
-    RAM[0x123] = 0x55;
-    PalTable[3] = 7;
-    PAD1_Latch = 0xFF;
-    PAD1_Bit = 5;
+    RAM[0x1FFF] = 0x55;
+    PalTable[31] = 7;
+    APU_Reg[0x17] = 0x40;
+    FrameIRQ_Flag = 0x40;
+    PAD1_Latch = PAD2_Latch = PAD_System = 0xFF;
+    PAD1_Bit = PAD2_Bit = 5;
+    FrameSkip = FrameCnt = 2;
     ASSERT_EQ(Ombrix_Reset(), 0);
-    EXPECT_EQ(RAM[0x123], 0);
-    EXPECT_EQ(PalTable[3], 0);
-    EXPECT_EQ(PAD1_Latch, 0u);
-    EXPECT_EQ(PAD1_Bit, 0u);
+    EXPECT_EQ(RAM[0x1FFF], 0);  // all 8 KB, not only what the processor sees
+    EXPECT_EQ(PalTable[31], 0);
+    EXPECT_EQ(APU_Reg[0x17], 0);
+    EXPECT_EQ(FrameIRQ_Flag, 0);
+    EXPECT_EQ(PAD1_Latch | PAD2_Latch | PAD_System | PAD1_Bit | PAD2_Bit, 0u);
+    EXPECT_EQ(FrameSkip | FrameCnt, 0);
     EXPECT_EQ(ChrBufUpdate, 0xFF);
     EXPECT_EQ(PC, 0xFFF0);  // the numbered image's vectors
 }
@@ -156,9 +162,11 @@ TEST(Cartridge, RefusesBadImages) {
 TEST(Cartridge, UnsupportedBoardIsReported) {
     ImageSpec spec;
     spec.flags6 = 0xC0;  // board 12 is not in the table
+    PC = 0x1234;
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadImage(MakeNumberedImage(spec)), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
     EXPECT_EQ(MapperNo, 12);
     EXPECT_NE(ROM, nullptr);  // kept until the next release
+    EXPECT_EQ(PC, 0x1234);    // the processor is not reset
 }

@@ -35,9 +35,14 @@ int Ink(const Frame &frame, int y, int x0, int x1) {
     return ink;
 }
 
-int RunTool(const std::string &args) {
-    std::string command = BuildPath("ombrix-headless") + " " + args + " >/dev/null 2>&1";
+int RunTool(const std::string &args, std::string *output = nullptr) {
+    std::string out = TempPath("tool-output.txt");
+    std::string command = BuildPath("ombrix-headless") + " " + args + " >" + out + " 2>/dev/null";
     int status = std::system(command.c_str());
+    if (output) {
+        std::vector<uint8_t> bytes = ReadFileBytes(out);
+        output->assign(bytes.begin(), bytes.end());
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -105,4 +110,20 @@ TEST(HeadlessTool, InputScripts) {
     EXPECT_NE(error.find("line 1"), std::string::npos);
     EXPECT_FALSE(Headless_ParseInput("5 A\n7 a\n", steps, error));
     EXPECT_NE(error.find("line 2"), std::string::npos);
+}
+
+TEST(HeadlessTool, StatusProtocolResetsOnceAndReports) {
+    // The fixture asks for a reset, then leaves $81 in place for eight more frames and
+    // reports how many extra boots it saw: only a single reset passes.
+    std::string image = FixturePath("status_reset.nes");
+    std::string output;
+    EXPECT_EQ(RunTool(image + " --frames 60 --status", &output), 0);
+    EXPECT_EQ(output, "one reset\n");
+
+    std::string held = TempPath("hold-a.txt");
+    WriteFile(held, {'0', ' ', 'A', '\n'});
+    EXPECT_EQ(RunTool(image + " --frames 60 --status --input " + held, &output), 1);
+    EXPECT_EQ(output, "A held\n");
+
+    EXPECT_EQ(RunTool(image + " --frames 5 --status"), 2) << "not finished within 5 frames";
 }

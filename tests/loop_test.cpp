@@ -6,7 +6,9 @@
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
 #include "headless/host.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "sound/apu.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -69,6 +71,21 @@ TEST(Loop, FrameInterruptAfter264Lines) {
     EXPECT_EQ(IrqCount(), 1);
     EXPECT_EQ(K6502_Read(0x4015) & 0x40, 0x40);
     EXPECT_EQ(K6502_Read(0x4015) & 0x40, 0);
+
+    // Far past the period (enabled without the $4017 write that zeroes the counter): the
+    // remainder is taken, not one period; near 65536 the 16-bit sum wraps below it.
+    Start();
+    FrameIRQ_Enable = 1;
+    FrameStep = 60000;
+    Ombrix_RunLine();
+    EXPECT_EQ(FrameStep, (60000 + 113) % 29828);
+    EXPECT_EQ(IRQ_State, 0);
+    Start();
+    FrameIRQ_Enable = 1;
+    FrameStep = 65500;
+    Ombrix_RunLine();
+    EXPECT_EQ(FrameStep, 65500 + 113 - 65536);
+    EXPECT_EQ(IRQ_State, 1);
 
     Start();  // disabled: the counter keeps counting and wraps, no interrupt
     K6502_Write(0x4017, 0x40);
@@ -156,4 +173,128 @@ TEST(Loop, WritablePatternRomIsRedecodedAtFrameStart) {
         Ombrix_RunLine();
         for (int c = 0; c < 8; ++c) EXPECT_EQ(ChrBuf[c], enable ? 1 : 0) << "pixel " << c;
     }
+}
+
+TEST(Loop, SpriteZeroHitRaisesNmiWhenControlBit6IsSet) {
+    struct Case {
+        uint8_t r0, r1;
+        int nmis;
+    };
+    const Case cases[] = {
+        {0x40, 0x10, 1},  // sprites shown are enough, the status flag needs both
+        {0x40, 0x18, 1},
+        {0x40, 0x08, 0},  // background only
+        {0x00, 0x18, 0},  // control bit clear
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "r0 " << int(c.r0) << " r1 " << int(c.r1));
+        Start();
+        RunUntilLine(2);
+        SPRRAM[3] = 100;
+        PPU_R0 = c.r0;
+        PPU_R1 = c.r1;
+        SpriteJustHit = 5;
+        RunUntilLine(6);  // taken in the second half of line 5
+        EXPECT_EQ(NmiCount(), c.nmis);
+        EXPECT_EQ(NMI_State, 1);
+    }
+}
+
+namespace {
+
+// What the board's hooks and the controller read see of the loop's state.
+struct Seen {
+    int hsync_line = -1;
+    uint16_t hsync_frame_step = 0;
+    bool vsync = false;
+    uint16_t frame_cnt = 0;
+    uint8_t latch_flag = 0, status = 0, nmi_at_vsync = 0, nmi_at_pad = 0;
+    size_t samples = 0;
+    uint32_t pads_read = 0;
+    bool vsync_before_pad = false;
+};
+Seen g_seen;
+
+void SeeHSync() {
+    g_seen.hsync_line = PPU_Scanline;
+    g_seen.hsync_frame_step = FrameStep;
+}
+
+void SeeVSync() {
+    g_seen.vsync = true;
+    g_seen.frame_cnt = FrameCnt;
+    g_seen.latch_flag = PPU_Latch_Flag;
+    g_seen.status = PPU_R2;
+    g_seen.samples = Headless.audio.size();
+    g_seen.pads_read = Headless.frames_run;
+    g_seen.nmi_at_vsync = NMI_State;
+}
+
+void SeePad() {
+    g_seen.vsync_before_pad = g_seen.vsync;
+    g_seen.nmi_at_pad = NMI_State;
+}
+
+}  // namespace
+
+TEST(Loop, LineAndVerticalBlankOrder) {
+    Start();
+    Headless.capture_audio = true;
+    Headless.on_vblank = SeePad;
+    MapperHSync = SeeHSync;
+    MapperVSync = SeeVSync;
+    FrameSkip = 1;
+    PPU_R0 = 0x80;
+
+    // The board counts the line after the frame counter and before the line number moves on.
+    RunUntilLine(100);
+    uint16_t step = FrameStep;
+    Ombrix_RunLine();
+    EXPECT_EQ(g_seen.hsync_line, 100);
+    EXPECT_EQ(g_seen.hsync_frame_step, static_cast<uint16_t>(step + 113));
+
+    RunUntilLine(242);
+    K6502_Write(0x2005, 0);  // the write toggle is now 1
+    PPU_R2 = 0x60;
+    g_seen = Seen{};
+    EXPECT_EQ(Ombrix_RunLine(), 0);
+    ASSERT_TRUE(g_seen.vsync);
+    EXPECT_EQ(g_seen.frame_cnt, 1);      // frame counter first
+    EXPECT_EQ(g_seen.latch_flag, 0);     // then the toggle
+    EXPECT_EQ(g_seen.status, 0x80);      // then only the vertical-blank flag
+    EXPECT_EQ(g_seen.samples, 735u);     // the sound frame before the board
+    EXPECT_EQ(g_seen.pads_read, 0u);     // the controllers after it
+    EXPECT_EQ(g_seen.nmi_at_vsync, 1);
+    EXPECT_TRUE(g_seen.vsync_before_pad);
+    EXPECT_EQ(g_seen.nmi_at_pad, 1);     // the NMI request comes last
+    EXPECT_EQ(NMI_State, 0);
+
+    // Muted: no sound frame, everything else as before.
+    APU_Mute = 1;
+    RunUntilLine(0);
+    RunUntilLine(242);
+    g_seen = Seen{};
+    Ombrix_RunLine();
+    APU_Mute = 0;
+    ASSERT_TRUE(g_seen.vsync);
+    EXPECT_EQ(g_seen.samples, 735u);
+    EXPECT_EQ(g_seen.frame_cnt, 0);
+    EXPECT_EQ(g_seen.pads_read, 1u);
+    EXPECT_EQ(NMI_State, 0);
+}
+
+TEST(Loop, FirstFrameStartsWithoutTheFrameStartStep) {
+    ImageSpec spec;
+    spec.chr8 = 0;
+    Headless_Reset();
+    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    Ombrix_Init();
+    ASSERT_EQ(ChrBufUpdate, 0xFF);
+    RunUntilLine(262);
+    EXPECT_EQ(SpriteJustHit, 0);  // line 0 was run as a hit line
+    EXPECT_EQ(ChrBufUpdate, 0xFF);
+    Ombrix_RunLine();  // the second frame starts: cache refreshed, hit line predicted
+    EXPECT_EQ(PPU_Scanline, 0);
+    EXPECT_EQ(ChrBufUpdate, 0);
+    EXPECT_EQ(SpriteJustHit, 241);
 }

@@ -129,8 +129,15 @@ TEST(BatteryFile, FallsBackToTheOldNameOnceAndSavesUnderTheNewOne) {
     ASSERT_EQ(LoadSRAM(), 0);
     EXPECT_EQ(SRAM[100], 0x42);
     EXPECT_EQ(szSaveName, rom + ".srm");
+    std::vector<uint8_t> legacy = ReadFileBytes(dir + "/saves.srm");
+    std::memset(SRAM, 0x24, sizeof SRAM);
     ASSERT_EQ(SaveSRAM(), 0);
-    EXPECT_FALSE(ReadFileBytes(rom + ".srm").empty());
+
+    // From now on the new file is the one read; the old one is left as it was.
+    std::memset(SRAM, 0, sizeof SRAM);
+    ASSERT_EQ(LoadSRAM(), 0);
+    EXPECT_EQ(SRAM[100], 0x24);
+    EXPECT_EQ(ReadFileBytes(dir + "/saves.srm"), legacy);
 }
 
 TEST(BatteryFile, MissingFileStartsClearedAndIsCreated) {
@@ -220,4 +227,24 @@ TEST(BatteryFile, DamagedFilesLoadWhatTheyHold) {
         for (size_t i = 0; i < 0x2000; ++i)
             ASSERT_EQ(SRAM[i], i < filled ? 0x77 : 0) << "offset " << i;
     }
+}
+
+TEST(BatteryFile, PathsLongerThan255CharactersWork) {
+    std::string dir = Dir("long");
+    for (int i = 0; i < 3; ++i) {
+        dir += "/" + std::string(120, 'a' + i);
+        mkdir(dir.c_str(), 0755);
+    }
+    std::string rom = dir + "/game.nes";
+    ASSERT_GT(rom.size(), 300u);
+    std::memset(SRAM, 0x5A, sizeof SRAM);
+    UseBattery(rom);
+    testing::internal::CaptureStderr();
+    LoadSRAM();  // nothing there yet
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(SaveSRAM(), 0);
+    EXPECT_EQ(szSaveName, dir + "/game.srm");
+    std::memset(SRAM, 0, sizeof SRAM);
+    ASSERT_EQ(LoadSRAM(), 0);
+    EXPECT_EQ(SRAM[0x1FFF], 0x5A);
 }

@@ -122,5 +122,36 @@ for signal in INT TERM; do
 done
 grep -q "Can't Open SDL Audio" "$WORK/emu2.log" || fail "no audio message without a driver"
 
+# The border from the command line, seen as the window's size once out of full screen.
+border_case() {  # border_case WANT_SIZE ARGUMENT...
+    local want=$1 win="" got
+    shift
+    "$BUILD/ombrix" "$WORK/demo.nes" "$@" >"$WORK/border.log" 2>&1 &
+    EMU=$!
+    for _ in $(seq 100); do
+        win=$(xdotool search --name "Ombrix v0.97J RC1" 2>/dev/null | head -1)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    if [ -z "$win" ]; then
+        fail "no window with $*"
+    else
+        sleep 1
+        xdotool key --window "$win" alt+Return
+        sleep 1
+        got=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+        [ "$got" = "$want" ] || fail "with $* the window is $got, not $want"
+        xdotool key --window "$win" Escape
+    fi
+    for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+    kill "$EMU" 2>/dev/null
+    wait "$EMU" 2>/dev/null
+    EMU=""
+}
+border_case 272x256 -b 16
+border_case 264x248 -x 16  # not "-b": the third argument is ignored
+border_case 256x240 -b -3  # a negative border is taken as none
+grep -q "negative border" "$WORK/border.log" || fail "no warning about the negative border"
+
 [ "$failures" = 0 ] && echo "ok: window test"
 exit $((failures > 0))

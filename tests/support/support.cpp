@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -38,14 +39,23 @@ std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec) {
     return image;
 }
 
+static std::string g_temp_dir;
+
+// Every test process makes its own directory (images, saves, tool outputs); it goes at exit,
+// or thousands of runs fill /tmp.
+static void RemoveTempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_temp_dir, ignored);
+}
+
 static std::string TempDir() {
-    static std::string dir;
-    if (dir.empty()) {
+    if (g_temp_dir.empty()) {
         char pattern[] = "/tmp/ombrix-test-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
+        g_temp_dir = pattern;
+        std::atexit(RemoveTempDir);
     }
-    return dir;
+    return g_temp_dir;
 }
 
 std::string TempPath(const std::string &name) { return TempDir() + "/" + name; }
