@@ -1,5 +1,6 @@
 // Battery RAM files: a run-length code with an escape byte chosen per file.
 #include "core/sram.h"
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,10 +118,12 @@ int LoadSRAM() {
     }
     if (result == ReadResult::kMissing) return -1;
     if (result == ReadResult::kFailed) {
-        // Saving over a file we could not read would destroy it.
+        // Saving over a file we could not read would destroy it; an old-name file is never
+        // written, so saving under the new name stays safe.
+        bool old_name = source != szSaveName;
         std::fprintf(stderr, "Can't read the battery save %s (%s); it will not be overwritten.\n",
                      source.c_str(), std::strerror(errno));
-        nSRAM_SaveFlag = 0;
+        if (!old_name) nSRAM_SaveFlag = 0;
         return -1;
     }
     if (!Decode(data))
@@ -139,6 +142,8 @@ int SaveSRAM() {
     bool ok = file != nullptr;
     if (ok) {
         ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+        // On disk before it replaces the old save, so a crash cannot leave an empty file.
+        ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
         ok = (std::fclose(file) == 0) && ok;
     }
     if (ok) ok = std::rename(temp.c_str(), szSaveName.c_str()) == 0;

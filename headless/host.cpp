@@ -33,10 +33,16 @@ void Ombrix_LoadFrame() {
     Headless.frames_presented++;
 }
 
+// The buttons of the latest line at or before this frame, whatever order the script lists them.
 static uint32_t ButtonsAt(uint32_t frame) {
     uint32_t buttons = 0;
-    for (const Headless_InputStep &step : Headless.input)
-        if (step.frame <= frame) buttons = step.buttons;
+    const Headless_InputStep *latest = nullptr;
+    for (const Headless_InputStep &step : Headless.input) {
+        if (step.frame <= frame && (latest == nullptr || step.frame >= latest->frame)) {
+            latest = &step;
+            buttons = step.buttons;
+        }
+    }
     return buttons;
 }
 

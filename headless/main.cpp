@@ -1,5 +1,7 @@
 // ombrix-headless: runs a cartridge without display or audio device, for tests and tools.
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +42,9 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
         if (arg == "--frames") {
             if (!value(text)) return false;
             char *end = nullptr;
-            long n = std::strtol(text.c_str(), &end, 10);
-            if (*end != '\0' || n < 0) return false;
+            errno = 0;
+            long long n = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > UINT32_MAX) return false;
             opt.frames = static_cast<uint32_t>(n);
         } else if (arg == "--input") {
             if (!value(opt.input)) return false;

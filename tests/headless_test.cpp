@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include "core/host.h"
 #include "core/state.h"
 #include "headless/host.h"
 #include "tests/support/support.h"
@@ -92,8 +93,23 @@ TEST(HeadlessTool, OptionsAndOutputs) {
     WriteFile(bad, {'1', '0', ' ', 'J', 'u', 'm', 'p', '\n'});
     EXPECT_EQ(RunTool(nestest + " --input " + bad), 2) << "unknown button";
     EXPECT_EQ(RunTool(nestest + " --frames"), 2) << "missing value";
+    EXPECT_EQ(RunTool(nestest + " --frames 4294967296"), 2) << "more frames than the counter holds";
     EXPECT_EQ(RunTool(TempPath("missing.nes")), 1);
     EXPECT_EQ(RunTool(nestest + " --frames 30 --status"), 2) << "nestest never reports through $6000";
+}
+
+TEST(HeadlessTool, LatestScriptLineWinsWhateverItsPlace) {
+    Headless_Reset();
+    Headless.input = {{20, 0x02}, {5, 0x01}, {20, 0x04}};
+    const std::pair<uint32_t, uint32_t> frames[] = {{0, 0}, {5, 0x01}, {19, 0x01}, {20, 0x04}, {99, 0x04}};
+    for (auto [frame, buttons] : frames) {
+        SCOPED_TRACE(frame);
+        Headless.frames_run = frame;
+        uint32_t pad1 = 0, pad2 = 0, system = 0;
+        Ombrix_PadState(&pad1, &pad2, &system);
+        EXPECT_EQ(pad1, buttons);
+    }
+    Headless_Reset();
 }
 
 TEST(HeadlessTool, InputScripts) {

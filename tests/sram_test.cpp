@@ -192,6 +192,21 @@ TEST(BatteryFile, UnreadableDirectoryEntryIsNeverOverwritten) {
     EXPECT_EQ(nSRAM_SaveFlag, 0);
 }
 
+TEST(BatteryFile, UnreadableOldNameStillSavesUnderTheNewOne) {
+    // The old-name file is never written, so it cannot be lost by saving under the new name.
+    std::string dir = Dir("oldunreadable");
+    mkdir((dir + "/saves.old").c_str(), 0755);
+    mkdir((dir + "/saves.srm").c_str(), 0755);  // what the old rule names, unreadable as a file
+    std::string rom = dir + "/saves.old/game";
+    UseBattery(rom);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSRAM(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("saves.srm"), std::string::npos);
+    EXPECT_EQ(nSRAM_SaveFlag, 1);
+    EXPECT_EQ(SaveSRAM(), 0);
+    EXPECT_FALSE(ReadFileBytes(rom + ".srm").empty());
+}
+
 TEST(BatteryFile, DamagedFilesLoadWhatTheyHold) {
     std::string rom = Dir("damaged") + "/game.nes";
     UseBattery(rom);
