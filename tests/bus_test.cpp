@@ -40,9 +40,9 @@ uint8_t RecordRead(uint16_t a) {
 class Bus : public ::testing::Test {
 protected:
     void Load(uint8_t flags6) {
-        ImageSpec spec;
-        spec.flags6 = flags6;
-        ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+        ImageLayout layout;
+        layout.flags6 = flags6;
+        ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
         MapperApu = RecordApu;
         MapperSram = RecordSram;
         MapperWrite = RecordWrite;

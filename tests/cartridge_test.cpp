@@ -36,12 +36,12 @@ const HeaderCase kHeaderCases[] = {
 TEST(Cartridge, DecodesHeaderFields) {
     for (const HeaderCase &c : kHeaderCases) {
         SCOPED_TRACE(c.name);
-        ImageSpec spec;
-        spec.flags6 = c.flags6;
-        spec.flags7 = c.flags7;
-        std::memcpy(spec.tail, c.tail, 4);
+        ImageLayout layout;
+        layout.flags6 = c.flags6;
+        layout.flags7 = c.flags7;
+        std::memcpy(layout.tail, c.tail, 4);
         testing::internal::CaptureStderr();
-        LoadImage(MakeNumberedImage(spec));
+        LoadImage(MakeNumberedImage(layout));
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(MapperNo, c.mapper);
         EXPECT_EQ(ROM_Mirroring, c.mirroring);
@@ -51,19 +51,19 @@ TEST(Cartridge, DecodesHeaderFields) {
 }
 
 TEST(Cartridge, MirroringRowChosenByHeaderOnly) {
-    ImageSpec spec;
-    spec.flags6 = 0x09;  // vertical and four screens: the four-screen bit changes nothing
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.flags6 = 0x09;  // vertical and four screens: the four-screen bit changes nothing
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(NameTablePages(), (std::vector<int>{8, 9, 8, 9}));
-    spec.flags6 = 0x00;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    layout.flags6 = 0x00;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(NameTablePages(), (std::vector<int>{8, 8, 9, 9}));
 }
 
 TEST(Cartridge, TrainerLandsAt7000AndProgramFollowsIt) {
-    ImageSpec spec;
-    spec.trainer = true;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.trainer = true;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(SRAM[0x0FFF], 0);
     EXPECT_EQ(SRAM[0x1000], 0x7E);
     EXPECT_EQ(SRAM[0x11FF], 0x7E);
@@ -74,24 +74,24 @@ TEST(Cartridge, TrainerLandsAt7000AndProgramFollowsIt) {
 }
 
 TEST(Cartridge, PatternRamWhenNoPatternRom) {
-    ImageSpec spec;
-    spec.chr8 = 0;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.chr8 = 0;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(VROM, nullptr);
     EXPECT_EQ(byVramWriteEnable, 1);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(PPUBANK[i], PPURAM + i * 0x400);
 
-    spec.chr8 = 1;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    layout.chr8 = 1;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_NE(VROM, nullptr);
     EXPECT_EQ(byVramWriteEnable, 0);
     EXPECT_EQ(PatternPages(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(Cartridge, ResetClearsConsoleAndTakesResetVector) {
-    ImageSpec spec;
-    spec.chr8 = 0;  // with pattern ROM the board's first cache rebuild clears ChrBufUpdate
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.chr8 = 0;  // with pattern ROM the board's first cache rebuild clears ChrBufUpdate
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     RAM[0x1FFF] = 0x55;
     PalTable[31] = 7;
     APU_Reg[0x17] = 0x40;
@@ -111,11 +111,11 @@ TEST(Cartridge, ResetClearsConsoleAndTakesResetVector) {
 }
 
 TEST(Cartridge, LoadingAgainReplacesTheImages) {
-    ImageSpec first;
+    ImageLayout first;
     first.prg16 = 1;
     first.chr8 = 2;
     ASSERT_EQ(LoadImage(MakeNumberedImage(first)), 0);
-    ImageSpec second;
+    ImageLayout second;
     second.prg16 = 4;
     second.chr8 = 0;
     ASSERT_EQ(LoadImage(MakeNumberedImage(second)), 0);
@@ -127,7 +127,7 @@ TEST(Cartridge, LoadingAgainReplacesTheImages) {
 }
 
 TEST(Cartridge, RefusesBadImages) {
-    std::vector<uint8_t> good = MakeNumberedImage(ImageSpec{});
+    std::vector<uint8_t> good = MakeNumberedImage(ImageLayout{});
     struct BadCase {
         const char *name;
         std::vector<uint8_t> bytes;
@@ -160,11 +160,11 @@ TEST(Cartridge, RefusesBadImages) {
 }
 
 TEST(Cartridge, UnsupportedBoardIsReported) {
-    ImageSpec spec;
-    spec.flags6 = 0xC0;  // board 12 is not in the table
+    ImageLayout layout;
+    layout.flags6 = 0xC0;  // board 12 is not in the table
     PC = 0x1234;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadImage(MakeNumberedImage(spec)), -1);
+    EXPECT_EQ(LoadImage(MakeNumberedImage(layout)), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
     EXPECT_EQ(MapperNo, 12);
     EXPECT_NE(ROM, nullptr);  // kept until the next release

@@ -79,12 +79,12 @@ int SramBankPage() {
 }
 
 std::vector<uint8_t> BoardImage(int board, uint8_t prg16, uint8_t chr8, uint8_t flags6 = 0) {
-    ImageSpec spec;
-    spec.prg16 = prg16;
-    spec.chr8 = chr8;
-    spec.flags6 = static_cast<uint8_t>(((board & 0x0F) << 4) | flags6);
-    spec.flags7 = static_cast<uint8_t>(board & 0xF0);
-    return MakeNumberedImage(spec);
+    ImageLayout layout;
+    layout.prg16 = prg16;
+    layout.chr8 = chr8;
+    layout.flags6 = static_cast<uint8_t>(((board & 0x0F) << 4) | flags6);
+    layout.flags7 = static_cast<uint8_t>(board & 0xF0);
+    return MakeNumberedImage(layout);
 }
 
 std::string Describe(const Case &c) {

@@ -87,12 +87,12 @@ Pages NameTables() {
 }
 
 std::vector<uint8_t> BoardImage(const Case &c) {
-    ImageSpec spec;
-    spec.prg16 = c.prg16;
-    spec.chr8 = c.chr8;
-    spec.flags6 = static_cast<uint8_t>(((c.board & 0x0F) << 4) | (c.battery ? 2 : 0));
-    spec.flags7 = static_cast<uint8_t>(c.board & 0xF0);
-    return MakeNumberedImage(spec);
+    ImageLayout layout;
+    layout.prg16 = c.prg16;
+    layout.chr8 = c.chr8;
+    layout.flags6 = static_cast<uint8_t>(((c.board & 0x0F) << 4) | (c.battery ? 2 : 0));
+    layout.flags7 = static_cast<uint8_t>(c.board & 0xF0);
+    return MakeNumberedImage(layout);
 }
 
 // The state that the inits leave alone, back at its program-start value, so that every case

@@ -284,10 +284,10 @@ TEST(Loop, LineAndVerticalBlankOrder) {
 }
 
 TEST(Loop, FirstFrameStartsWithoutTheFrameStartStep) {
-    ImageSpec spec;
-    spec.chr8 = 0;
+    ImageLayout layout;
+    layout.chr8 = 0;
     Headless_Reset();
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     Ombrix_Init();
     ASSERT_EQ(ChrBufUpdate, 0xFF);
     RunUntilLine(262);

@@ -54,12 +54,12 @@ std::vector<int> MirrorPages(int mode) {
 }
 
 void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
-    ImageSpec spec;
-    spec.prg16 = prg16;
-    spec.chr8 = chr8;
-    spec.flags6 = static_cast<uint8_t>(0x10 | (vertical ? 1 : 0));
+    ImageLayout layout;
+    layout.prg16 = prg16;
+    layout.chr8 = chr8;
+    layout.flags6 = static_cast<uint8_t>(0x10 | (vertical ? 1 : 0));
     Map1_ClearCarriedState();
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     ASSERT_EQ(MapperWrite, &Map1_Write);
 }
 
@@ -272,11 +272,11 @@ TEST(Board1, SwapTogglesOnQualifyingLoads) {
 TEST(Board1, LastWriteAddressSurvivesReset) {
     LoadBoard1(8, 16);
     K6502_Write(0xC123, 0x80);
-    ImageSpec spec;
-    spec.prg16 = 8;
-    spec.chr8 = 16;
-    spec.flags6 = 0x10;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = 8;
+    layout.chr8 = 16;
+    layout.flags6 = 0x10;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(Map1_Last_Write_Addr, 0xC123);
     Map1_ClearCarriedState();
     EXPECT_EQ(Map1_Last_Write_Addr, 0);

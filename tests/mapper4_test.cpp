@@ -46,11 +46,11 @@ constexpr uint8_t kVertical = 0x01;
 constexpr uint8_t kFourScreen = 0x08;
 
 void LoadBoard4(uint8_t prg16, uint8_t chr8, uint8_t flags = 0) {
-    ImageSpec spec;
-    spec.prg16 = prg16;
-    spec.chr8 = chr8;
-    spec.flags6 = static_cast<uint8_t>(0x40 | flags);
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = prg16;
+    layout.chr8 = chr8;
+    layout.flags6 = static_cast<uint8_t>(0x40 | flags);
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     ASSERT_EQ(MapperWrite, &Map4_Write);
 }
 

@@ -21,10 +21,10 @@ int ChrPageOf(const uint8_t *page) { return static_cast<int>((page - VROM) / 0x4
 }  // namespace
 
 TEST(PageFunctions, WrapOutOfImagePagesAndKeepInImagePages) {
-    ImageSpec spec;
-    spec.prg16 = 3;  // 48 KB: six 8 KB pages
-    spec.chr8 = 1;   // eight 1 KB pattern pages
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = 3;  // 48 KB: six 8 KB pages
+    layout.chr8 = 1;   // eight 1 KB pattern pages
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     struct Case {
         uint32_t n;
         int prg, last, chr;
@@ -44,35 +44,35 @@ TEST(PageFunctions, WrapOutOfImagePagesAndKeepInImagePages) {
 }
 
 TEST(PageFunctions, PatternAssignmentWithoutPatternRomDoesNothing) {
-    ImageSpec spec;
-    spec.chr8 = 0;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.chr8 = 0;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     ChrBank1K(3, 12);
     EXPECT_EQ(PPUBANK[3], PPURAM + 3 * 0x400);
 }
 
 TEST(Board0, SixteenKilobytesAppearTwice) {
-    ImageSpec spec;
-    spec.prg16 = 1;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = 1;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(ProgramPages(), (std::vector<int>{0, 1, 0, 1}));
     EXPECT_EQ(K6502_Read(0xFFFC), 0xF0);  // reset vector of the single bank
     EXPECT_EQ(PC, 0xFFF0);
 }
 
 TEST(Board0, ThirtyTwoKilobytesAndPatternRom) {
-    ImageSpec spec;
-    spec.prg16 = 4;
-    spec.chr8 = 2;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = 4;
+    layout.chr8 = 2;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(ProgramPages(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(PatternPages(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(SRAMBANK, SRAM);
 }
 
 TEST(Board0, DefaultHooks) {
-    ImageSpec spec;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     EXPECT_EQ(K6502_Read(0x5000), 0x50);
     EXPECT_EQ(K6502_Read(0x4020), 0x40);
     EXPECT_EQ(MapperReadApu(0x4123), 0x41);
@@ -90,9 +90,9 @@ void CountSram(uint16_t, uint8_t) { ++g_sram_calls; }
 TEST(Board0, BatteryFlagKeepsCartridgeRamWritesFromTheBoard) {
     for (uint8_t flags6 : {uint8_t{0x00}, uint8_t{0x02}}) {
         SCOPED_TRACE(flags6);
-        ImageSpec spec;
-        spec.flags6 = flags6;
-        ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+        ImageLayout layout;
+        layout.flags6 = flags6;
+        ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
         g_sram_calls = 0;
         MapperSram = CountSram;
         K6502_Write(0x6000, 0x99);
@@ -103,10 +103,10 @@ TEST(Board0, BatteryFlagKeepsCartridgeRamWritesFromTheBoard) {
 }
 
 TEST(Selection, AbsentNumberFailsWithItsMessage) {
-    ImageSpec spec;
-    spec.flags6 = 0xC0;
+    ImageLayout layout;
+    layout.flags6 = 0xC0;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadImage(MakeNumberedImage(spec)), -1);
+    EXPECT_EQ(LoadImage(MakeNumberedImage(layout)), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
 }
 
@@ -126,12 +126,12 @@ TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
     for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
         for (uint8_t chr8 : {uint8_t{0}, uint8_t{3}}) {
             SCOPED_TRACE(testing::Message() << "board " << entry->nMapperNo << " chr8 " << int(chr8));
-            ImageSpec spec;
-            spec.prg16 = 3;
-            spec.chr8 = chr8;
-            spec.flags6 = static_cast<uint8_t>((entry->nMapperNo & 0x0F) << 4);
-            spec.flags7 = static_cast<uint8_t>(entry->nMapperNo & 0xF0);
-            ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+            ImageLayout layout;
+            layout.prg16 = 3;
+            layout.chr8 = chr8;
+            layout.flags6 = static_cast<uint8_t>((entry->nMapperNo & 0x0F) << 4);
+            layout.flags7 = static_cast<uint8_t>(entry->nMapperNo & 0xF0);
+            ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
             EXPECT_EQ(MapperInit, entry->pMapperInit);
             for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3}) {
                 EXPECT_GE(bank, ROM);
@@ -151,11 +151,11 @@ void RecordWiring() { g_wiring_seen = {NMI_Wiring, IRQ_Wiring}; }
 TEST(Selection, LoopRestoresBoard66Wiring) {
     // Board 66 wires its IRQ line low at init; the loop's set-up puts both lines back to 1, so
     // its games get the frame interrupt like every other board's.
-    ImageSpec spec;
-    spec.prg16 = 4;
-    spec.flags6 = 0x20;
-    spec.flags7 = 0x40;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ImageLayout layout;
+    layout.prg16 = 4;
+    layout.flags6 = 0x20;
+    layout.flags7 = 0x40;
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     ASSERT_EQ(MapperNo, 66);
     EXPECT_EQ(IRQ_Wiring, 0);
     EXPECT_EQ(IRQ_State, 0);
@@ -166,7 +166,7 @@ TEST(Selection, LoopRestoresBoard66Wiring) {
     EXPECT_EQ(NMI_State, 1);
 
     // The same through the loop itself, looked at while it runs.
-    ASSERT_EQ(LoadImage(MakeNumberedImage(spec)), 0);
+    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
     ASSERT_EQ(IRQ_Wiring, 0);
     Headless_Reset();
     Headless.frames_wanted = 1;

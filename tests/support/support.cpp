@@ -13,13 +13,13 @@
 
 namespace ombrix::test {
 
-std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec) {
-    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, spec.prg16, spec.chr8,
-                                  static_cast<uint8_t>(spec.flags6 | (spec.trainer ? 4 : 0)),
-                                  spec.flags7, 0, 0, 0, 0,
-                                  spec.tail[0], spec.tail[1], spec.tail[2], spec.tail[3]};
-    if (spec.trainer) image.insert(image.end(), 512, 0x7E);
-    size_t prg_pages = spec.prg16 * 2u;
+std::vector<uint8_t> MakeNumberedImage(const ImageLayout &layout) {
+    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, layout.prg16, layout.chr8,
+                                  static_cast<uint8_t>(layout.flags6 | (layout.trainer ? 4 : 0)),
+                                  layout.flags7, 0, 0, 0, 0,
+                                  layout.tail[0], layout.tail[1], layout.tail[2], layout.tail[3]};
+    if (layout.trainer) image.insert(image.end(), 512, 0x7E);
+    size_t prg_pages = layout.prg16 * 2u;
     for (size_t page = 0; page < prg_pages; ++page) {
         std::vector<uint8_t> bytes(0x2000, static_cast<uint8_t>(page));
         if (page == prg_pages - 1) {
@@ -34,7 +34,7 @@ std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec) {
         }
         image.insert(image.end(), bytes.begin(), bytes.end());
     }
-    for (size_t page = 0; page < spec.chr8 * 8u; ++page)
+    for (size_t page = 0; page < layout.chr8 * 8u; ++page)
         image.insert(image.end(), 0x400, static_cast<uint8_t>(page));
     return image;
 }

@@ -7,7 +7,7 @@
 
 namespace ombrix::test {
 
-struct ImageSpec {
+struct ImageLayout {
     uint8_t prg16 = 2;     // 16 KB program units
     uint8_t chr8 = 1;      // 8 KB pattern units (0: pattern RAM)
     uint8_t flags6 = 0;    // mapper low nibble in bits 4-7, mirroring, battery, trainer
@@ -19,7 +19,7 @@ struct ImageSpec {
 // An image whose every 8 KB program page and 1 KB pattern page is filled with its own page
 // number (program page n: every byte n, except the last page, whose vectors point at an
 // endless loop at $FFF0; pattern page n: every byte n).
-std::vector<uint8_t> MakeNumberedImage(const ImageSpec &spec);
+std::vector<uint8_t> MakeNumberedImage(const ImageLayout &layout);
 
 // A path in a fresh temporary directory owned by the test run.
 std::string TempPath(const std::string &name);
