@@ -12,15 +12,11 @@ void Map80_Sram(uint16_t wAddr, uint8_t byData);
 namespace {
 
 void WritePatternPair(int slot, uint8_t byData) {
-    uint8_t q = Mapper_Mod8(byData & 0x7F, C1());
-    ChrBank1K(slot, q);
-    ChrBank1K(slot + 1, q + 1u);
-    Ombrix_SetupChr();
+    Mapper_Chr(slot, 2, Mapper_Mod8(byData & 0x7F, C1()));
 }
 
 void WritePattern(int slot, uint8_t byData) {
-    ChrBank1K(slot, Mapper_Mod8(byData, C1()));
-    Ombrix_SetupChr();
+    Mapper_Chr(slot, 1, Mapper_Mod8(byData, C1()));
 }
 
 }  // namespace

@@ -16,15 +16,11 @@ namespace {
 int Slot(int slot) { return Map82_Regs ? slot ^ 4 : slot; }
 
 void WritePatternPair(int slot, uint8_t byData) {
-    uint8_t q = Mapper_Mod8(byData & 0xFE, C1());
-    ChrBank1K(Slot(slot), q);
-    ChrBank1K(Slot(slot) + 1, q + 1u);
-    Ombrix_SetupChr();
+    Mapper_Chr(Slot(slot), 2, Mapper_Mod8(byData & 0xFE, C1()));
 }
 
 void WritePattern(int slot, uint8_t byData) {
-    ChrBank1K(Slot(slot), Mapper_Mod8(byData, C1()));
-    Ombrix_SetupChr();
+    Mapper_Chr(Slot(slot), 1, Mapper_Mod8(byData, C1()));
 }
 
 }  // namespace

@@ -14,17 +14,10 @@ uint8_t Map88_Regs;
 namespace {
 
 // The 2 KB banks come from the lower 64 KB of pattern ROM, the 1 KB banks from the upper.
-void WritePatternPair(int slot, uint8_t byData) {
-    uint32_t q = byData & 0xFEu;
-    ChrBank1K(slot, Mapper_Mod(q, C1()));
-    ChrBank1K(slot + 1, Mapper_Mod(q + 1, C1()));
-    Ombrix_SetupChr();
-}
+// Each page wraps into the image on its own (ChrBank1K), with no 8-bit cut on this board.
+void WritePatternPair(int slot, uint8_t byData) { Mapper_Chr(slot, 2, byData & 0xFEu); }
 
-void WritePattern(int slot, uint8_t byData) {
-    ChrBank1K(slot, Mapper_Mod(byData + 64u, C1()));
-    Ombrix_SetupChr();
-}
+void WritePattern(int slot, uint8_t byData) { Mapper_Chr(slot, 1, byData + 64u); }
 
 void WriteData(uint8_t byData) {
     switch (Map88_Regs & 7) {

@@ -11,12 +11,8 @@ void Map91_Sram(uint16_t wAddr, uint8_t byData);
 
 namespace {
 
-void WritePatternPair(int slot, uint8_t byData) {
-    uint32_t q = 2u * byData;
-    ChrBank1K(slot, Mapper_Mod(q, C1()));
-    ChrBank1K(slot + 1, Mapper_Mod(q + 1, C1()));
-    Ombrix_SetupChr();
-}
+// Each page wraps into the image on its own (ChrBank1K).
+void WritePatternPair(int slot, uint8_t byData) { Mapper_Chr(slot, 2, 2u * byData); }
 
 }  // namespace
 
