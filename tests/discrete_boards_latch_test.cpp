@@ -18,8 +18,6 @@ using namespace ombrix::test;
 
 namespace {
 
-// Pattern entries that show PPU memory rather than pattern ROM are written Ram(page).
-constexpr int Ram(int page) { return 1000 + page; }
 // SRAMBANK on the cartridge RAM rather than on a program page.
 constexpr int kCartRam = -1;
 
@@ -60,31 +58,9 @@ Pages Concat(std::initializer_list<Pages> parts) {
 
 // Page numbers from the pointers: the numbers stored in the pages repeat past page 255,
 // and the large images of the 8-bit cases have 510 pages.
-Pages WindowPages() {
-    Pages pages;
-    for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3})
-        pages.push_back(static_cast<int>((bank - ROM) / 0x2000));
-    return pages;
-}
-
-Pages PatternWindows() {
-    Pages pages = PatternPages();
-    for (int i = 0; i < 8; ++i)
-        if (pages[i] < 0) pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
-    return pages;
-}
 
 int SramBankPage() {
     return SRAMBANK == SRAM ? kCartRam : static_cast<int>((SRAMBANK - ROM) / 0x2000);
-}
-
-std::vector<uint8_t> BoardImage(int board, uint8_t prg16, uint8_t chr8, uint8_t flags6 = 0) {
-    ImageLayout layout;
-    layout.prg16 = prg16;
-    layout.chr8 = chr8;
-    layout.flags6 = static_cast<uint8_t>(((board & 0x0F) << 4) | flags6);
-    layout.flags7 = static_cast<uint8_t>(board & 0xF0);
-    return MakeNumberedImage(layout);
 }
 
 std::string Describe(const Case &c) {
@@ -100,14 +76,14 @@ std::string Describe(const Case &c) {
 
 void CheckCase(const Case &c) {
     SCOPED_TRACE(Describe(c));
-    ASSERT_EQ(LoadImage(BoardImage(c.board, c.prg16, c.chr8)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(c.board, c.prg16, c.chr8)), 0);
     ASSERT_EQ(MapperNo, c.board);
     for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
-    EXPECT_EQ(WindowPages(), c.prg);
+    EXPECT_EQ(ProgramWindowPages(), c.prg);
     // The numbers stored in the pages agree with the pointers.
     Pages stored = ProgramPages();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(stored[i], c.prg[i] & 0xFF) << "window " << i;
-    EXPECT_EQ(PatternWindows(), c.chr);
+    EXPECT_EQ(PatternSlots(), c.chr);
     EXPECT_EQ(NameTablePages(), c.nametables);
     EXPECT_EQ(SramBankPage(), c.sram);
 }
@@ -335,10 +311,10 @@ TEST(DiscreteLatchBoards, WindowsAfterWrites) {
 }
 
 TEST(DiscreteLatchBoards, Board66WiresTheIrqLineLowAtInit) {
-    ASSERT_EQ(LoadImage(BoardImage(66, 2, 1)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(66, 2, 1)), 0);
     EXPECT_EQ(NMI_Wiring, 1);
     EXPECT_EQ(IRQ_Wiring, 0);
-    ASSERT_EQ(LoadImage(BoardImage(70, 2, 1)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(70, 2, 1)), 0);
     EXPECT_EQ(IRQ_Wiring, 1);
 }
 
@@ -351,12 +327,12 @@ TEST(DiscreteLatchBoards, Board77LetsThePpuWriteItsPatternRam) {
         K6502_Write(0x2006, static_cast<uint8_t>(addr & 0xFF));
         K6502_Write(0x2007, value);
     };
-    ASSERT_EQ(LoadImage(BoardImage(3, 2, 1)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(3, 2, 1)), 0);
     EXPECT_EQ(byVramWriteEnable, 0);
     write_ppu(0x0800, 0xAB);
     EXPECT_EQ(PPUBANK[2][0], 2);
 
-    ASSERT_EQ(LoadImage(BoardImage(77, 2, 1)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(77, 2, 1)), 0);
     EXPECT_EQ(byVramWriteEnable, 1);
     write_ppu(0x0800, 0xAB);
     write_ppu(0x1FFF, 0xCD);
@@ -367,26 +343,26 @@ TEST(DiscreteLatchBoards, Board77LetsThePpuWriteItsPatternRam) {
 // With the battery flag, $6000-$7FFF writes are cartridge RAM only: board 34's $7FFD-$7FFF
 // registers never see them, and only $8000-$FFFF switches the program.
 TEST(DiscreteLatchBoards, Board34BatteryImageKeepsItsRegistersAwayFromRam) {
-    ASSERT_EQ(LoadImage(BoardImage(34, 8, 4, 0x02)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(34, 8, 4, 0x02)), 0);
     ASSERT_NE(ROM_SRAM, 0);
     K6502_Write(0x7FFD, 3);
     K6502_Write(0x7FFE, 1);
     K6502_Write(0x7FFF, 2);
-    EXPECT_EQ(WindowPages(), Pages({0, 1, 14, 15}));
-    EXPECT_EQ(PatternWindows(), kChr0);
+    EXPECT_EQ(ProgramWindowPages(), Pages({0, 1, 14, 15}));
+    EXPECT_EQ(PatternSlots(), kChr0);
     EXPECT_EQ(SRAM[0x1FFD], 3);
     EXPECT_EQ(SRAM[0x1FFE], 1);
     EXPECT_EQ(SRAM[0x1FFF], 2);
     K6502_Write(0x8000, 1);
-    EXPECT_EQ(WindowPages(), Pages({4, 5, 6, 7}));
-    EXPECT_EQ(PatternWindows(), kChr0);
+    EXPECT_EQ(ProgramWindowPages(), Pages({4, 5, 6, 7}));
+    EXPECT_EQ(PatternSlots(), kChr0);
 }
 
 // $6000-$7FFF reads show the latched program page; writes still land in cartridge RAM.
 TEST(DiscreteLatchBoards, Boards108And194ShowAProgramPageAt6000) {
     for (int board : {108, 194}) {
         SCOPED_TRACE(board);
-        ASSERT_EQ(LoadImage(BoardImage(board, 8, 0)), 0);
+        ASSERT_EQ(LoadImage(MakeBoardImage(board, 8, 0)), 0);
         K6502_Write(0x8000, 6);
         EXPECT_EQ(K6502_Read(0x6000), 6);
         EXPECT_EQ(K6502_Read(0x7FFF), 6);
@@ -396,7 +372,7 @@ TEST(DiscreteLatchBoards, Boards108And194ShowAProgramPageAt6000) {
         EXPECT_EQ(ROM[6 * 0x2000 + 0x123], 6);
     }
     // With the battery flag the window reads cartridge RAM whatever the latch says.
-    ASSERT_EQ(LoadImage(BoardImage(108, 8, 0, 0x02)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(108, 8, 0, 0x02)), 0);
     SRAM[0x0040] = 0x5A;
     K6502_Write(0x8000, 6);
     EXPECT_EQ(K6502_Read(0x6040), 0x5A);
@@ -416,7 +392,7 @@ TEST(DiscreteLatchBoards, AnyWriteKeepsEveryWindowInsideTheImage) {
         for (int board : boards) {
             SCOPED_TRACE("board " + std::to_string(board) + " P16 " + std::to_string(size.prg16) +
                          " C8 " + std::to_string(size.chr8));
-            ASSERT_EQ(LoadImage(BoardImage(board, size.prg16, size.chr8)), 0);
+            ASSERT_EQ(LoadImage(MakeBoardImage(board, size.prg16, size.chr8)), 0);
             const uint8_t *rom_end = ROM + size.prg16 * 0x4000;
             const uint8_t *vrom_end = VROM + size.chr8 * 0x2000;
             for (int v = 0; v < 256; ++v) {
@@ -445,7 +421,7 @@ namespace {
 
 // Ombrix_Main frees the image when it ends, so the banks are looked at during the last frame.
 Pages g_last_patterns;
-void RecordPatterns() { g_last_patterns = PatternWindows(); }
+void RecordPatterns() { g_last_patterns = PatternSlots(); }
 
 bool RunWithInput(const std::string &image, uint32_t frames, const std::string &script = "") {
     Headless_Reset();

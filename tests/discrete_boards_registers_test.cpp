@@ -22,8 +22,7 @@ namespace {
 
 using Pages = std::vector<int>;
 
-// Pattern entries on PPU memory are written Ram(page); name tables on pattern ROM Vrom(page).
-constexpr int Ram(int page) { return 1000 + page; }
+// Name tables on pattern ROM are written Vrom(page) (pattern slots on PPU memory Ram(k)).
 constexpr int Vrom(int page) { return 2000 + page; }
 
 Pages Run(int first, int count) {
@@ -61,22 +60,9 @@ struct Case {
 };
 
 // Page numbers from the pointers, so that a page of the wrong image could not pass.
-Pages WindowPages() {
-    Pages pages;
-    for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3})
-        pages.push_back(static_cast<int>((bank - ROM) / 0x2000));
-    return pages;
-}
 
 bool InVrom(const uint8_t *bank) {
     return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
-}
-
-Pages PatternWindows() {
-    Pages pages = PatternPages();
-    for (int i = 0; i < 8; ++i)
-        if (pages[i] < 0) pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
-    return pages;
 }
 
 Pages NameTables() {
@@ -87,12 +73,7 @@ Pages NameTables() {
 }
 
 std::vector<uint8_t> BoardImage(const Case &c) {
-    ImageLayout layout;
-    layout.prg16 = c.prg16;
-    layout.chr8 = c.chr8;
-    layout.flags6 = static_cast<uint8_t>(((c.board & 0x0F) << 4) | (c.battery ? 2 : 0));
-    layout.flags7 = static_cast<uint8_t>(c.board & 0xF0);
-    return MakeNumberedImage(layout);
+    return MakeBoardImage(c.board, c.prg16, c.chr8, c.battery ? 2 : 0);
 }
 
 // The state that the inits leave alone, back at its program-start value, so that every case
@@ -132,8 +113,8 @@ void CheckCase(const Case &c) {
     ASSERT_EQ(LoadImage(image), 0);
     ASSERT_EQ(MapperNo, c.board);
     for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
-    EXPECT_EQ(WindowPages(), c.prg);
-    EXPECT_EQ(PatternWindows(), c.chr);
+    EXPECT_EQ(ProgramWindowPages(), c.prg);
+    EXPECT_EQ(PatternSlots(), c.chr);
     EXPECT_EQ(NameTables(), c.nametables);
 }
 

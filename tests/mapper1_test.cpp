@@ -35,23 +35,7 @@ void Apply(const Op &op) {
     for (int bit = 0; bit < 5; ++bit) K6502_Write(op.addr, (op.value >> bit) & 1);
 }
 
-// Pattern RAM page k (a PPURAM page) as opposed to pattern ROM page k.
-constexpr int Ram(int k) { return 1000 + k; }
 const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
-
-std::vector<int> Slots() {
-    std::vector<int> pages = PatternPages();
-    for (int i = 0; i < 8; ++i) {
-        if (pages[i] == -1 && PPUBANK[i] >= PPURAM && PPUBANK[i] < PPURAM + sizeof PPURAM)
-            pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
-    }
-    return pages;
-}
-
-std::vector<int> MirrorPages(int mode) {
-    return {PPU_MirrorTable[mode][0], PPU_MirrorTable[mode][1], PPU_MirrorTable[mode][2],
-            PPU_MirrorTable[mode][3]};
-}
 
 void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
     ImageLayout layout;
@@ -217,8 +201,8 @@ TEST_P(Board1Layout, WindowsShowExpectedPages) {
     LoadBoard1(c.prg16, c.chr8, c.vertical);
     for (const Op &op : c.ops) Apply(op);
     EXPECT_EQ(ProgramPages(), c.prg);
-    EXPECT_EQ(Slots(), c.chr);
-    EXPECT_EQ(NameTablePages(), MirrorPages(c.mirroring));
+    EXPECT_EQ(PatternSlots(), c.chr);
+    EXPECT_EQ(NameTablePages(), MirroringPages(c.mirroring));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, Board1Layout, testing::ValuesIn(kCases),

@@ -24,23 +24,8 @@ struct Op {
     uint8_t value;
 };
 
-constexpr int Ram(int k) { return 1000 + k; }  // PPURAM page k, as opposed to pattern ROM page k
 const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
 const std::vector<int> kChr0To7 = {0, 1, 2, 3, 4, 5, 6, 7};
-
-std::vector<int> Slots() {
-    std::vector<int> pages = PatternPages();
-    for (int i = 0; i < 8; ++i) {
-        if (pages[i] == -1 && PPUBANK[i] >= PPURAM && PPUBANK[i] < PPURAM + sizeof PPURAM)
-            pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
-    }
-    return pages;
-}
-
-std::vector<int> MirrorPages(int mode) {
-    return {PPU_MirrorTable[mode][0], PPU_MirrorTable[mode][1], PPU_MirrorTable[mode][2],
-            PPU_MirrorTable[mode][3]};
-}
 
 constexpr uint8_t kVertical = 0x01;
 constexpr uint8_t kFourScreen = 0x08;
@@ -134,8 +119,8 @@ TEST_P(Board4Layout, WindowsShowExpectedPages) {
     LoadBoard4(c.prg16, c.chr8, c.flags);
     for (const Op &op : c.ops) K6502_Write(op.addr, op.value);
     EXPECT_EQ(ProgramPages(), c.prg);
-    EXPECT_EQ(Slots(), c.chr);
-    EXPECT_EQ(NameTablePages(), MirrorPages(c.mirroring));
+    EXPECT_EQ(PatternSlots(), c.chr);
+    EXPECT_EQ(NameTablePages(), MirroringPages(c.mirroring));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, Board4Layout, testing::ValuesIn(kCases),

@@ -126,12 +126,7 @@ TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
     for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
         for (uint8_t chr8 : {uint8_t{0}, uint8_t{3}}) {
             SCOPED_TRACE(testing::Message() << "board " << entry->nMapperNo << " chr8 " << int(chr8));
-            ImageLayout layout;
-            layout.prg16 = 3;
-            layout.chr8 = chr8;
-            layout.flags6 = static_cast<uint8_t>((entry->nMapperNo & 0x0F) << 4);
-            layout.flags7 = static_cast<uint8_t>(entry->nMapperNo & 0xF0);
-            ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
+            ASSERT_EQ(LoadImage(MakeBoardImage(entry->nMapperNo, 3, chr8)), 0);
             EXPECT_EQ(MapperInit, entry->pMapperInit);
             for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3}) {
                 EXPECT_GE(bank, ROM);
@@ -151,11 +146,7 @@ void RecordWiring() { g_wiring_seen = {NMI_Wiring, IRQ_Wiring}; }
 TEST(Selection, LoopRestoresBoard66Wiring) {
     // Board 66 wires its IRQ line low at init; the loop's set-up puts both lines back to 1, so
     // its games get the frame interrupt like every other board's.
-    ImageLayout layout;
-    layout.prg16 = 4;
-    layout.flags6 = 0x20;
-    layout.flags7 = 0x40;
-    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(66, 4, 1)), 0);
     ASSERT_EQ(MapperNo, 66);
     EXPECT_EQ(IRQ_Wiring, 0);
     EXPECT_EQ(IRQ_State, 0);
@@ -166,7 +157,7 @@ TEST(Selection, LoopRestoresBoard66Wiring) {
     EXPECT_EQ(NMI_State, 1);
 
     // The same through the loop itself, looked at while it runs.
-    ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
+    ASSERT_EQ(LoadImage(MakeBoardImage(66, 4, 1)), 0);
     ASSERT_EQ(IRQ_Wiring, 0);
     Headless_Reset();
     Headless.frames_wanted = 1;

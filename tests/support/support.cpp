@@ -10,6 +10,7 @@
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/state.h"
+#include "ppu/ppu.h"
 
 namespace ombrix::test {
 
@@ -46,6 +47,15 @@ static std::string g_temp_dir;
 static void RemoveTempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(g_temp_dir, ignored);
+}
+
+std::vector<uint8_t> MakeBoardImage(int board, uint8_t prg16, uint8_t chr8, uint8_t flags6) {
+    ImageLayout layout;
+    layout.prg16 = prg16;
+    layout.chr8 = chr8;
+    layout.flags6 = static_cast<uint8_t>(((board & 0x0F) << 4) | flags6);
+    layout.flags7 = static_cast<uint8_t>(board & 0xF0);
+    return MakeNumberedImage(layout);
 }
 
 static std::string TempDir() {
@@ -89,6 +99,27 @@ std::vector<int> PatternPages() {
         pages.push_back(in_vrom ? static_cast<int>((PPUBANK[i] - VROM) / 0x400) : -1);
     }
     return pages;
+}
+
+std::vector<int> ProgramWindowPages() {
+    std::vector<int> pages;
+    for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3})
+        pages.push_back(static_cast<int>((bank - ROM) / 0x2000));
+    return pages;
+}
+
+std::vector<int> PatternSlots() {
+    std::vector<int> pages = PatternPages();
+    for (int i = 0; i < 8; ++i) {
+        if (pages[i] == -1 && PPUBANK[i] >= PPURAM && PPUBANK[i] < PPURAM + sizeof PPURAM)
+            pages[i] = Ram(static_cast<int>((PPUBANK[i] - PPURAM) / 0x400));
+    }
+    return pages;
+}
+
+std::vector<int> MirroringPages(int mode) {
+    return {PPU_MirrorTable[mode][0], PPU_MirrorTable[mode][1], PPU_MirrorTable[mode][2],
+            PPU_MirrorTable[mode][3]};
 }
 
 std::vector<int> NameTablePages() {

@@ -26,13 +26,23 @@ std::string TempPath(const std::string &name);
 void WriteFile(const std::string &path, const std::vector<uint8_t> &bytes);
 std::vector<uint8_t> ReadFileBytes(const std::string &path);
 
+// A numbered image whose header selects the given board (flags6 adds mirroring, battery...).
+std::vector<uint8_t> MakeBoardImage(int board, uint8_t prg16, uint8_t chr8, uint8_t flags6 = 0);
+
 // Writes the image to a temporary file and loads it with Ombrix_Load; returns its result.
 int LoadImage(const std::vector<uint8_t> &image);
 
 // Which 8 KB program page each window shows, by the page number stored in it.
 std::vector<int> ProgramPages();
+// The same by pointer: right also where the stored numbers repeat (images over 256 pages).
+std::vector<int> ProgramWindowPages();
 // Which 1 KB pattern page each of PPUBANK[0..7] shows (-1 for pattern RAM pages).
 std::vector<int> PatternPages();
+// The same, with a slot on PPU memory page k written Ram(k).
+constexpr int Ram(int k) { return 1000 + k; }
+std::vector<int> PatternSlots();
+// The PPURAM pages of the four name tables for mirroring mode 0-5.
+std::vector<int> MirroringPages(int mode);
 // PPURAM page (8-11, ...) behind each of the name-table entries PPUBANK[8..11].
 std::vector<int> NameTablePages();
 
