@@ -33,11 +33,9 @@ void Ombrix_Fin() {
 void Ombrix_Main() {
     // The tables and interrupt lines are set up here, after the load-time reset, so every
     // board runs with idle levels of 1 whatever wiring its init chose.
-    K6502_Init();
-    FillScanTable();
+    Ombrix_Init();
     while (Ombrix_Menu() != -1) Ombrix_Cycle();
-    Ombrix_pAPUDone();
-    Ombrix_ReleaseRom();
+    Ombrix_Fin();
 }
 
 // The sprite-0 hit line is run in two parts so the flag appears at sprite 0's X position.

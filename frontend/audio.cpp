@@ -119,8 +119,7 @@ void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
         // Only a stalled device can still hold a half here; its samples are dropped until it
         // takes that half, never written over it.
         if (wavdone.load(std::memory_order_acquire) == 0 && !WaitForCallback()) continue;
-        unsigned sum = wave1[i] + wave2[i] + wave3[i] + wave4[i] + wave5[i];
-        final_wave[waveptr++] = static_cast<uint8_t>(sum / 5);
+        final_wave[waveptr++] = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
         if (waveptr == AUDIO_HALF) {
             CompleteHalf(1);
             WaitForCallback();

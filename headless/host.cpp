@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/state.h"
 #include "core/palette.h"
+#include "sound/apu.h"
 
 namespace ombrix {
 
@@ -63,10 +64,8 @@ int Ombrix_SoundOpen(int, int) {
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
                         const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
     if (!Headless.capture_audio) return;
-    for (int i = 0; i < count; ++i) {
-        unsigned sum = wave1[i] + wave2[i] + wave3[i] + wave4[i] + wave5[i];
-        Headless.audio.push_back(static_cast<uint8_t>(sum / 5));
-    }
+    for (int i = 0; i < count; ++i)
+        Headless.audio.push_back(ApuMix(wave1, wave2, wave3, wave4, wave5, i));
 }
 
 void Ombrix_SoundClose() { Headless.sound_opened = false; }

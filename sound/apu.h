@@ -121,6 +121,14 @@ void ApuResetTriangle();
 void ApuResetNoise();
 void ApuResetSample();
 
+// One output sample from the five channels' samples at the same index: their sum over five,
+// truncated (0-181 with the channels' ranges). Every host mixes this way.
+inline uint8_t ApuMix(const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
+                      const uint8_t *wave4, const uint8_t *wave5, int i) {
+    unsigned sum = wave1[i] + wave2[i] + wave3[i] + wave4[i] + wave5[i];
+    return static_cast<uint8_t>(sum / 5);
+}
+
 void Ombrix_pAPUInit();
 void Ombrix_pAPUVsync();
 void Ombrix_pAPUDone();
