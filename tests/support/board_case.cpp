@@ -1,0 +1,102 @@
+// The board-test harness: table cases with readable traces, and the line-by-line counter run.
+#include "tests/support/board_case.h"
+#include <cstdio>
+#include "core/cartridge.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+#include "tests/support/support.h"
+
+namespace ombrix::test {
+
+Pages PageRun(int first, int count) {
+    Pages pages;
+    for (int i = 0; i < count; ++i) pages.push_back(first + i);
+    return pages;
+}
+
+const Pages kFirstLast = {0, 1, 14, 15};
+const Pages kChr0 = PageRun(0, 8);
+const Pages kRamPattern = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
+const Pages kHorizontal = {8, 8, 9, 9};
+const Pages kVertical = {8, 9, 8, 9};
+const Pages kScreenA = {8, 8, 8, 8};
+const Pages kScreenB = {9, 9, 9, 9};
+
+static bool InVrom(const uint8_t *bank) {
+    return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
+}
+
+Pages NameTables() {
+    Pages pages = NameTablePages();
+    for (int i = 0; i < 4; ++i)
+        if (InVrom(PPUBANK[8 + i])) pages[i] = Vrom(static_cast<int>((PPUBANK[8 + i] - VROM) / 0x400));
+    return pages;
+}
+
+std::string Writes(const std::vector<Poke> &writes) {
+    std::string text;
+    char buf[16];
+    for (const Poke &w : writes) {
+        std::snprintf(buf, sizeof buf, " $%04X=$%02X", w.addr, w.value);
+        text += buf;
+    }
+    return text;
+}
+
+static std::string Describe(const BoardCase &c) {
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "$%02X", c.flags6);
+    std::string text = "board " + std::to_string(c.board) + " (" + c.name + "), P16 " +
+                       std::to_string(c.prg16) + ", C8 " + std::to_string(c.chr8) +
+                       ", flags6 " + flags;
+    if (!c.earlier_run.empty()) text += ", earlier run:" + Writes(c.earlier_run) + ", then";
+    return text + ", writes:" + Writes(c.writes);
+}
+
+void CheckBoardCase(const BoardCase &c) {
+    SCOPED_TRACE(Describe(c));
+    std::vector<uint8_t> image = MakeBoardImage(c.board, c.prg16, c.chr8, c.flags6);
+    if (!c.earlier_run.empty()) {
+        ASSERT_EQ(LoadImage(image), 0);
+        for (const Poke &w : c.earlier_run) K6502_Write(w.addr, w.value);
+    }
+    ASSERT_EQ(LoadImage(image), 0);
+    ASSERT_EQ(MapperNo, c.board);
+    for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
+    EXPECT_EQ(ProgramWindowPages(), c.prg);
+    EXPECT_EQ(PatternSlots(), c.chr);
+    EXPECT_EQ(NameTables(), c.nametables);
+}
+
+std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
+    std::string name = "b" + std::to_string(info.param.board) + "_";
+    for (const char *p = info.param.name; *p; ++p) {
+        char ch = *p;
+        bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        name += alnum ? ch : '_';
+    }
+    return name;
+}
+
+std::vector<int> RequestLines(const std::vector<LineWrite> &writes, int first_line, int lines,
+                              const std::vector<Poke> &acknowledge) {
+    std::vector<int> requests;
+    for (int n = 0; n < lines; ++n) {
+        int line = (first_line + n) % 263;
+        PPU_Scanline = static_cast<uint16_t>(line);
+        for (const LineWrite &w : writes)
+            if (w.line == line) K6502_Write(w.addr, w.value);
+        IRQ_State = 1;
+        MapperHSync();
+        if (IRQ_State == 0) {
+            requests.push_back(line);
+            for (const Poke &w : acknowledge) K6502_Write(w.addr, w.value);
+        }
+    }
+    return requests;
+}
+
+}  // namespace ombrix::test
