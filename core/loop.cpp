@@ -52,7 +52,7 @@ static void CountFrameIRQ() {
     if (FrameStep > FRAME_IRQ_PERIOD && FrameIRQ_Enable) {
         FrameIRQ_Flag |= 0x40;
         FrameStep = static_cast<uint16_t>(FrameStep % FRAME_IRQ_PERIOD);
-        IRQ_State = 0;
+        FrameIRQ_Request = 1;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/loop.h"
 #include "core/state.h"
+#include "cpu/k6502.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
@@ -19,7 +20,9 @@ static uint8_t ReadSoundStatus() {
     if (ApuC2Atl) v |= 0x02;
     if ((ApuC3a & 0x80) ? ApuC3Llc != 0 : ApuC3Atl != 0) v |= 0x04;
     if (ApuC4Atl) v |= 0x08;
+    // The read acknowledges the frame interrupt: a request not yet taken goes with the flag.
     FrameIRQ_Flag &= static_cast<uint8_t>(~0x40);
+    FrameIRQ_Request = 0;
     return v;
 }
 
@@ -87,6 +90,8 @@ static void WriteRegister(uint16_t wAddr, uint8_t byData) {
     } else {
         FrameStep = 0;
         FrameIRQ_Enable = (byData & 0xC0) ? 0 : 1;
+        // Disabling the frame interrupt withdraws a request the processor has not taken yet.
+        if (byData & 0x40) FrameIRQ_Request = 0;
     }
     APU_Reg[i] = byData;
 }

@@ -8,6 +8,7 @@ namespace ombrix {
 uint16_t PC;
 uint8_t SP, F, A, X, Y;
 uint8_t NMI_State, NMI_Wiring, IRQ_State, IRQ_Wiring;
+uint8_t FrameIRQ_Request;
 uint16_t g_wPassedClocks;
 
 uint8_t g_byTestTable[256];
@@ -38,6 +39,7 @@ void K6502_Init() {
         }
     }
     NMI_State = NMI_Wiring = IRQ_State = IRQ_Wiring = 1;
+    FrameIRQ_Request = 0;
 }
 
 void K6502_Set_Int_Wiring(uint8_t nmi_wiring, uint8_t irq_wiring) {
@@ -51,6 +53,7 @@ void K6502_Reset() {
     F = FLAG_R | FLAG_I | FLAG_Z;
     A = X = Y = 0;
     IRQ_State = IRQ_Wiring;
+    FrameIRQ_Request = 0;
     NMI_State = NMI_Wiring;
     g_wPassedClocks = 0;
 }
@@ -218,8 +221,9 @@ void K6502_Step(uint16_t wClocks) {
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
         INTERRUPT(0xFFFA, f & ~FLAG_B);
-    } else if (IRQ_State != IRQ_Wiring && !(f & FLAG_I)) {
+    } else if ((IRQ_State != IRQ_Wiring || FrameIRQ_Request) && !(f & FLAG_I)) {
         IRQ_State = IRQ_Wiring;
+        FrameIRQ_Request = 0;
         INTERRUPT(0xFFFE, f & ~FLAG_B);
     }
 
@@ -373,8 +377,9 @@ void K6502_Step(uint16_t wClocks) {
         case 0x58: {
             bool was_masked = f & FLAG_I;
             f &= ~FLAG_I;
-            if (was_masked && IRQ_State != IRQ_Wiring) {
+            if (was_masked && (IRQ_State != IRQ_Wiring || FrameIRQ_Request)) {
                 IRQ_State = IRQ_Wiring;
+                FrameIRQ_Request = 0;
                 INTERRUPT(0xFFFE, f & ~FLAG_B);
             }
             clk += 2;

@@ -16,6 +16,10 @@ extern uint8_t NMI_State;
 extern uint8_t NMI_Wiring;
 extern uint8_t IRQ_State;
 extern uint8_t IRQ_Wiring;
+// The frame counter's request, kept apart from the boards' IRQ_State so that disabling the
+// frame interrupt or reading $4015 can withdraw it without dropping a board's request. The
+// processor takes an IRQ when either stands; taking it ends both.
+extern uint8_t FrameIRQ_Request;
 
 // Cycles run in the current burst; between bursts, the overshoot of the last one.
 extern uint16_t g_wPassedClocks;

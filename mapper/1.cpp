@@ -151,9 +151,11 @@ void Map1_Init() {
     Map1_bank2 = 1;
     Map1_bank3 = Map1_HI1;
     Map1_bank4 = Map1_HI2;
-    // First and last 16 KB of the first 256 KB; the pattern pages stay on pattern RAM
-    // until the game loads a pattern register.
+    // First and last 16 KB of the first 256 KB. An image with pattern ROM shows its first
+    // 8 KB from power-on: its pattern RAM pages cannot be written, so a program that never
+    // loads a pattern register would otherwise show nothing at all.
     Map1_set_ROM_banks();
+    Mapper_ChrPowerOn();
     K6502_Set_Int_Wiring(1, 1);
 }
 

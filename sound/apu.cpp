@@ -15,10 +15,12 @@ int32_t APU_Mute;
 uint8_t wave_buffers[5][APU_SAMPLES_MAX];
 
 // Only row 2 is ever used; the slower rows are the same clocks scaled to their sample rate.
+// The last column is processor cycles per output sample in 16.16 fixed point (1789773 x 65536 /
+// rate), so a sample-channel bit of rate r lasts ApuDpcmCycles[r] processor cycles.
 const uint32_t ApuQual[3][7] = {
-    {0xA2767000u, 0xA2767000u, 0xA2767000u, 183, 164, 11025, 1062656},
-    {0x513B3800u, 0x513B3800u, 0x513B3800u, 367, 82, 22050, 531328},
-    {0x289D9C00u, 0x289D9C00u, 0x289D9C00u, 735, 41, 44100, 265664},
+    {0xA2767000u, 0xA2767000u, 0xA2767000u, 183, 164, 11025, 10638963},
+    {0x513B3800u, 0x513B3800u, 0x513B3800u, 367, 82, 22050, 5319481},
+    {0x289D9C00u, 0x289D9C00u, 0x289D9C00u, 735, 41, 44100, 2659741},
 };
 int32_t ApuQuality;
 uint32_t ApuPulseMagic, ApuTriangleMagic, ApuNoiseMagic;

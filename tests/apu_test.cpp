@@ -263,7 +263,7 @@ struct SoundSnapshot {
 // Pulse 1 counting (bit 5 clear, 127 frames) and a 17-byte sample playing; then the given
 // $4015 writes while muted, and one frame with the sound back on.
 SoundSnapshot AfterMutedControlWrites(const std::vector<uint8_t> &writes) {
-    Write(0x4010, 0x0F);
+    Write(0x4010, 0x00);  // rate 0: about 70 bits, 9 bytes, a frame
     Write(0x4012, 0x00);
     Write(0x4013, 0x01);
     PulseTone(0x1F, 256, 0x08);
@@ -289,14 +289,14 @@ TEST_F(Apu, LongMuteNeverOverflowsTheQueueNorLosesControlWrites) {
     EXPECT_EQ(ApuC1Atl, 0);
     EXPECT_TRUE(Silent(std::vector<uint8_t>(wave_buffers[0], wave_buffers[0] + 735)));
     EXPECT_EQ(ApuCtrl, 0x1F);
-    EXPECT_LE(ApuC5Address, 0xC000 + 8);  // restarted by the writes after the 0x00
+    EXPECT_LE(ApuC5Address, 0xC000 + 9);  // restarted by the writes after the 0x00
 
     SetUp();
     EXPECT_EQ(muted, AfterMutedControlWrites({0x1F, 0x00, 0x1F}));
     SetUp();
     SoundSnapshot kept = AfterMutedControlWrites(std::vector<uint8_t>(40000, 0x1F));
     EXPECT_EQ(kept.atl1, 125);
-    EXPECT_GT(kept.address, 0xC000 + 7);  // the sample went on, never restarted
+    EXPECT_GT(kept.address, 0xC000 + 9);  // the sample went on, never restarted
 }
 
 TEST_F(Apu, ResetClearsQueueControlAndBuffers) {
@@ -319,7 +319,7 @@ TEST_F(Apu, ResetClearsQueueControlAndBuffers) {
     EXPECT_EQ(ApuSamplesPerSync, 735u);
     EXPECT_EQ(ApuCyclesPerSample, 41u);
     EXPECT_EQ(ApuSampleRate, 44100u);
-    EXPECT_EQ(ApuCycleRate, 265664u);
+    EXPECT_EQ(ApuCycleRate, 2659741u);
     EXPECT_EQ(ApuPulseMagic, 681417728u);
     EXPECT_EQ(ApuC1Wave, pulse_50);
     EXPECT_EQ(ApuC1Atl | ApuC2Atl | ApuC3Atl | ApuC4Atl, 0);
@@ -473,26 +473,44 @@ TEST_F(Apu, SampleStartsAtFFC0AndWrapsTo8000) {
     EXPECT_EQ(ApuC5DpcmValue, 63 - 7);  // 512 ones climb to 63; $8000's seven zeros step down
 }
 
-TEST_F(Apu, SampleWithoutRateWritePlaysAtRateZero) {
-    // Nothing written to $4010 since reset: the bit clock runs at rate 0 (428 cycles a bit),
-    // seven bits in the first frame at samples 0, 106, ..., 633.
-    Write(0x4012, 0xFF);
-    Write(0x4013, 0x00);
-    Write(0x4015, 0x10);
-    Frame(5);
-    EXPECT_EQ(ApuC5DmaLength, 1);
-    Frame(5);
-    EXPECT_EQ(ApuC5DmaLength, 0);
+// A sample bit lasts ApuDpcmCycles[rate] processor cycles, so its length in output samples
+// (44100 a second, 1789773 cycles a second) follows the rate table within a sample. Bytes of
+// $55 step the level up and down on every bit, so every bit played shows as a change.
+TEST_F(Apu, SampleLengthFollowsTheRateTable) {
+    struct Case {
+        int rate;  // -1: $4010 never written since reset (rate 0)
+        uint8_t length_register;
+        int bits_played;  // the last bit of the sample ends it and is not played
+    } cases[] = {{-1, 0, 7}, {0, 0, 7}, {15, 0, 7}, {15, 1, 135}, {8, 1, 135}};
+    for (const Case &c : cases) {
+        SetUp();
+        for (int i = 0; i < 64; ++i) g_high_rom[0x1FC0 + i] = 0x55;
+        if (c.rate >= 0) Write(0x4010, static_cast<uint8_t>(c.rate));
+        Write(0x4011, 0x40);
+        Write(0x4012, 0xFF);
+        Write(0x4013, c.length_register);
+        Write(0x4015, 0x10);
+        std::vector<uint8_t> s = Frame(5);
+        std::vector<int> changes;
+        for (size_t i = 1; i < s.size(); ++i)
+            if (s[i] != s[i - 1]) changes.push_back(static_cast<int>(i));
+        SCOPED_TRACE("rate " + std::to_string(c.rate) + ", length " + std::to_string(c.length_register));
+        ASSERT_EQ(static_cast<int>(changes.size()) + 1, c.bits_played);  // the first bit is sample 0's level
+        EXPECT_EQ(ApuC5DmaLength, 0);
+        double per_bit = ApuDpcmCycles[c.rate < 0 ? 0 : c.rate] * 44100.0 / 1789773.0;
+        double expected = (c.bits_played - 1) * per_bit;
+        EXPECT_NEAR(changes.back(), expected, 1.0);
+    }
 }
 
 TEST_F(Apu, SampleRestartsOnlyWhenStopped) {
-    Write(0x4010, 0x0F);  // 55 bits a frame
+    Write(0x4010, 0x00);  // about 70 bits a frame
     Write(0x4012, 0xFF);
-    Write(0x4013, 0x01);  // 17 bytes
+    Write(0x4013, 0x01);  // 17 bytes: ends in the second frame
     Write(0x4015, 0x10);
     Frame(5);
     uint16_t after_one = ApuC5Address;
-    EXPECT_EQ(after_one, 0xFFC7);
+    EXPECT_EQ(after_one, 0xFFC9);
     Write(0x4015, 0x10);  // still playing: goes on
     Frame(5);
     EXPECT_GT(ApuC5Address, after_one);

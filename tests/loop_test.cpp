@@ -62,10 +62,10 @@ TEST(Loop, FrameInterruptAfter264Lines) {
     ASSERT_EQ(FrameStep, 0);
     for (int line = 1; line < 264; ++line) Ombrix_RunLine();
     EXPECT_EQ(FrameIRQ_Flag, 0);
-    EXPECT_EQ(IRQ_State, 1);
+    EXPECT_EQ(FrameIRQ_Request, 0);
     Ombrix_RunLine();  // the 264th line passes 29828 cycles
     EXPECT_EQ(FrameIRQ_Flag, 0x40);
-    EXPECT_EQ(IRQ_State, 0);
+    EXPECT_EQ(FrameIRQ_Request, 1);
     EXPECT_EQ(FrameStep, 4);
     Ombrix_RunLine();
     EXPECT_EQ(IrqCount(), 1);
@@ -79,19 +79,65 @@ TEST(Loop, FrameInterruptAfter264Lines) {
     FrameStep = 60000;
     Ombrix_RunLine();
     EXPECT_EQ(FrameStep, (60000 + 113) % 29828);
-    EXPECT_EQ(IRQ_State, 0);
+    EXPECT_EQ(FrameIRQ_Request, 1);
     Start();
     FrameIRQ_Enable = 1;
     FrameStep = 65500;
     Ombrix_RunLine();
     EXPECT_EQ(FrameStep, 65500 + 113 - 65536);
-    EXPECT_EQ(IRQ_State, 1);
+    EXPECT_EQ(FrameIRQ_Request, 0);
 
     Start();  // disabled: the counter keeps counting and wraps, no interrupt
     K6502_Write(0x4017, 0x40);
     for (int line = 0; line < 700; ++line) Ombrix_RunLine();
     EXPECT_EQ(IrqCount(), 0);
     EXPECT_EQ(FrameStep, static_cast<uint16_t>(700 * 113));
+}
+
+// A frame request that waits behind the I flag goes when the program disables the frame
+// interrupt or reads $4015; a board's request waiting with it stays and is taken at CLI.
+TEST(Loop, WithdrawnFrameRequestIsNeverTaken) {
+    struct Case {
+        const char *what;
+        bool disable;        // $4017 with bit 6 set; otherwise a $4015 read
+        bool board_request;  // a board asked too, before the withdrawal
+        int irqs;
+    } cases[] = {{"disabled", true, false, 0},
+                 {"acknowledged by $4015", false, false, 0},
+                 {"disabled, board request kept", true, true, 1},
+                 {"acknowledged, board request kept", false, true, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Ombrix_RunLine();  // the program clears I
+        F |= FLAG_I;
+        K6502_Write(0x4017, 0x00);
+        for (int line = 0; line < 265; ++line) Ombrix_RunLine();
+        ASSERT_EQ(FrameIRQ_Request, 1);
+        ASSERT_EQ(IrqCount(), 0);
+        if (c.board_request) IRQ_State = 0;
+        if (c.disable)
+            K6502_Write(0x4017, 0x40);
+        else
+            K6502_Read(0x4015);
+        EXPECT_EQ(FrameIRQ_Request, 0);
+        F &= static_cast<uint8_t>(~FLAG_I);
+        for (int line = 0; line < 10; ++line) Ombrix_RunLine();
+        EXPECT_EQ(IrqCount(), c.irqs);
+    }
+}
+
+// Without a withdrawal, the waiting request is taken as soon as I clears, and only once.
+TEST(Loop, FrameRequestBehindIIsTakenOnce) {
+    Start();
+    Ombrix_RunLine();
+    F |= FLAG_I;
+    K6502_Write(0x4017, 0x00);
+    for (int line = 0; line < 265; ++line) Ombrix_RunLine();
+    F &= static_cast<uint8_t>(~FLAG_I);
+    for (int line = 0; line < 10; ++line) Ombrix_RunLine();
+    EXPECT_EQ(IrqCount(), 1);
+    EXPECT_EQ(FrameIRQ_Request, 0);
 }
 
 TEST(Loop, SpriteZeroSplitsItsLine) {

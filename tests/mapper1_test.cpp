@@ -35,6 +35,7 @@ void Apply(const Op &op) {
     for (int bit = 0; bit < 5; ++bit) K6502_Write(op.addr, (op.value >> bit) & 1);
 }
 
+const std::vector<int> kChr0To7 = {0, 1, 2, 3, 4, 5, 6, 7};
 const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
 
 void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
@@ -64,11 +65,12 @@ constexpr uint8_t k32K = 0x00;
 constexpr uint8_t kChr4K = 0x10;
 
 const Case kCases[] = {
-    // Power-on: the first and last 16 KB of the first 256 KB, pattern RAM, header mirroring.
-    {"power_on_128k", 8, 16, false, {}, {0, 1, 14, 15}, kRam0To7, 0},
-    {"power_on_vertical", 8, 16, true, {}, {0, 1, 14, 15}, kRam0To7, 1},
-    {"power_on_32k", 2, 1, false, {}, {0, 1, 2, 3}, kRam0To7, 0},
-    {"power_on_16k", 1, 1, false, {}, {0, 1, 0, 1}, kRam0To7, 0},
+    // Power-on: the first and last 16 KB of the first 256 KB, pattern ROM pages 0-7 (pattern RAM
+    // where the image has none), header mirroring.
+    {"power_on_128k", 8, 16, false, {}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"power_on_vertical", 8, 16, true, {}, {0, 1, 14, 15}, kChr0To7, 1},
+    {"power_on_32k", 2, 1, false, {}, {0, 1, 2, 3}, kChr0To7, 0},
+    {"power_on_16k", 1, 1, false, {}, {0, 1, 0, 1}, kChr0To7, 0},
     {"power_on_512k", 32, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
     {"power_on_1024k", 64, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
     // Only the low 5 bits of a bank count, even where the last page lies beyond 256 KB.
@@ -77,14 +79,14 @@ const Case kCases[] = {
     // Serial loading: bits 1, 0, 1, 1, 0 give 13; pages 26 and 27 wrap to 10 and 11.
     {"serial_13_fix_last", 8, 16, false,
      {W(0xE000, 1), W(0xE000, 0), W(0xE000, 1), W(0xE000, 1), W(0xE000, 0)},
-     {10, 11, 14, 15}, kRam0To7, 0},
+     {10, 11, 14, 15}, kChr0To7, 0},
     {"four_bits_load_nothing", 8, 16, false,
-     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 1), W(0xE000, 1)}, {0, 1, 14, 15}, kRam0To7, 0},
+     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 1), W(0xE000, 1)}, {0, 1, 14, 15}, kChr0To7, 0},
     // A write to another register restarts the count: $A000 needs five writes of its own.
     {"other_register_restarts", 8, 16, false,
      {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
       W(0xA000, 0), W(0xA000, 0)},
-     {0, 1, 14, 15}, kRam0To7, 0},
+     {0, 1, 14, 15}, kChr0To7, 0},
     {"other_register_loads_after_five", 8, 16, false,
      {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
       W(0xA000, 0), W(0xA000, 0), W(0xA000, 0)},
@@ -92,37 +94,37 @@ const Case kCases[] = {
     // Only address bits 13-14 pick the register.
     {"same_register_any_address", 8, 16, false,
      {W(0x8000, 0), W(0x9FFF, 1), W(0x8123, 0), W(0x9000, 0), W(0x8000, 0)},
-     {0, 1, 14, 15}, kRam0To7, 1},
-    {"register3_at_ffff", 8, 16, false, {S(0xFFFF, 2)}, {4, 5, 14, 15}, kRam0To7, 0},
+     {0, 1, 14, 15}, kChr0To7, 1},
+    {"register3_at_ffff", 8, 16, false, {S(0xFFFF, 2)}, {4, 5, 14, 15}, kChr0To7, 0},
     // Bit 7 drops the collected bits and leaves the control register alone.
     {"reset_bit_discards", 8, 16, false,
-     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 0x80), S(0xE000, 2)}, {4, 5, 14, 15}, kRam0To7, 0},
+     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 0x80), S(0xE000, 2)}, {4, 5, 14, 15}, kChr0To7, 0},
     {"reset_bit_keeps_control", 8, 16, false,
-     {S(0x8000, k32K), W(0x8000, 0x80), S(0xE000, 1)}, {2, 3, 4, 5}, kRam0To7, 3},
+     {S(0x8000, k32K), W(0x8000, 0x80), S(0xE000, 1)}, {2, 3, 4, 5}, kChr0To7, 3},
 
     // Control: mirroring at once, the program mode only with the next register-3 load.
-    {"mirroring_0_one_screen_first", 8, 16, false, {S(0x8000, 0x0C)}, {0, 1, 14, 15}, kRam0To7, 3},
-    {"mirroring_1_one_screen_second", 8, 16, false, {S(0x8000, 0x0D)}, {0, 1, 14, 15}, kRam0To7, 2},
-    {"mirroring_2_vertical", 8, 16, false, {S(0x8000, 0x0E)}, {0, 1, 14, 15}, kRam0To7, 1},
-    {"mirroring_3_horizontal", 8, 16, true, {S(0x8000, 0x0F)}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"mirroring_0_one_screen_first", 8, 16, false, {S(0x8000, 0x0C)}, {0, 1, 14, 15}, kChr0To7, 3},
+    {"mirroring_1_one_screen_second", 8, 16, false, {S(0x8000, 0x0D)}, {0, 1, 14, 15}, kChr0To7, 2},
+    {"mirroring_2_vertical", 8, 16, false, {S(0x8000, 0x0E)}, {0, 1, 14, 15}, kChr0To7, 1},
+    {"mirroring_3_horizontal", 8, 16, true, {S(0x8000, 0x0F)}, {0, 1, 14, 15}, kChr0To7, 0},
     {"mode_waits_for_register3", 8, 16, false, {S(0x8000, kFixFirst | 2)}, {0, 1, 14, 15},
-     kRam0To7, 1},
+     kChr0To7, 1},
     {"fix_first", 8, 16, false, {S(0x8000, kFixFirst | 2), S(0xE000, 3)}, {0, 1, 6, 7},
-     kRam0To7, 1},
+     kChr0To7, 1},
     // 32 KB mode starts at the 16 KB unit of the whole register; pages wrap one by one.
-    {"32k_odd_unit", 8, 16, false, {S(0x8000, k32K), S(0xE000, 3)}, {6, 7, 8, 9}, kRam0To7, 3},
+    {"32k_odd_unit", 8, 16, false, {S(0x8000, k32K), S(0xE000, 3)}, {6, 7, 8, 9}, kChr0To7, 3},
     {"32k_wraps_per_page", 8, 16, false, {S(0x8000, k32K), S(0xE000, 15)}, {14, 15, 0, 1},
-     kRam0To7, 3},
-    {"fix_last_high_bank", 8, 16, false, {S(0xE000, 0x1F)}, {14, 15, 14, 15}, kRam0To7, 0},
-    {"fix_last_small_image", 2, 1, false, {S(0xE000, 1)}, {2, 3, 2, 3}, kRam0To7, 0},
+     kChr0To7, 3},
+    {"fix_last_high_bank", 8, 16, false, {S(0xE000, 0x1F)}, {14, 15, 14, 15}, kChr0To7, 0},
+    {"fix_last_small_image", 2, 1, false, {S(0xE000, 1)}, {2, 3, 2, 3}, kChr0To7, 0},
 
     // Pattern ROM: 8 KB mode from 4 KB unit B, 4 KB mode in two halves, register 2 only in 4 KB.
     {"chr8k_unit_1", 8, 16, false, {S(0xA000, 1)}, {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, 0},
     {"chr8k_wraps_per_page", 8, 16, false, {S(0xA000, 0x1F)}, {0, 1, 14, 15},
      {124, 125, 126, 127, 0, 1, 2, 3}, 0},
-    {"chr8k_ignores_register2", 8, 16, false, {S(0xC000, 3)}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"chr8k_ignores_register2", 8, 16, false, {S(0xC000, 3)}, {0, 1, 14, 15}, kChr0To7, 0},
     {"chr4k_low_half", 8, 16, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 1)},
-     {0, 1, 14, 15}, {4, 5, 6, 7, Ram(4), Ram(5), Ram(6), Ram(7)}, 3},
+     {0, 1, 14, 15}, {4, 5, 6, 7, 4, 5, 6, 7}, 3},
     {"chr4k_both_halves", 8, 16, false,
      {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1), S(0xC000, 5)}, {0, 1, 14, 15},
      {4, 5, 6, 7, 20, 21, 22, 23}, 0},
@@ -168,7 +170,7 @@ const Case kCases[] = {
     {"1024k_8k_mode_block3", 64, 0, false, {S(0xA000, 0x10)}, {96, 97, 126, 127}, kRam0To7, 0},
     {"1024k_8k_mode_block0", 64, 0, false, {S(0xA000, 0x10), S(0xA000, 0x00)}, {0, 1, 30, 31},
      kRam0To7, 0},
-    {"1024k_never_switches_pattern", 64, 16, false, {S(0xA000, 0x01)}, {0, 1, 30, 31}, kRam0To7,
+    {"1024k_never_switches_pattern", 64, 16, false, {S(0xA000, 0x01)}, {0, 1, 30, 31}, kChr0To7,
      0},
     // In 4 KB pattern mode the block moves on the second of two qualifying loads.
     {"1024k_4k_first_load_waits", 64, 0, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10)},
@@ -328,4 +330,12 @@ TEST(Board1Images, BankingTestShowsItsScreen) {
     EXPECT_GT(CountColour(0, 240, 0x01), 256 * 240 * 8 / 10);
     EXPECT_GT(CountColour(0, 240, 0x06), 3000);
     EXPECT_GT(CountColour(0, 240, 0x26), 1000);
+}
+
+// A program with pattern ROM that never loads a pattern register still shows its tiles.
+TEST(Board1Images, PatternRomShownFromPowerOn) {
+    Map1_ClearCarriedState();
+    ASSERT_TRUE(RunImage(FixturePath("board1_text.nes"), 10));
+    EXPECT_EQ(CountColour(80, 8, 0x30), 24 * 8 * 8);
+    EXPECT_EQ(CountColour(0, 80, 0x30), 0);
 }
