@@ -1,6 +1,7 @@
 // Input: keyboard and joystick drive controller 1; Escape or closing the window quits.
 #include <csignal>
 #include "core/host.h"
+#include "core/sram.h"
 #include "frontend/frontend.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
@@ -21,6 +22,8 @@ static void OnSignal(int) { g_signalled = 1; }
 void Signals_Install() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Closing the terminal or logging out ends the run as Escape does, battery saved.
+    std::signal(SIGHUP, OnSignal);
 }
 
 static uint32_t KeyBit(SDLKey key) {
@@ -111,6 +114,7 @@ int poll_event() {
 }
 
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
+    SRAM_AutosaveFrame();
     poll_event();
     *pad1 = dwPad1;
     *pad2 = dwPad2;

@@ -43,6 +43,14 @@ int BorderFromArgs(int argc, char **argv) {
     return static_cast<int>(border);
 }
 
+// Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
+// goes away) still saves battery RAM on the way out.
+bool g_running = false;
+
+void SaveOnUnexpectedExit() {
+    if (g_running) SaveSRAM();
+}
+
 void MapPalette() {
     for (int i = 0; i < 64; ++i) {
         const NesColor &c = NesPaletteRGB[i];
@@ -91,10 +99,13 @@ int main(int argc, char **argv) {
     }
     LoadSRAM();
     Signals_Install();
+    g_running = true;
+    std::atexit(SaveOnUnexpectedExit);
     Ombrix_Main();
-    SaveSRAM();
+    g_running = false;
+    int status = SaveSRAM() == 0 ? 0 : 1;
 
     SDL_FreeSurface(screen);
     SDL_Quit();
-    return 0;
+    return status;
 }
