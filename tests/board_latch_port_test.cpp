@@ -145,8 +145,8 @@ const std::vector<BoardCase> kPortCases = {
     // Board 134: registers kept across a reset, banks re-applied by any port write.
     {"power on after an earlier run", 134, 8, 16, 0, {{0x4100, 5}, {0x4101, 3}}, {}, {0, 1, 2, 3}, kChrFirst,
      kHorz},
-    {"earlier banks back at a write", 134, 8, 16, 0, {{0x4100, 5}, {0x4101, 3}}, {{0x4016, 0}},
-     {12, 13, 14, 15}, PageRun(0, 8), kHorz},
+    {"earlier banks back at a write", 134, 8, 16, 0, {{0x4100, 0}, {0x4101, 0}, {0x4100, 5}, {0x4101, 3}},
+     {{0x4016, 0}}, {12, 13, 14, 15}, PageRun(24, 8), kHorz},
     {"register 0", 134, 8, 16, 0, {}, {{0x4100, 0}, {0x4101, 0}}, {0, 1, 2, 3}, PageRun(24, 8), kHorz},
     {"registers 4 and 6", 134, 8, 16, 0, {},
      {{0x4100, 0}, {0x4101, 0}, {0x4100, 4}, {0x4101, 5}, {0x4300, 6}, {0x4301, 2}}, {0, 1, 2, 3},
