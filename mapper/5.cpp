@@ -170,7 +170,8 @@ static void Map5_Sram(uint16_t wAddr, uint8_t byData) {
 
 static void Map5_Write(uint16_t wAddr, uint8_t byData) {
     if (!Map5_RamUnlocked()) return;
-    int w = (wAddr & 0xE000) == 0x8000 ? 0 : (wAddr & 0xE000) == 0xA000 ? 1 : (wAddr & 0xE000) == 0xC000 ? 2 : 3;
+    int w = ((wAddr >> 13) & 7) - 4;  // window 0-3 for $8000, $A000, $C000, $E000
+    // $E000-$FFFF is always ROM.
     if (w == 3 || Map5_Wram_Reg[4 + w] == MAP5_ROM) return;
     Map5_RamPage(Map5_Wram_Reg[4 + w])[wAddr & 0x1FFF] = byData;
 }

@@ -15,6 +15,7 @@ extern uint8_t Map5_IRQ_Line;
 extern uint8_t Map5_IRQ_Enable;
 extern uint8_t Map5_IRQ_Status;
 
+// Installs the board's hooks and its power-on state; needs the image loaded.
 void Map5_Init();
 // The program rule: the four windows from the mode and registers $5114-$5117.
 void Map5_Sync_Prg_Banks();

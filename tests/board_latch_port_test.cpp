@@ -353,7 +353,7 @@ TEST(LatchBoards, Board96UpperHalfIsItsOwnPatternRam) {
     uint8_t before[0x400];
     std::memcpy(before, PPURAM, sizeof before);
     K6502_Write(0x8000, 4);
-    // PPU write of $AB at $0010 through the data port, then read back (one dummy read).
+    // A PPU write of $AB at $0010 through the data port lands in the board's half.
     K6502_Write(0x2006, 0x00);
     K6502_Write(0x2006, 0x10);
     K6502_Write(0x2007, 0xAB);

@@ -202,7 +202,7 @@ TEST(Mapper5, PatternSetsBySize) {
         EXPECT_EQ(PatternPages(), c.sprites);
         MapperRenderScreen(1);
         EXPECT_EQ(PatternPages(), c.background);
-        // The decoded cache follows each set: page 0's first row of pattern page 20 etc.
+        // The decoded cache was refreshed for the set just applied.
         EXPECT_EQ(pbyPrevBank[0], PPUBANK[0]);
     }
 }
