@@ -365,6 +365,20 @@ TEST(LatchBoards, Board96UpperHalfIsItsOwnPatternRam) {
     EXPECT_EQ(PPUBANK[0][0x10], 0xAB) << "the board's half keeps its contents";
 }
 
+// A name-table fetch would choose the inner bank; pattern rows, all the renderer reports, do not.
+TEST(LatchBoards, Board96NameTableFetchChoosesTheInnerBank) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(96, 8, 0)), 0);
+    MapperPPU(0x0FD0);
+    MapperPPU(0x1FE0);
+    EXPECT_EQ(PatternSlots(), (Pages{Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}));
+    MapperPPU(0x2100);
+    EXPECT_EQ(PatternSlots(), (Pages{Ram(4), Ram(5), Ram(6), Ram(7), Ram(12), Ram(13), Ram(14), Ram(15)}));
+    MapperPPU(0x2E00);  // (A >> 8) & 3 = 2: the pages that also hold the name tables
+    EXPECT_EQ(PatternSlots(), (Pages{Ram(8), Ram(9), Ram(10), Ram(11), Ram(12), Ram(13), Ram(14), Ram(15)}));
+    K6502_Write(0x8000, 4);  // the outer half keeps the inner bank: pages 24-27, then 28-31
+    EXPECT_EQ(PPUBANK[0] + 0x1000, PPUBANK[4]);
+}
+
 // The init registers each global and each memory of the board in the save-state list.
 TEST(LatchBoards, StateListsNameTheBoardGlobals) {
     struct Expect {
