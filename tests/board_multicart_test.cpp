@@ -9,6 +9,7 @@
 #include "core/cartridge.h"
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "headless/host.h"
 #include "mapper/230.h"
 #include "mapper/235.h"
 #include "mapper/mapper.h"
@@ -403,6 +404,21 @@ TEST(Board51, SramWindowFollowsTheLayout) {
         EXPECT_EQ(K6502_Read(0x6000), r.byte_at_6000);
         EXPECT_EQ(K6502_Read(0x7000), r.flags6 ? SRAM[0x1000] : r.byte_at_6000);
     }
+}
+
+// A program switching banks by the addresses it stores to, and what it saw.
+TEST(Board225, ProgramSwitchesByAddress) {
+    Headless_Reset();
+    ASSERT_TRUE(RunImage(FixturePath("multicart_latch.nes"), 3));
+    EXPECT_EQ(RAM[0x10], 0xB1);
+    EXPECT_EQ(RAM[0x11], 0xB3);
+    EXPECT_EQ(RAM[0x12], 0xB3);
+    EXPECT_EQ(RAM[0x13], 0xA2);
+    EXPECT_EQ(RAM[0x14], 0x01);
+    // Pattern bank 1 (every pixel colour 3) fills the screen.
+    int white = 0;
+    for (int i = 0; i < 256 * 240; ++i) white += (Headless.frame[i] & 0x3F) == 0x30;
+    EXPECT_EQ(white, 256 * 240);
 }
 
 // --- The sweep: every write leaves every window inside the image or a board memory. ---
