@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/cartridge.h"
 #include "core/state.h"
+#include "core/snapshot.h"
 #include "cpu/bus.h"
 #include "headless/host.h"
 #include "mapper/230.h"
@@ -419,6 +420,39 @@ TEST(Board225, ProgramSwitchesByAddress) {
     int white = 0;
     for (int i = 0; i < 256 * 240; ++i) white += (Headless.frame[i] & 0x3F) == 0x30;
     EXPECT_EQ(white, 256 * 240);
+}
+
+// What a save state of each board would hold: every global of the board, by its name, also
+// those (41, 230) that the init leaves at their previous value.
+struct StateList {
+    int board;
+    std::vector<std::string> names;
+};
+
+TEST(MulticartState, EveryBoardGlobalIsRegistered) {
+    const StateList rows[] = {
+        {15, {}},
+        {41, {"Map41_Regs"}},
+        {46, {"Map46_Regs"}},
+        {51, {"Map51_Mode", "Map51_Bank"}},
+        {57, {"Map57_Reg"}},
+        {202, {}},
+        {226, {"Map226_Reg"}},
+        {230, {"Map230_RomSw"}},
+        {232, {"Map232_Regs"}},
+        {234, {"Map234_Reg"}},
+        {235, {"DRAM"}},
+        {236, {"Map236_Bank", "Map236_Mode"}},
+        {251, {"Map251_Reg", "Map251_Breg"}},
+        {255, {"Map255_Reg"}},
+    };
+    for (const StateList &r : rows) {
+        SCOPED_TRACE(testing::Message() << "board " << r.board);
+        ASSERT_EQ(LoadImage(MakeBoardImage(r.board, 8, 16)), 0);
+        std::vector<std::string> names;
+        for (int i = 0; i < Snapshot_BoardCount(); ++i) names.push_back(Snapshot_BoardEntry(i).name);
+        EXPECT_EQ(names, r.names);
+    }
 }
 
 // --- The sweep: every write leaves every window inside the image or a board memory. ---
