@@ -65,6 +65,23 @@ std::vector<uint8_t> Samples(const std::string &path) {
     return wav.size() > 44 ? std::vector<uint8_t>(wav.begin() + 44, wav.end()) : wav;
 }
 
+// The names of the blocks in which two states of the same image differ.
+std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+    if (a.size() < 32 || a.size() != b.size()) return "the states differ in size";
+    std::string names;
+    for (size_t at = 32; at + 6 <= a.size();) {
+        size_t length = a[at];
+        size_t data = at + 6 + length;
+        size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) |
+                      (a[at + 4 + length] << 16) | (size_t{a[at + 5 + length]} << 24);
+        if (data + size > a.size()) return names + " (unreadable after)";
+        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at))
+            names += " " + std::string(a.begin() + at + 1, a.begin() + at + 1 + length);
+        at = data + size;
+    }
+    return names;
+}
+
 struct ResumeCase {
     const char *image;  // under the test images, or "demo" for our own
     int n, m;           // frames before the save, frames after the load
@@ -111,13 +128,14 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.m) + " --input " + rest +
                           " --load-state " + state + outputs(b)), 0);
 
-        EXPECT_EQ(ReadFileBytes(a + ".dump"), ReadFileBytes(b + ".dump")) << "work and cartridge RAM";
-        EXPECT_EQ(ReadFileBytes(a + ".png"), ReadFileBytes(b + ".png")) << "picture";
+        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump")) << "work and cartridge RAM";
+        EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
         std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
         ASSERT_EQ(resumed.size(), size_t(c.m) * 735);
         EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), straight.end() - resumed.size()))
             << "sound of the last " << c.m << " frames";
-        EXPECT_EQ(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")) << "the whole state";
+        EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")), "")
+            << "the whole state after";
     }
 }
 
@@ -227,18 +245,19 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
         EXPECT_FALSE(Snapshot_Load(b.bytes));
         EXPECT_NE(std::string(Ombrix_StateMessage()).find(b.message), std::string::npos)
             << Ombrix_StateMessage();
-        EXPECT_EQ(StateNow(), before) << "the running game changed";
+        EXPECT_EQ(DifferingBlocks(StateNow(), before), "") << "the running game changed";
     }
 
     std::string path = TempPath("missing.ss1");
     EXPECT_EQ(Ombrix_LoadState(path.c_str()), -1);
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("Can't read"), std::string::npos);
-    EXPECT_EQ(StateNow(), before);
+    EXPECT_EQ(DifferingBlocks(StateNow(), before), "");
 
     // The good state still loads after all that, and loading it is exact.
     Ombrix_SoftReset();
     EXPECT_TRUE(Snapshot_Load(good)) << Ombrix_StateMessage();
-    EXPECT_EQ(StateNow(), good);
+    EXPECT_EQ(DifferingBlocks(StateNow(), good), "");
+    EXPECT_TRUE(StateNow() == good);
 }
 
 TEST(SaveState, AFailedWriteKeepsTheOldFile) {
