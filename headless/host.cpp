@@ -33,6 +33,9 @@ void Headless_InitPalette() {
     for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
 }
 
+// Nothing paces a run without a display.
+void Ombrix_Wait() {}
+
 // A refused state ends the run before its first line, with the reason on standard error.
 static void StateStep(int result) {
     if (result == 0) return;
