@@ -346,10 +346,15 @@ static bool LoadFrom(const std::vector<uint8_t> &in, const std::string &path) {
     if (!Matches(CurrentList(), blocks, path)) return false;
 
     // The hooks and everything an init sets up come from the board's init, as at a reset; the
-    // saved values then replace all that it set. The same image lists the same state, so the
-    // check above still holds for the list the init has just made.
+    // saved values then replace all that it set. The list checked above stays the one in
+    // force: the init of the same image makes the same list, and must not drop an entry the
+    // file was checked against.
+    std::vector<SnapshotEntry> board_list;
+    for (int i = 0; i < Snapshot_BoardCount(); ++i) board_list.push_back(Snapshot_BoardEntry(i));
     Ombrix_Init();
     Ombrix_SelectMapper();
+    Snapshot_ClearBoard();
+    for (const SnapshotEntry &e : board_list) Snapshot_AddBoard(e.name, e.kind, e.data, e.size);
     for (const Item &item : CurrentList())
         if (const Block *b = FindBlock(blocks, item.entry.name)) ApplyItem(item, *b);
     RebuildCaches();

@@ -13,6 +13,7 @@
 #include "core/cartridge.h"
 #include "core/host.h"
 #include "core/loop.h"
+#include "core/palette.h"
 #include "core/savestate.h"
 #include "core/snapshot.h"
 #include "core/state.h"
@@ -20,6 +21,7 @@
 #include "cpu/bus.h"
 #include "headless/host.h"
 #include "mapper/1.h"
+#include "mapper/board.h"
 #include "ppu/ppu.h"
 #include "tests/support/support.h"
 
@@ -258,6 +260,66 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     EXPECT_TRUE(Snapshot_Load(good)) << Ombrix_StateMessage();
     EXPECT_EQ(DifferingBlocks(StateNow(), good), "");
     EXPECT_TRUE(StateNow() == good);
+}
+
+// A state saved by one host shows the same console colours in another, whose pixel values
+// differ: the palette is kept as colour numbers.
+TEST(SaveState, ColoursFollowTheHostThatLoads) {
+    ASSERT_TRUE(Play(BuildPath("demo.nes"), 30));
+    std::vector<uint8_t> state = StateNow();
+    uint16_t saved[32];
+    std::memcpy(saved, PalTable, sizeof saved);
+    for (int c = 0; c < 64; ++c) NesPalette[c] = static_cast<uint16_t>(100 + 2 * c);
+    EXPECT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+    int colours = 0;
+    for (int i = 0; i < 32; ++i) {
+        // The headless host's pixel value is the colour number.
+        uint16_t want = static_cast<uint16_t>((saved[i] & 0x8000) | (100 + 2 * (saved[i] & 0x3F)));
+        EXPECT_EQ(PalTable[i], want) << "palette entry " << i;
+        colours += (saved[i] & 0x3F) != 0;
+    }
+    EXPECT_GT(colours, 4) << "the demo has set its palette";
+    Headless_InitPalette();
+}
+
+// A board's own memory (pattern RAM on the cartridge, say) and pointers into it come back as
+// they were, the pointers at the same place in the memory.
+uint8_t g_board_ram[0x2000];
+uint8_t *g_board_window;
+
+TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(0, 2, 1)), 0);
+    BOARD_MEMORY(g_board_ram);
+    BOARD_POINTER(g_board_window);
+    for (size_t i = 0; i < sizeof g_board_ram; ++i) g_board_ram[i] = static_cast<uint8_t>(i * 7);
+    g_board_window = g_board_ram + 0x1C00;
+    PPUBANK[3] = g_board_ram + 0x400;
+    ROMBANK1 = SRAM;
+    std::vector<uint8_t> state = StateNow();
+
+    std::memset(g_board_ram, 0, sizeof g_board_ram);
+    g_board_window = nullptr;
+    PPUBANK[3] = PPURAM;
+    ROMBANK1 = ROM;
+    ASSERT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+    EXPECT_EQ(g_board_window, g_board_ram + 0x1C00);
+    EXPECT_EQ(PPUBANK[3], g_board_ram + 0x400);
+    EXPECT_EQ(ROMBANK1, SRAM);
+    EXPECT_EQ(g_board_ram[0x123], static_cast<uint8_t>(0x123 * 7));
+    // The decoded cache follows the restored page: row 1 of tile 0 of slot 3.
+    uint8_t lo = g_board_ram[0x400 + 1], hi = g_board_ram[0x400 + 9];
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(ChrBuf[3 * 4096 + 8 + c], ((lo >> (7 - c)) & 1) | (((hi >> (7 - c)) & 1) << 1))
+            << "column " << c;
+
+    // A pointer the list cannot place makes the save fail rather than write a state that
+    // would point anywhere on load.
+    static uint8_t stray[16];
+    g_board_window = stray;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(Snapshot_Save(bytes));
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("g_board_window"), std::string::npos);
+    Snapshot_ClearBoard();
 }
 
 TEST(SaveState, AFailedWriteKeepsTheOldFile) {
