@@ -207,21 +207,36 @@ const Block *FindBlock(const std::vector<Block> &blocks, const char *name) {
     return nullptr;
 }
 
-// Values that index the console's tables: a file that passes its checksum with them out of
-// range was not written by us.
+// Values that index the console's tables, with the ranges the registers can hold: a file that
+// passes its checksum with one of them out of range was not written by us.
+struct Range {
+    const char *name;
+    uint32_t low, high;
+};
+const Range kRanges[] = {
+    {"PPU_Scanline", 0, SCAN_LINES - 1},  {"PPU_NameTableBank", 8, 11},
+    {"PPU_SP_Height", 8, 16},             {"PPU_Scr_H_Byte", 0, 31},
+    {"PPU_Scr_H_Byte_Next", 0, 31},       {"PPU_Scr_V_Byte", 0, 31},
+    {"PPU_Scr_V_Byte_Next", 0, 31},       {"PPU_Scr_H_Bit", 0, 7},
+    {"PPU_Scr_H_Bit_Next", 0, 7},         {"PPU_Scr_V_Bit", 0, 7},
+    {"PPU_Scr_V_Bit_Next", 0, 7},
+};
+
+bool Scalar(const std::vector<Block> &blocks, const char *name, uint32_t &v) {
+    const Block *b = FindBlock(blocks, name);
+    if (!b || b->size > 4) return false;
+    v = 0;
+    std::memcpy(&v, b->data, b->size);
+    return true;
+}
+
 bool ValuesInRange(const std::vector<Block> &blocks) {
-    auto scalar = [&](const char *name, uint32_t &v) {
-        const Block *b = FindBlock(blocks, name);
-        if (!b || b->size > 4) return false;
-        v = 0;
-        std::memcpy(&v, b->data, b->size);
-        return true;
-    };
-    uint32_t line, bank, events;
+    uint32_t v;
+    for (const Range &r : kRanges)
+        if (!Scalar(blocks, r.name, v) || v < r.low || v > r.high) return false;
+    if (!Scalar(blocks, "PPU_SP_Height", v) || (v != 8 && v != 16)) return false;
     const Block *queue = FindBlock(blocks, "ApuEventQueue");
-    return scalar("PPU_Scanline", line) && line < SCAN_LINES && scalar("PPU_NameTableBank", bank) &&
-           bank >= 8 && bank <= 11 && scalar("cur_event", events) && queue &&
-           events == queue->size / kEventBytes;
+    return Scalar(blocks, "cur_event", v) && queue && v == queue->size / kEventBytes;
 }
 
 // Every listed entry once, nothing else: a state of another build of the list is refused.
@@ -267,7 +282,8 @@ void ApplyItem(const Item &item, const Block &block) {
         std::memcpy(e.data, &p, sizeof p);
     } else if (item.form == SnapshotForm::Palette) {
         for (int i = 0; i < 32; ++i)
-            PalTable[i] = PaletteFromConsole(static_cast<uint16_t>(block.data[2 * i] | (block.data[2 * i + 1] << 8)));
+            PalTable[i] = PaletteFromConsole(
+                static_cast<uint16_t>(block.data[2 * i] | (block.data[2 * i + 1] << 8)));
     } else if (item.form == SnapshotForm::EventQueue) {
         for (uint32_t k = 0; k < block.size / kEventBytes; ++k) {
             const uint8_t *ev = block.data + k * kEventBytes;

@@ -255,6 +255,16 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("Can't read"), std::string::npos);
     EXPECT_EQ(DifferingBlocks(StateNow(), before), "");
 
+    // Damage behind a valid checksum, as a crafted file would carry: refused or loaded, the
+    // console then runs on without reading outside its memories.
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> mutated = good;
+        for (int k = 0; k < 4; ++k) mutated[32 + random() % (mutated.size() - 32)] = static_cast<uint8_t>(random());
+        Resign(mutated);
+        if (Snapshot_Load(mutated)) PlayOn(2);
+    }
+    PlayOn(1);
+
     // The good state still loads after all that, and loading it is exact.
     Ombrix_SoftReset();
     EXPECT_TRUE(Snapshot_Load(good)) << Ombrix_StateMessage();
