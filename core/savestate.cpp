@@ -1,8 +1,9 @@
 // Save-state files: a checked header, then the listed state as named blocks.
 //
-// Layout (little-endian): "OMBRIXSS", format version, board number, image CRC-32, block count,
-// payload size, payload CRC-32; then per block a name (length byte and text), its kind, its
-// size and its bytes. A pointer block holds (region index, offset), 0xFFFFFFFF for null.
+// Layout: "OMBRIXSS", format version, board number, image CRC-32, block count, payload size,
+// payload CRC-32; then per block a name (length byte and text), its kind, its size and its
+// bytes. Header, sizes and pointers are little-endian; a pointer block holds (region index,
+// offset), 0xFFFFFFFF for null. Other blocks are the globals' own bytes.
 #include "core/savestate.h"
 #include <unistd.h>
 #include <cerrno>

@@ -205,6 +205,7 @@ int Snapshot_RegionCount() {
 }
 
 SnapshotRegion Snapshot_Region(int i) {
+    if (i < 0) return {"", nullptr, 0};
     if (i < kFixedRegions) return FixedRegion(i);
     int k = i - kFixedRegions;
     for (int j = 0; j < BoardEntryCount; ++j) {

@@ -48,6 +48,7 @@ struct SnapshotCoreEntry {
     SnapshotForm form;
 };
 
+// The core's entries: how many, and entry i (0 .. count - 1) in the order files store them.
 int Snapshot_CoreCount();
 const SnapshotCoreEntry &Snapshot_CoreEntry(int i);
 
@@ -58,6 +59,8 @@ struct SnapshotRegion {
     const uint8_t *base;
     size_t size;
 };
+// How many regions there are now, and region i (0 .. count - 1); an index past the end gives
+// an empty region (null base, size 0).
 int Snapshot_RegionCount();
 SnapshotRegion Snapshot_Region(int i);
 
