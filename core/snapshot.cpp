@@ -85,6 +85,7 @@ static const SnapshotCoreEntry CoreEntries[] = {
     CORE_BLOCK(NMI_Wiring),
     CORE_BLOCK(IRQ_State),
     CORE_BLOCK(IRQ_Wiring),
+    CORE_BLOCK(FrameIRQ_Request),
     CORE_BLOCK(g_wPassedClocks),
     CORE_BLOCK(APU_Reg),
     CORE_BLOCK(FrameIRQ_Flag),
