@@ -1,6 +1,5 @@
 // Board 117: 8 KB program windows, 1 KB pattern slots, and an interrupt on a chosen line once
 // per arming.
-#include "mapper/117.h"
 #include "mapper/board.h"
 #include "mapper/timers.h"
 

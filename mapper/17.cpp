@@ -1,6 +1,5 @@
 // Board 17: 8 KB program windows, 1 KB pattern slots, mirroring and an up-counting cycle
 // timer, all on exact addresses in $4xxx.
-#include "mapper/17.h"
 #include "mapper/board.h"
 #include "mapper/timers.h"
 

@@ -1,6 +1,5 @@
 // Board 183: 8 KB program windows, 1 KB pattern slots written as 4-bit halves, mirroring, a
 // return to the power-on banks, and a down-counting cycle timer that keeps asking.
-#include "mapper/183.h"
 #include "mapper/board.h"
 #include "mapper/timers.h"
 
