@@ -506,6 +506,12 @@ TEST(ScanlineCounterLoop, Board117AsksOnceOnLine100) {
     for (size_t f = 4; f < g_irqs_per_frame.size(); ++f) EXPECT_EQ(g_irqs_per_frame[f], 1) << "frame " << f;
 }
 
+TEST(ScanlineCounterLoop, Board252AsksOnLines99And219WithItsRequestsAcknowledged) {
+    RunFixture("timer_pending.nes", 252);
+    EXPECT_EQ(RowColours(), Expected(0x11, {100, 220}));
+    for (size_t f = 4; f < g_irqs_per_frame.size(); ++f) EXPECT_EQ(g_irqs_per_frame[f], 2) << "frame " << f;
+}
+
 // --- The sweep. ---
 
 TEST(ScanlineBoardsSweep, NoBankOutsideTheImagesOrBoardMemories) {
