@@ -24,7 +24,6 @@ using namespace ombrix::test;
 
 namespace ombrix::test {
 // Rows print as their names, so the ctest names stay readable.
-void PrintTo(const BoardCase &c, std::ostream *os) { *os << c.name; }
 }  // namespace ombrix::test
 
 namespace {
