@@ -76,6 +76,7 @@ static void MoveAxis(int16_t value, int8_t &state, uint32_t negative, uint32_t p
 }
 
 static void KeyDown(const SDL_keysym &key) {
+    if (States_Key(key.sym)) return;
     if (uint32_t bit = KeyBit(key.sym)) {
         dwPad1 |= bit;
         return;

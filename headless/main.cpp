@@ -22,13 +22,14 @@ namespace {
 struct Options {
     std::string image;
     uint32_t frames = 60;
-    std::string input, screenshot, audio, dump;
+    std::string input, screenshot, audio, dump, load_state, save_state;
     bool status = false, bench = false, battery = false;
 };
 
 const char kUsage[] =
     "Usage: %s IMAGE [--frames N] [--input FILE] [--screenshot FILE] [--audio FILE]\n"
-    "       [--status] [--dump FILE] [--bench] [--battery]\n";
+    "       [--status] [--dump FILE] [--bench] [--battery]\n"
+    "       [--load-state FILE] [--save-state FILE]\n";
 
 bool ParseArgs(int argc, char **argv, Options &opt) {
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +55,10 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
             if (!value(opt.audio)) return false;
         } else if (arg == "--dump") {
             if (!value(opt.dump)) return false;
+        } else if (arg == "--load-state") {
+            if (!value(opt.load_state)) return false;
+        } else if (arg == "--save-state") {
+            if (!value(opt.save_state)) return false;
         } else if (arg == "--status") {
             opt.status = true;
         } else if (arg == "--bench") {
@@ -86,7 +91,7 @@ void WatchStatus() {
     } else if (status == 0x81) {
         if (!g_reset_done) {
             g_reset_done = true;
-            Ombrix_Reset();
+            Ombrix_SoftReset();
         }
     } else {
         g_final_status = status;
@@ -144,6 +149,8 @@ int main(int argc, char **argv) {
         }
     }
     if (opt.status) Headless.on_vblank = WatchStatus;
+    Headless.load_state = opt.load_state;
+    Headless.save_state = opt.save_state;
 
     szRomName = opt.image;
     if (Ombrix_Load(szRomName.c_str()) < 0) {
@@ -156,7 +163,7 @@ int main(int argc, char **argv) {
     if (opt.frames > 0) Ombrix_Main();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    int code = 0;
+    int code = Headless.state_failed ? 2 : 0;
     if (opt.battery && SaveSRAM() != 0) code = 2;  // SaveSRAM has said why
     if (!opt.screenshot.empty() && !Headless_WritePng(opt.screenshot, Headless.frame)) {
         std::fprintf(stderr, "Can't write %s\n", opt.screenshot.c_str());

@@ -2,6 +2,7 @@
 #include "mapper/1.h"
 #include "cpu/k6502.h"
 #include "mapper/banks.h"
+#include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 
@@ -129,8 +130,21 @@ void Map1_set_ROM_banks() {
 }
 
 void Map1_Init() {
-    Mapper_Install(Map1_Init);
+    Board_Install(Map1_Init);
     MapperWrite = Map1_Write;
+    BOARD_STATE(Map1_Regs);
+    BOARD_STATE(Map1_Cnt);
+    BOARD_STATE(Map1_Latch);
+    BOARD_STATE(Map1_Last_Write_Addr);
+    BOARD_STATE(Map1_Size);
+    BOARD_STATE(Map1_256K_base);
+    BOARD_STATE(Map1_swap);
+    BOARD_STATE(Map1_bank1);
+    BOARD_STATE(Map1_bank2);
+    BOARD_STATE(Map1_bank3);
+    BOARD_STATE(Map1_bank4);
+    BOARD_STATE(Map1_HI1);
+    BOARD_STATE(Map1_HI2);
 
     Map1_Regs[0] = 0x0C;
     Map1_Regs[1] = Map1_Regs[2] = Map1_Regs[3] = 0;

@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "cpu/k6502.h"
 #include "mapper/banks.h"
+#include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 
@@ -154,9 +155,24 @@ void Map4_Set_PPU_Banks() {
 
 void Map4_Init() {
     for (uint8_t &reg : Map4_Regs) reg = 0;
-    Mapper_Install(Map4_Init);
+    Board_Install(Map4_Init);
     MapperWrite = Map4_Write;
     MapperHSync = Map4_HSync;
+    BOARD_STATE(Map4_Regs);
+    BOARD_STATE(Map4_Prg0);
+    BOARD_STATE(Map4_Prg1);
+    BOARD_STATE(Map4_Chr01);
+    BOARD_STATE(Map4_Chr23);
+    BOARD_STATE(Map4_Chr4);
+    BOARD_STATE(Map4_Chr5);
+    BOARD_STATE(Map4_Chr6);
+    BOARD_STATE(Map4_Chr7);
+    BOARD_STATE(Map4_IRQ_Enable);
+    BOARD_STATE(Map4_IRQ_Cnt);
+    BOARD_STATE(Map4_IRQ_Latch);
+    BOARD_STATE(Map4_IRQ_Request);
+    BOARD_STATE(Map4_IRQ_Present);
+    BOARD_STATE(Map4_IRQ_Present_Vbl);
 
     Map4_Prg0 = 0;
     Map4_Prg1 = 1;

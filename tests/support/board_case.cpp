@@ -11,20 +11,6 @@
 
 namespace ombrix::test {
 
-Pages PageRun(int first, int count) {
-    Pages pages;
-    for (int i = 0; i < count; ++i) pages.push_back(first + i);
-    return pages;
-}
-
-const Pages kFirstLast = {0, 1, 14, 15};
-const Pages kChr0 = PageRun(0, 8);
-const Pages kRamPattern = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
-const Pages kHorizontal = {8, 8, 9, 9};
-const Pages kVertical = {8, 9, 8, 9};
-const Pages kScreenA = {8, 8, 8, 8};
-const Pages kScreenB = {9, 9, 9, 9};
-
 static bool InVrom(const uint8_t *bank) {
     return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
 }
@@ -70,6 +56,8 @@ void CheckBoardCase(const BoardCase &c) {
     EXPECT_EQ(PatternSlots(), c.chr);
     EXPECT_EQ(NameTables(), c.nametables);
 }
+
+void PrintTo(const BoardCase &c, std::ostream *os) { *os << "board " << c.board << ": " << c.name; }
 
 std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
     std::string name = "b" + std::to_string(info.param.board) + "_";

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,20 @@ struct Poke {
 // Name tables on pattern ROM read Vrom(page); pattern slots on PPU memory page k read Ram(k).
 constexpr int Vrom(int page) { return 2000 + page; }
 
-// The usual expectations (images of 8 x 16 KB program, 16 x 8 KB pattern ROM).
-Pages PageRun(int first, int count);
-extern const Pages kFirstLast;   // {0, 1, 14, 15}
-extern const Pages kChr0;        // pattern pages 0-7
-extern const Pages kRamPattern;  // Ram(0) .. Ram(7)
-extern const Pages kHorizontal;  // {8, 8, 9, 9}
-extern const Pages kVertical;    // {8, 9, 8, 9}
-extern const Pages kScreenA;     // {8, 8, 8, 8}
-extern const Pages kScreenB;     // {9, 9, 9, 9}
+// The usual expectations (images of 8 x 16 KB program, 16 x 8 KB pattern ROM). Inline, so
+// they are ready before any test file's own tables are built from them.
+inline Pages PageRun(int first, int count) {
+    Pages pages;
+    for (int i = 0; i < count; ++i) pages.push_back(first + i);
+    return pages;
+}
+inline const Pages kFirstLast = {0, 1, 14, 15};
+inline const Pages kChr0 = {0, 1, 2, 3, 4, 5, 6, 7};
+inline const Pages kRamPattern = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007};  // Ram(0..7)
+inline const Pages kHorizontal = {8, 8, 9, 9};
+inline const Pages kVertical = {8, 9, 8, 9};
+inline const Pages kScreenA = {8, 8, 8, 8};
+inline const Pages kScreenB = {9, 9, 9, 9};
 
 struct BoardCase {
     const char *name;  // shown by ctest: letters, digits, spaces and underscores
@@ -49,6 +55,8 @@ std::string Writes(const std::vector<Poke> &writes);
 // Loads the case's image (after its earlier run), makes its writes, checks all three layouts
 // with a trace that names the case, its image and its writes.
 void CheckBoardCase(const BoardCase &c);
+// A row shows as its board and name in test listings (not as a dump of its bytes).
+void PrintTo(const BoardCase &c, std::ostream *os);
 // "b22_power_on": the board number and the case name with every other character as '_'.
 std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info);
 

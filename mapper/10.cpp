@@ -1,0 +1,35 @@
+// Board 10: board 9's pattern latches with a 16 KB program bank at $8000.
+#include "mapper/latch.h"
+
+namespace ombrix {
+
+static uint8_t latch3[3];  // pattern slots 0-3
+static uint8_t latch4[3];  // pattern slots 4-7
+
+static void Map10_Write(uint16_t wAddr, uint8_t byData) {
+    switch (wAddr & 0xF000) {
+    case 0xA000: Mapper_Prg8000((Mapper_Mod(byData, P16()) * 2) & 0xFE); break;
+    case 0xB000: Latch_WriteBank(latch3, 0, LATCH_FD, 0, byData); break;
+    case 0xC000: Latch_WriteBank(latch3, 1, LATCH_FE, 0, byData); break;
+    case 0xD000: Latch_WriteBank(latch4, 0, LATCH_FD, 4, byData); break;
+    case 0xE000: Latch_WriteBank(latch4, 1, LATCH_FE, 4, byData); break;
+    case 0xF000: Ombrix_Mirroring((byData & 1) ^ 1); break;
+    default: break;
+    }
+}
+
+static void Map10_PPU(uint16_t wAddr) { Latch_Fetch(wAddr, latch3, latch4); }
+
+void Map10_Init() {
+    Board_Install(Map10_Init);
+    MapperWrite = Map10_Write;
+    MapperPPU = Map10_PPU;
+    Latch_PowerOn(latch3);
+    Latch_PowerOn(latch4);
+    BOARD_STATE(latch3);
+    BOARD_STATE(latch4);
+    Mapper_PrgFirstLast();
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

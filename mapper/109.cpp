@@ -1,0 +1,61 @@
+// Board 109: a register file at $4100/$4101 with 1 KB pattern pages built from split bits.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+static uint8_t Map109_Reg;
+static uint8_t Map109_Chr0, Map109_Chr1, Map109_Chr2, Map109_Chr3;
+static uint8_t Map109_Chrmode0, Map109_Chrmode1;  // high page bits of registers 4 and 6
+
+// Slots 0-3 take their high bits from the two mode registers; slots 4-7 always show the last
+// 4 KB of pattern ROM.
+static void Map109_Set_PPU_Banks() {
+    if (C8() == 0) return;
+    uint32_t m0 = Map109_Chrmode0, m1 = Map109_Chrmode1;
+    ChrBank1K(0, Map109_Chr0);
+    ChrBank1K(1, ((m1 & 1) << 3) | Map109_Chr1);
+    ChrBank1K(2, ((m1 & 2) << 2) | Map109_Chr2);
+    ChrBank1K(3, (m0 << 4) | Map109_Chr3 | ((m1 & 4) << 1));
+    for (int i = 0; i < 4; ++i) ChrBank1K(4 + i, C1() - 4 + i);
+    Ombrix_SetupChr();
+}
+
+static void Map109_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr == 0x4100) {
+        Map109_Reg = byData;
+        return;
+    }
+    if (wAddr != 0x4101) return;
+    switch (Map109_Reg) {
+    case 0: Map109_Chr0 = byData; break;
+    case 1: Map109_Chr1 = byData; break;
+    case 2: Map109_Chr2 = byData; break;
+    case 3: Map109_Chr3 = byData; break;
+    case 4: Map109_Chrmode0 = byData & 1; break;
+    case 6: Map109_Chrmode1 = byData & 7; break;
+    // The 32 KB window starts at 8 KB page v & 7, not at a 32 KB boundary.
+    case 5: Mapper_Prg32K(byData & 7); return;
+    case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); return;
+    default: return;
+    }
+    Map109_Set_PPU_Banks();
+}
+
+void Map109_Init() {
+    Board_Install(Map109_Init);
+    MapperApu = Map109_Apu;
+    Map109_Reg = 0;
+    Map109_Chr0 = Map109_Chr1 = Map109_Chr2 = Map109_Chr3 = 0;
+    Map109_Chrmode0 = Map109_Chrmode1 = 0;
+    BOARD_STATE(Map109_Reg);
+    BOARD_STATE(Map109_Chr0);
+    BOARD_STATE(Map109_Chr1);
+    BOARD_STATE(Map109_Chr2);
+    BOARD_STATE(Map109_Chr3);
+    BOARD_STATE(Map109_Chrmode0);
+    BOARD_STATE(Map109_Chrmode1);
+    Map109_Set_PPU_Banks();
+    Mapper_Prg32K(0);
+}
+
+}  // namespace ombrix

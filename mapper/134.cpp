@@ -1,0 +1,46 @@
+// Board 134: a register file at $4100/$4101 (A & $4101) with a 32 KB and an 8 KB pattern bank.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+// Not set by the init: a reset keeps the banks of the previous run.
+static uint8_t Map134_Cmd, Map134_Prg, Map134_Chr;
+
+static void Map134_Apply() {
+    Mapper_Prg32K(4u * Map134_Prg);
+    Mapper_Chr(0, 8, 8u * Map134_Chr);
+}
+
+static void Map134_Apu(uint16_t wAddr, uint8_t byData) {
+    switch (wAddr & 0x4101) {
+    case 0x4100: Map134_Cmd = byData & 7; break;
+    case 0x4101:
+        switch (Map134_Cmd) {
+        case 0:
+            Map134_Prg = 0;
+            Map134_Chr = 3;
+            break;
+        case 4: Map134_Chr = static_cast<uint8_t>(((byData << 2) & 0x1C) | (Map134_Chr & 3)); break;
+        case 5: Map134_Prg = byData & 7; break;
+        case 6: Map134_Chr = static_cast<uint8_t>((byData & 3) | (Map134_Chr & 0x1C)); break;
+        case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    // Every port write, whatever its address, re-applies both banks.
+    Map134_Apply();
+}
+
+void Map134_Init() {
+    Board_Install(Map134_Init);
+    MapperApu = Map134_Apu;
+    BOARD_STATE(Map134_Cmd);
+    BOARD_STATE(Map134_Prg);
+    BOARD_STATE(Map134_Chr);
+    Mapper_Prg32K(0);
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,22 @@
+// Board 140: one latch, written anywhere in $4016-$7FFF, for the 32 KB and 8 KB pattern banks.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+// No address is decoded: the port, the controller strobe and cartridge RAM writes all act.
+static void Map140_Apu(uint16_t, uint8_t byData) {
+    Mapper_Prg32K(4u * ((byData >> 4) & 0xF));
+    Mapper_Chr(0, 8, 8u * (byData & 0xF));
+}
+
+static void Map140_Sram(uint16_t wAddr, uint8_t byData) { Map140_Apu(wAddr, byData); }
+
+void Map140_Init() {
+    Board_Install(Map140_Init);
+    MapperApu = Map140_Apu;
+    MapperSram = Map140_Sram;
+    Mapper_Prg32K(0);
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

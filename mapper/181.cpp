@@ -1,0 +1,19 @@
+// Board 181: a latch at $4120 for the 32 KB program bank and the 8 KB pattern bank.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+static void Map181_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr != 0x4120) return;
+    Mapper_Prg32K(4u * ((byData >> 3) & 1));
+    Mapper_Chr(0, 8, 8u * (byData & 7));
+}
+
+void Map181_Init() {
+    Board_Install(Map181_Init);
+    MapperApu = Map181_Apu;
+    Mapper_Prg32K(0);
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

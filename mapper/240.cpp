@@ -1,0 +1,19 @@
+// Board 240: a latch anywhere in $4020-$5FFF for the 32 KB program bank and the 8 KB pattern bank.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+static void Map240_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr < 0x4020 || wAddr > 0x5FFF) return;
+    Mapper_Prg32K(4u * ((byData >> 4) & 0xF));
+    Mapper_Chr(0, 8, 8u * (byData & 0xF));
+}
+
+void Map240_Init() {
+    Board_Install(Map240_Init);
+    MapperApu = Map240_Apu;
+    Mapper_PrgFirstLast();
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

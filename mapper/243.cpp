@@ -1,0 +1,40 @@
+// Board 243: a register file at $4100/$4101 whose pattern bank is spread over three registers.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+static uint8_t Map243_Regs[4];  // [0] register number, [1]-[3] pattern bank bits
+
+// The images with more than 64 KB of pattern ROM use register 2's bit as well, in 8 KB units.
+static void Map243_Set_PPU_Banks() {
+    uint32_t q = C1() <= 64 ? ((Map243_Regs[2] + Map243_Regs[3]) << 2) & 0x7F8
+                            : ((Map243_Regs[2] + Map243_Regs[1] + Map243_Regs[3]) << 3) & 0x7F8;
+    Mapper_Chr(0, 8, q);
+}
+
+static void Map243_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr == 0x4100) {
+        Map243_Regs[0] = byData;
+        return;
+    }
+    if (wAddr != 0x4101) return;
+    switch (Map243_Regs[0] & 7) {
+    case 0: case 4: case 7: Map243_Regs[2] = (byData << 1) & 2; break;
+    case 2: Map243_Regs[1] = byData & 1; break;
+    case 6: Map243_Regs[3] = (byData << 2) & 0xC; break;
+    case 5: Mapper_Prg32K(4u * byData); break;
+    default: break;
+    }
+    Map243_Set_PPU_Banks();
+}
+
+void Map243_Init() {
+    Board_Install(Map243_Init);
+    MapperApu = Map243_Apu;
+    for (uint8_t &reg : Map243_Regs) reg = 0;
+    BOARD_STATE(Map243_Regs);
+    Mapper_Prg32K(0);
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

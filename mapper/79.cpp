@@ -1,0 +1,19 @@
+// Board 79: one port latch for the 32 KB program bank and the 8 KB pattern bank.
+#include "mapper/board.h"
+
+namespace ombrix {
+
+// No address is decoded: every expansion-port write, the controller strobe included, acts.
+static void Map79_Apu(uint16_t, uint8_t byData) {
+    Mapper_Chr(0, 8, Mapper_Mod8(8u * (byData & 7), C1()));
+    Mapper_Prg32K(Mapper_Mod8(4u * ((byData >> 3) & 1), P8()));
+}
+
+void Map79_Init() {
+    Board_Install(Map79_Init);
+    MapperApu = Map79_Apu;
+    Mapper_Prg32K(0);
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,55 @@
+// Board 96: 32 KB program banks and pattern RAM whose outer half is chosen by the bank latch.
+#include <cstring>
+#include "mapper/board.h"
+
+namespace ombrix {
+
+static uint8_t Map96_Reg[2];  // [0] outer pattern-RAM half, [1] inner 4 KB bank
+// The upper half of the pattern RAM (pages 16-31). The console's picture memory holds only
+// pages 0-15, and its pages 8-11 are the name tables, so the board carries this half itself.
+static uint8_t Map96_Chr_Ram[16 * 0x400];
+
+// Pattern RAM page n (0-31): 0-15 the console's picture memory, 16-31 the board's own.
+static uint8_t *Map96_Page(uint32_t n) {
+    n &= 31;
+    return n < 16 ? PpuRamPage1K(n) : Map96_Chr_Ram + (n - 16) * 0x400;
+}
+
+static void Map96_Set_Banks() {
+    uint32_t inner = 4 * (4 * Map96_Reg[0] + Map96_Reg[1]);
+    uint32_t fixed = 4 * (4 * Map96_Reg[0] + 3);
+    for (int i = 0; i < 4; ++i) {
+        PPUBANK[i] = Map96_Page(inner + i);
+        PPUBANK[4 + i] = Map96_Page(fixed + i);
+    }
+    Ombrix_SetupChr();
+}
+
+static void Map96_Write(uint16_t, uint8_t byData) {
+    Map96_Reg[0] = (byData >> 2) & 1;
+    Mapper_Prg32K(4 * (byData & 3));
+    Map96_Set_Banks();
+}
+
+// Name-table fetches pick the inner bank. The renderer reports pattern rows only, so in this
+// system the inner bank stays where the init put it.
+static void Map96_PPU(uint16_t wAddr) {
+    if ((wAddr & 0xF000) != 0x2000) return;
+    Map96_Reg[1] = (wAddr >> 8) & 3;
+    Map96_Set_Banks();
+}
+
+void Map96_Init() {
+    Board_Install(Map96_Init);
+    MapperWrite = Map96_Write;
+    MapperPPU = Map96_PPU;
+    Map96_Reg[0] = Map96_Reg[1] = 0;
+    std::memset(Map96_Chr_Ram, 0, sizeof Map96_Chr_Ram);
+    BOARD_STATE(Map96_Reg);
+    BOARD_MEMORY(Map96_Chr_Ram);
+    Mapper_Prg32K(0);
+    Map96_Set_Banks();
+    Ombrix_Mirroring(MIRROR_SCREEN_A);
+}
+
+}  // namespace ombrix
