@@ -4,13 +4,25 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libgtest-dev libbenchmark-dev \
            libpng-dev xvfb xauth xdotool imagemagick openbox x11-utils
 
-.PHONY: all deps configure build run test clean
+# The fuzzing build: clang with libFuzzer, in its own folder; FUZZ_SECONDS in all.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+ROMS ?= $(wildcard ../shared/roms)
+
+.PHONY: all deps fuzz-deps configure build run test fuzz soak clean
 
 all: build
 
 # Installs whatever Debian packages are missing, as root or through sudo.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES) $(FUZZ_PACKAGES)"
+
+install-packages:
+	@missing=""; for p in $(WANTED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -31,5 +43,17 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS in all, from a seed corpus made on the first run; any
+# finding fails (inputs in $(FUZZ_BUILD)/artifacts).
+fuzz: fuzz-deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(ROMS)
+
+# An hour of headless emulation over rotating images with the memory sampled (not in CI).
+SOAK_SECONDS ?= 3600
+soak: build
+	bash tests/soak.sh $(BUILD) $(SOAK_SECONDS) $(ROMS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)
