@@ -462,6 +462,10 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "WorkFrame", "wave_buffers",
         // The host's: its colours, its options (sound off, clipping), its battery file name.
         "NesPalette", "APU_Mute", "PPU_UpDown_Clip", "szRomName", "szSaveName", "nSRAM_SaveFlag",
+        // The battery file's own bookkeeping (its format, a damaged original, what is on disk
+        // for saving while running) and the saving code's test seam.
+        "SRAM_RawFile", "g_damaged_file", "g_on_disk", "g_last_seen", "g_quiet_frames", "g_frame",
+        "Ombrix_ReplaceFileHook",
         // The list itself and the last message of a save or load.
         "BoardEntries", "BoardEntryCount", "g_message",
     };
