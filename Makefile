@@ -4,7 +4,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libgtest-dev libbenchmark-dev \
            libpng-dev xvfb xauth xdotool imagemagick openbox x11-utils
 
-.PHONY: all deps configure build run test clean
+SANITIZE_BUILD ?= build-sanitize
+# Files clang-format looks after: everything of ours in C++.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+.PHONY: all deps configure build run test sanitize-test format format-check clean
 
 all: build
 
@@ -31,5 +35,25 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+# The audio-device tests and the real-window script are left out: they wait on SDL's audio
+# thread and a real display, which the sanitizers slow past their timing.
+sanitize-test: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_SANITIZE=ON -DOMBRIX_WERROR=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '^(AudioOutput|script_window)'
+
+# Lists the files whose layout differs from .clang-format and fails if there are any.
+format-check:
+	@bad=""; for f in $(FORMAT_FILES); do \
+	  clang-format --dry-run --Werror "$$f" >/dev/null 2>&1 || bad="$$bad $$f"; \
+	done; \
+	if [ -n "$$bad" ]; then echo "Not formatted:$$bad" | tr ' ' '\n'; exit 1; fi
+
+# Formats the given files in place: make format FILES="mapper/2.cpp mapper/7.cpp".
+format:
+	clang-format -i $(FILES)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
