@@ -1,10 +1,6 @@
 // Board 4: switchable program and pattern banks, software mirroring and a scanline counter.
 #include "mapper/4.h"
-#include "core/state.h"
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
-#include "mapper/mapper.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -76,7 +72,7 @@ void Map4_WriteMirroring(uint8_t byData) {
     Ombrix_Mirroring((byData & 1) ? 0 : 1);
 }
 
-bool Map4_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & 0x18) != 0; }
+bool Map4_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0; }
 
 void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData) {
     switch (wKey) {
@@ -142,19 +138,18 @@ void Map4_Set_CPU_Banks() {
 
 void Map4_Set_PPU_Banks() {
     if (C8() == 0) {
-        for (int i = 0; i < 8; ++i) PPUBANK[i] = PpuRamPage1K(i);
-    } else {
-        uint32_t slots[8];
-        Map4_PatternSlots(Map4_Regs[0], Map4_Chr01, Map4_Chr23, Map4_Chr4, Map4_Chr5, Map4_Chr6,
-                          Map4_Chr7, slots);
-        for (int i = 0; i < 8; ++i) ChrBank1K(i, slots[i]);
+        Board_ChrRam(0, 8, 0);
+        return;
     }
-    Ombrix_SetupChr();
+    uint32_t slots[8];
+    Map4_PatternSlots(Map4_Regs[0], Map4_Chr01, Map4_Chr23, Map4_Chr4, Map4_Chr5, Map4_Chr6,
+                      Map4_Chr7, slots);
+    Board_ChrSlots(slots);
 }
 
 void Map4_Init() {
+    Board_Install(Map4_Init);
     for (uint8_t &reg : Map4_Regs) reg = 0;
-    Mapper_Install(Map4_Init);
     MapperWrite = Map4_Write;
     MapperHSync = Map4_HSync;
 
@@ -175,7 +170,21 @@ void Map4_Init() {
 
     Map4_IRQ_Enable = Map4_IRQ_Cnt = Map4_IRQ_Latch = 0;
     Map4_IRQ_Request = Map4_IRQ_Present = Map4_IRQ_Present_Vbl = 0;
-    K6502_Set_Int_Wiring(1, 1);
+    BOARD_STATE(Map4_Regs);
+    BOARD_STATE(Map4_Prg0);
+    BOARD_STATE(Map4_Prg1);
+    BOARD_STATE(Map4_Chr01);
+    BOARD_STATE(Map4_Chr23);
+    BOARD_STATE(Map4_Chr4);
+    BOARD_STATE(Map4_Chr5);
+    BOARD_STATE(Map4_Chr6);
+    BOARD_STATE(Map4_Chr7);
+    BOARD_STATE(Map4_IRQ_Enable);
+    BOARD_STATE(Map4_IRQ_Cnt);
+    BOARD_STATE(Map4_IRQ_Latch);
+    BOARD_STATE(Map4_IRQ_Request);
+    BOARD_STATE(Map4_IRQ_Present);
+    BOARD_STATE(Map4_IRQ_Present_Vbl);
 }
 
 void Map4_Write(uint16_t wAddr, uint8_t byData) {
