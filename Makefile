@@ -5,6 +5,8 @@ PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libgtest-dev libb
            libpng-dev xvfb xauth xdotool imagemagick openbox x11-utils
 
 SANITIZE_BUILD ?= build-sanitize
+# Warnings as errors in the sanitizer build: CI's warning check.
+WERROR ?= ON
 # Files clang-format looks after: everything of ours in C++.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
 
@@ -39,7 +41,7 @@ test: build
 # The audio-device tests and the real-window script are left out: they wait on SDL's audio
 # thread and a real display, which the sanitizers slow past their timing.
 sanitize-test: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_SANITIZE=ON -DOMBRIX_WERROR=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_SANITIZE=ON -DOMBRIX_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^(AudioOutput|script_window)'
