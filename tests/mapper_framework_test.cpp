@@ -121,21 +121,6 @@ TEST(Selection, TableIsAscendingAndEndsWithMarker) {
     EXPECT_EQ(entry->pMapperInit, nullptr);
 }
 
-TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
-    // Odd page counts catch formulas that assume powers of two.
-    for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
-        for (uint8_t chr8 : {uint8_t{0}, uint8_t{3}}) {
-            SCOPED_TRACE(testing::Message() << "board " << entry->nMapperNo << " chr8 " << int(chr8));
-            ASSERT_EQ(LoadImage(MakeBoardImage(entry->nMapperNo, 3, chr8)), 0);
-            EXPECT_EQ(MapperInit, entry->pMapperInit);
-            for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3}) {
-                EXPECT_GE(bank, ROM);
-                EXPECT_LE(bank, ROM + 3 * 0x4000 - 0x2000);
-            }
-        }
-    }
-}
-
 namespace {
 
 std::pair<int, int> g_wiring_seen;

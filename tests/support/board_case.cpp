@@ -89,6 +89,10 @@ void CheckBoardCase(const BoardCase &c) {
     }
 }
 
+void PrintTo(const BoardCase &c, std::ostream *os) {
+    *os << "board " << c.board << " (" << c.name << ")";
+}
+
 std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
     std::string name = "b" + std::to_string(info.param.board) + "_";
     for (const char *p = info.param.name; *p; ++p) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 #include "tests/support/support.h"
@@ -56,6 +57,9 @@ struct BoardCase {
 std::vector<Poke> Serial(uint16_t addr, uint8_t value);
 // The write lists one after the other.
 std::vector<Poke> Then(std::initializer_list<std::vector<Poke>> parts);
+
+// What gtest prints for a case: its board and name, not its bytes.
+void PrintTo(const BoardCase &c, std::ostream *os);
 
 // The name-table pages behind PPUBANK[8..11], with Vrom(page) for pattern ROM pages.
 Pages NameTables();
