@@ -8,8 +8,10 @@ namespace ombrix {
 static void Map246_Sram(uint16_t wAddr, uint8_t byData) {
     if (wAddr < 0x6000 || wAddr > 0x6007) return;
     int offset = wAddr - 0x6000;
-    if (offset < 4) Board_Prg8K(offset, 4u * byData + static_cast<uint32_t>(offset));
-    else Mapper_Chr(2 * (offset - 4), 2, 2u * byData);
+    if (offset < 4)
+        Board_Prg8K(offset, 4u * byData + static_cast<uint32_t>(offset));
+    else
+        Mapper_Chr(2 * (offset - 4), 2, 2u * byData);
 }
 
 void Map246_Init() {

@@ -1,4 +1,5 @@
-// Board 68: 2 KB pattern banks, a 16 KB program bank, and name tables that can come from pattern ROM.
+// Board 68: 2 KB pattern banks, a 16 KB program bank, and name tables that can come from pattern
+// ROM.
 #include "mapper/68.h"
 #include "mapper/board.h"
 

@@ -22,8 +22,10 @@ static void Map76_WriteData(uint8_t byData) {
 }
 
 static void Map76_Write(uint16_t wAddr, uint8_t byData) {
-    if (wAddr == 0x8000) Map76_Reg = byData;
-    else if (wAddr == 0x8001) Map76_WriteData(byData);
+    if (wAddr == 0x8000)
+        Map76_Reg = byData;
+    else if (wAddr == 0x8001)
+        Map76_WriteData(byData);
 }
 
 void Map76_ClearCarriedState() { Map76_Reg = 0; }

@@ -18,7 +18,9 @@ static void Map82_Sram(uint16_t wAddr, uint8_t byData) {
     if (reg == nullptr || reg->target[1] < 0) return;
     int target = reg->target[1];
     switch (reg->kind) {
-        case Map80_RegisterKind::PatternPair: Mapper_Chr(Map82_Slot(target), 2, byData & 0xFE); break;
+        case Map80_RegisterKind::PatternPair:
+            Mapper_Chr(Map82_Slot(target), 2, byData & 0xFE);
+            break;
         case Map80_RegisterKind::Pattern: Mapper_Chr(Map82_Slot(target), 1, byData); break;
         case Map80_RegisterKind::Control:
             Map82_Regs = byData & 2;

@@ -43,7 +43,9 @@ namespace ombrix {
 inline uint32_t Mapper_Mod(uint32_t x, uint32_t n) { return n ? x % n : 0; }
 
 // The same reduction held in an 8-bit register, as the "8-bit" formulas keep their page.
-inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) { return static_cast<uint8_t>(Mapper_Mod(x, n)); }
+inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) {
+    return static_cast<uint8_t>(Mapper_Mod(x, n));
+}
 
 // The names the board tables use for the two reductions above.
 inline uint32_t Board_Mod(uint32_t x, uint32_t n) { return Mapper_Mod(x, n); }

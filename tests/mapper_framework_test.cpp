@@ -30,8 +30,8 @@ TEST(PageFunctions, WrapOutOfImagePagesAndKeepInImagePages) {
         int prg, last, chr;
     };
     const Case cases[] = {
-        {0, 0, 5, 0}, {1, 1, 4, 1}, {5, 5, 0, 5}, {6, 0, 5, 6}, {7, 1, 4, 7},
-        {8, 2, 3, 0}, {255, 3, 2, 7}, {0xFFFFFFFF, 3, 2, 7},
+        {0, 0, 5, 0}, {1, 1, 4, 1}, {5, 5, 0, 5},   {6, 0, 5, 6},
+        {7, 1, 4, 7}, {8, 2, 3, 0}, {255, 3, 2, 7}, {0xFFFFFFFF, 3, 2, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.n);
