@@ -1,6 +1,7 @@
 // Every board in MapperTable, every value at every decoded address: no window, pattern slot
 // or name table leaves its memory, on images whose sizes are odd or without pattern ROM.
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 #include "core/snapshot.h"
@@ -90,6 +91,29 @@ TEST_P(BoardSweep, EveryValueAtEveryDecodedAddressStaysInside) {
             ASSERT_EQ(BankOutside(), "") << "after value " << v;
         }
     }
+}
+
+// The init fills the board's part of the save-state list afresh: only its own MapN_
+// globals, each once, with a size, and the same list on every reset.
+TEST_P(BoardSweep, InitRegistersItsOwnStateOnce) {
+    const MapperTable_tag &board = GetParam();
+    const std::string prefix = "Map" + std::to_string(board.nMapperNo) + "_";
+    ASSERT_EQ(LoadImage(MakeBoardImage(4, 8, 16)), 0);  // a board with a long list first
+    ASSERT_EQ(LoadImage(MakeBoardImage(board.nMapperNo, 8, 16)), 0);
+    int count = Snapshot_BoardCount();
+    std::set<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const SnapshotEntry &e = Snapshot_BoardEntry(i);
+        std::string name = e.name;
+        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " registered twice";
+        EXPECT_NE(e.data, nullptr) << name;
+        if (e.kind != SnapshotKind::Pointer) {
+            EXPECT_GT(e.size, 0u) << name;
+        }
+    }
+    ASSERT_EQ(LoadImage(MakeBoardImage(board.nMapperNo, 8, 16)), 0);
+    EXPECT_EQ(Snapshot_BoardCount(), count);
 }
 
 std::vector<MapperTable_tag> AllBoards() {
