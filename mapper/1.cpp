@@ -21,7 +21,7 @@ constexpr uint8_t kControlPrg16K = 0x08;
 constexpr uint8_t kControlChr4K = 0x10;
 // Control bits 0-1 to mirroring mode: one screen first page, second page, vertical, horizontal.
 constexpr int kMirroring[4] = {MIRROR_SCREEN_A, MIRROR_SCREEN_B, MIRROR_VERTICAL,
-                              MIRROR_HORIZONTAL};
+                               MIRROR_HORIZONTAL};
 
 uint8_t Control() { return Map1_Regs[0]; }
 
@@ -33,9 +33,7 @@ void ClearLatch() {
     Map1_Cnt = 0;
 }
 
-void WriteControl() {
-    Ombrix_Mirroring(kMirroring[Control() & 3]);
-}
+void WriteControl() { Ombrix_Mirroring(kMirroring[Control() & 3]); }
 
 void WriteProgramBank() {
     uint32_t b = (Map1_Regs[3] * 2u) & 0xFE;

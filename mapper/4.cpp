@@ -56,7 +56,7 @@ void Map4_MapProgram(uint8_t bySelect, uint8_t *prg0, uint8_t *prg1, uint8_t *se
 void Map4_PatternSlots(uint8_t bySelect, uint32_t chr01, uint32_t chr23, uint32_t chr4,
                        uint32_t chr5, uint32_t chr6, uint32_t chr7, uint32_t slots[8]) {
     int pair = (bySelect & MAP4_SELECT_CHR_INVERT) ? 4 : 0;  // where the 2 KB banks go
-    int single = pair ^ 4;                                  // where the 1 KB banks go
+    int single = pair ^ 4;                                   // where the 1 KB banks go
     slots[pair + 0] = chr01;
     slots[pair + 1] = chr01 + 1;
     slots[pair + 2] = chr23;
@@ -76,9 +76,7 @@ bool Map4_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERIN
 
 void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData) {
     switch (wKey) {
-        case 0xC000:
-            *irq.IRQ_Latch = byData;
-            break;
+        case 0xC000: *irq.IRQ_Latch = byData; break;
         case 0xC001:
             // Outside the visible lines the reload waits for the next frame's first counted
             // line, which then also counts.
@@ -97,8 +95,7 @@ void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData) {
             *irq.IRQ_Enable = 1;
             *irq.IRQ_Request = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -195,17 +192,10 @@ void Map4_Write(uint16_t wAddr, uint8_t byData) {
             Map4_Set_PPU_Banks();
             Map4_Set_CPU_Banks();
             break;
-        case 0x8001:
-            WriteBankData(byData);
-            break;
-        case 0xA000:
-            Map4_WriteMirroring(byData);
-            break;
-        case 0xA001:
-            break;  // $6000-$7FFF stays plain RAM whatever the game asks for
-        default:
-            Map4_CounterWrite(kCounter, key, byData);
-            break;
+        case 0x8001: WriteBankData(byData); break;
+        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA001: break;  // $6000-$7FFF stays plain RAM whatever the game asks for
+        default: Map4_CounterWrite(kCounter, key, byData); break;
     }
 }
 

@@ -19,8 +19,8 @@ uint16_t PPU_SP_Height;
 uint16_t PPU_Scanline;
 int32_t SpriteJustHit;
 uint8_t PPU_UpDown_Clip;
-const uint8_t PPU_MirrorTable[6][4] = {
-    {8, 8, 9, 9}, {8, 9, 8, 9}, {9, 9, 9, 9}, {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
+const uint8_t PPU_MirrorTable[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
+                                       {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
 
 // Byte of the 16 KB picture address space, through the bank of its 1 KB page.
 static inline uint8_t &PictureByte(uint16_t addr) {
@@ -98,7 +98,8 @@ static void WriteAddress(uint8_t v) {
     PPU_Addr = PPU_Temp;
     // Mid-frame address writes are how games switch the table being shown; in vertical
     // blank they only prepare memory transfers.
-    if (!(PPU_R2 & PPU_R2_VBLANK)) PPU_NameTableBank = static_cast<uint8_t>(8 + ((PPU_Temp >> 10) & 3));
+    if (!(PPU_R2 & PPU_R2_VBLANK))
+        PPU_NameTableBank = static_cast<uint8_t>(8 + ((PPU_Temp >> 10) & 3));
     PPU_Latch_Flag = 0;
 }
 
