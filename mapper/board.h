@@ -4,9 +4,9 @@
 //   1. Copy a small board (mapper/2.cpp, mapper/7.cpp) to mapper/N.cpp. Hooks are `static`;
 //      MapN_Init is declared for you from the list. State a test must see goes in mapper/N.h.
 //   2. Add BOARD(N) to mapper/boards.def at its place in ascending order (README's list too).
-//   3. Put its table rows in a tests/*_boards_test.cpp file as BoardCase rows with names and
-//      BOARD_CASES(Suite, rows) (tests/support/board_case.h); the sweep over MapperTable in
-//      tests/board_sweep_test.cpp then covers the new board by itself.
+//   3. Put its table rows in a tests/*_test.cpp file (as tests/discrete_boards_latch_test.cpp
+//      does) as named BoardCase rows with BOARD_CASES(Suite, rows) (tests/support/board_case.h);
+//      the sweep over MapperTable in tests/board_sweep_test.cpp covers the new board by itself.
 // An init starts with Board_Install(MapN_Init) (defaults in all hooks, $6000 at cartridge RAM,
 // idle interrupt wiring (1, 1), the board's state list cleared), installs its own hooks, gives
 // its globals their power-on values, registers every global with BOARD_STATE, and sets its
@@ -27,7 +27,8 @@
 //                                the reduced page can reach 256 (a 2 x v or 8 x v page on a
 //                                large image); below that the cut cannot change a page.
 //   "not reduced"                nothing; the wrap still keeps the page inside the image.
-// So a Board_Mod8 or & $FE in a board is always a cut that bites on some image.
+// So a Board_Mod8, or an & $FE after a reduction, is a cut that bites on some image; an & $FE
+// on the register value itself is the board's wiring (bit 0 not connected).
 #pragma once
 #include <cstdint>
 #include "core/snapshot.h"
