@@ -2,7 +2,6 @@
 // list of boards must say the same.
 #include <gtest/gtest.h>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,18 +18,29 @@ std::string ReadSource(const std::string &relative) {
     return text.str();
 }
 
-std::vector<int> Numbers(const std::string &text, const std::regex &pattern) {
+// Every run of digits in the text, as numbers.
+std::vector<int> Numbers(const std::string &text) {
     std::vector<int> numbers;
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
-        numbers.push_back(std::stoi((*it)[1].str()));
+    for (size_t i = 0; i < text.size();) {
+        size_t end = text.find_first_not_of("0123456789", i);
+        if (end == std::string::npos) end = text.size();
+        if (end > i) {
+            numbers.push_back(std::stoi(text.substr(i, end - i)));
+            i = end;
+        } else {
+            ++i;
+        }
+    }
     return numbers;
 }
 
-// The BOARD(N) lines of mapper/boards.def, comments left out.
+// The BOARD(N) lines of mapper/boards.def; comment lines are left out.
 std::vector<int> ListedBoards() {
-    std::string text = ReadSource("mapper/boards.def");
-    text = std::regex_replace(text, std::regex("//[^\n]*"), "");
-    return Numbers(text, std::regex(R"(BOARD\((\d+)\))"));
+    std::istringstream text(ReadSource("mapper/boards.def"));
+    std::string line, boards;
+    while (std::getline(text, line))
+        if (line.rfind("BOARD(", 0) == 0) boards += line + "\n";
+    return Numbers(boards);
 }
 
 std::vector<int> TableBoards() {
@@ -51,11 +61,15 @@ TEST(BoardList, TableFollowsTheList) {
 // README: "The N boards (...) emulated so far: 0, 1, ... . An image made for another board".
 TEST(BoardList, ReadmeNamesTheListedBoards) {
     std::string readme = ReadSource("README.md");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        readme, m, std::regex(R"(The (\d+) boards \([^)]*\) emulated so far:([^.]*)\.)")))
-        << "README's board list not found";
-    std::vector<int> named = Numbers(m[2].str(), std::regex(R"((\d+))"));
+    size_t list = readme.find("emulated so far:");
+    ASSERT_NE(list, std::string::npos) << "README's board list not found";
+    size_t intro = readme.rfind("The ", list);
+    ASSERT_NE(intro, std::string::npos);
+    size_t end = readme.find('.', list);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<int> count = Numbers(readme.substr(intro, readme.find(' ', intro + 4) - intro));
+    std::vector<int> named = Numbers(readme.substr(list, end - list));
     EXPECT_EQ(named, ListedBoards());
-    EXPECT_EQ(std::stoi(m[1].str()), static_cast<int>(named.size()));
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(count[0], static_cast<int>(named.size()));
 }
