@@ -10,7 +10,13 @@ FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 ROMS ?= $(wildcard ../shared/roms)
 
-.PHONY: all deps fuzz-deps configure build run test fuzz soak clean
+SANITIZE_BUILD ?= build-sanitize
+# Warnings as errors in the sanitizer build: CI's warning check.
+WERROR ?= ON
+# Files clang-format looks after: everything of ours in C++.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+.PHONY: all deps fuzz-deps install-packages configure build run test sanitize-test fuzz soak format format-check clean
 
 all: build
 
@@ -55,5 +61,26 @@ SOAK_SECONDS ?= 3600
 soak: build
 	bash tests/soak.sh $(BUILD) $(SOAK_SECONDS) $(ROMS)
 
+
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+# The audio-device tests and the program-level scripts are left out: they wait on SDL's audio
+# thread, a real display or wall-clock seconds, which the sanitizers slow past their timing.
+sanitize-test: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_SANITIZE=ON -DOMBRIX_WERROR=$(WERROR)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '^(AudioOutput|script_)'
+
+# Lists the files whose layout differs from .clang-format and fails if there are any.
+format-check:
+	@bad=""; for f in $(FORMAT_FILES); do \
+	  clang-format --dry-run --Werror "$$f" >/dev/null 2>&1 || bad="$$bad $$f"; \
+	done; \
+	if [ -n "$$bad" ]; then echo "Not formatted:$$bad" | tr ' ' '\n'; exit 1; fi
+
+# Formats the given files in place: make format FILES="mapper/2.cpp mapper/7.cpp".
+format:
+	clang-format -i $(FILES)
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

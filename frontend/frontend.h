@@ -34,5 +34,7 @@ int States_Slot();
 std::string States_FileName(const std::string &rom, int slot);
 // Ends the run like Escape (Ctrl+C in the terminal, a logout).
 void Signals_Install();
+// Loads a cartridge and its battery file without running it; 1 when loaded, else 0.
+int start_application(const char *path);
 
 }  // namespace ombrix
