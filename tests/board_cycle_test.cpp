@@ -423,8 +423,8 @@ TEST_P(CycleTimers, RequestsOnTheseCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CycleTimers, testing::ValuesIn(kTimerCases),
-                         [](const testing::TestParamInfo<TimerCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TimerCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(Board16, TimerStopsAtZeroAndCountsEveryLineWhateverThePicture) {

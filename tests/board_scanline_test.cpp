@@ -331,8 +331,8 @@ TEST_P(ScanlineCounters, RequestsOnTheseLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScanlineCounters, testing::ValuesIn(kCounterCases),
-                         [](const testing::TestParamInfo<CounterCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CounterCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(Board40, CountRunsOnBelowZeroWithoutAskingAgain) {
