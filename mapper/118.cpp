@@ -1,4 +1,4 @@
-// Board 118: board 4's bank registers, with one-screen mirroring taken from bit 7 of pattern writes.
+// Board 118: board 4's bank registers; bit 7 of a pattern write chooses the one-screen page.
 #include "mapper/mmc3like.h"
 
 namespace ombrix {

@@ -1,4 +1,4 @@
-// The register core and scanline counters of the boards built like board 4, over each board's own state.
+// The register core and scanline counters of the boards built like board 4, over their own state.
 #pragma once
 #include <cstdint>
 #include <utility>
