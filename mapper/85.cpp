@@ -1,10 +1,11 @@
 // Board 85 (Konami VRC7): three 8 KB program registers, 1 KB pattern slots in 256 KB of board
 // RAM and a scanline down-counter; registers decoded by address AND $F030.
+#include "mapper/85.h"
 #include "mapper/vrc.h"
 
 namespace ombrix {
 
-uint8_t Map85_Chr_Ram[0x40000];  // the board's pattern RAM, never cleared by a reset
+uint8_t Map85_Chr_Ram[0x40000];  // never cleared by a reset
 uint8_t Map85_Regs;              // bit 0 of $F000: what the enable becomes on $F010
 uint8_t Map85_IRQ_Enable;
 uint8_t Map85_IRQ_Cnt;
