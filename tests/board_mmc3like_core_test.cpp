@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "core/state.h"
+#include "cpu/bus.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
@@ -262,5 +263,25 @@ const std::vector<BoardCase> &CoreRows() {
 }
 
 BOARD_CASES(MapperFourCore, CoreRows());
+
+// Writes $5A to PPU address $0010 through the picture unit's ports.
+void WritePattern() {
+    K6502_Write(0x2006, 0x00);
+    K6502_Write(0x2006, 0x10);
+    K6502_Write(0x2007, 0x5A);
+}
+
+// Board 74 lets the game write its pattern memory on an image with pattern ROM; board 4,
+// with the same registers, does not.
+TEST(Board74, PatternMemoryWritable) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(74, 8, 16)), 0);
+    EXPECT_EQ(byVramWriteEnable, 1);
+    WritePattern();
+    EXPECT_EQ(VROM[0x10], 0x5A);
+    ASSERT_EQ(LoadImage(MakeBoardImage(4, 8, 16)), 0);
+    EXPECT_EQ(byVramWriteEnable, 0);
+    WritePattern();
+    EXPECT_EQ(VROM[0x10], 0x00);
+}
 
 }  // namespace
