@@ -1,6 +1,7 @@
 // Board-4 derivatives through the running loop: a program arms each counter variant in
 // vertical blank and changes the backdrop in its interrupt handler; the picture shows on which
-// row each interrupt took effect and RAM how many came in a frame.
+// row each interrupt took effect and RAM how many came in a frame. Also board 74's written
+// pattern ROM on screen.
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -64,5 +65,22 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MapperFourSplit, testing::ValuesIn(kSplits),
                          [](const testing::TestParamInfo<Split> &info) {
                              return "b" + std::to_string(info.param.board);
                          });
+
+// Board 74 through the running loop: a program writes tile 0 of its pattern ROM and shows a
+// screen of it; the frame-start refresh of the decoded patterns makes the tile appear. Board 4
+// runs the same program with read-only pattern ROM.
+TEST(Board74, WrittenPatternShowsOnScreen) {
+    struct Run {
+        const char *fixture;
+        int colour;
+    };
+    for (Run r : {Run{"mmc3like_chrwrite74.nes", 0x16}, Run{"mmc3like_chrwrite4.nes", 0x0F}}) {
+        SCOPED_TRACE(r.fixture);
+        ASSERT_TRUE(RunImage(FixturePath(r.fixture), 3));
+        EXPECT_EQ(Bands(), (std::vector<std::pair<int, int>>{{0, r.colour}}));
+        EXPECT_EQ(Headless.frame[120 * 256 + 3] & 0x3F, r.colour);
+        Headless_Reset();
+    }
+}
 
 }  // namespace
