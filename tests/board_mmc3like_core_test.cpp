@@ -258,6 +258,27 @@ const std::vector<BoardCase> &CoreRows() {
      .prg = {5, 1, 14, 15}, .chr = {0, 1, 2, 3, 4, 0x21, 6, 7}, .nametables = kHorizontal},
     {.name = "pattern RAM", .board = 248, .chr8 = 0, .writes = {{0x8000, 2}, {0x8001, 9}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
+
+    // --- Odd image sizes: 48 KB program (pages 0-5), 24 KB pattern ROM (pages 0-23) ---
+    {.name = "odd size block pages each wrap", .board = 44, .prg16 = 3, .chr8 = 3,
+     .writes = {{0xA001, 1}}, .prg = {4, 5, 0, 1}, .chr = PageRun(8, 8),
+     .nametables = kHorizontal},
+    {.name = "odd size outer base", .board = 45, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x6000, 0x10}, {0x6000, 0x20}, {0x6000, 0x0F}, {0x6000, 0x00}},
+     .prg = {2, 3, 0, 1}, .chr = {16, 17, 18, 19, 20, 21, 22, 23}, .nametables = kHorizontal},
+    {.name = "odd size power on", .board = 45, .prg16 = 3, .chr8 = 3, .prg = {0, 1, 4, 5},
+     .chr = kChr0, .nametables = kHorizontal},
+    {.name = "odd size fixed pages of a block", .board = 49, .prg16 = 3, .chr8 = 3,
+     .writes = {{0xA001, 0x80}, {0x6000, 0x01}}, .prg = {0, 1, 4, 5}, .chr = kChr0,
+     .nametables = kHorizontal},
+    {.name = "odd size 32 KB switch", .board = 115, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x6000, 0x81}, {0x6001, 1}}, .prg = {2, 3, 4, 5},
+     .chr = {16, 17, 18, 19, 20, 21, 22, 23}, .nametables = kHorizontal},
+    {.name = "odd size ROM and RAM mix", .board = 119, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 0}, {0x8001, 0x1E}, {0x8000, 5}, {0x8001, 0x47}}, .prg = {0, 1, 4, 5},
+     .chr = {6, 7, 2, 3, 4, 5, 6, Ram(7)}, .nametables = kHorizontal},
+    {.name = "odd size override", .board = 248, .prg16 = 3, .chr8 = 3, .writes = {{0x6000, 2}},
+     .prg = {4, 5, 4, 5}, .chr = kChr0, .nametables = kHorizontal},
     };
     return rows;
 }

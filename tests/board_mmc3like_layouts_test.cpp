@@ -238,6 +238,21 @@ const std::vector<BoardCase> &LayoutRows() {
      .nametables = kHorizontal},
     {.name = "pattern RAM", .board = 249, .chr8 = 0, .writes = {{0x8000, 0}, {0x8001, 0x13}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
+
+    // --- Odd image sizes: 48 KB program (pages 0-5), 24 KB pattern ROM (pages 0-23) ---
+    {.name = "odd size power on", .board = 187, .prg16 = 3, .chr8 = 3, .prg = {2, 3, 4, 5},
+     .chr = kRamPattern, .nametables = kHorizontal},
+    {.name = "odd size upper pattern pages", .board = 187, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 1}, {0x8001, 0x02}}, .prg = {2, 3, 4, 5},
+     .chr = {0, 0, 0, 0, 0, 0, 18, 19}, .nametables = kHorizontal},
+    {.name = "odd size initial pages", .board = 100, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 0x47}, {0x8001, 9}, {0x8000, 0x85}, {0x8001, 25}},
+     .prg = {0, 1, 4, 3}, .chr = {0, 1, 2, 1, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "odd size outer 32 KB", .board = 189, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x4100, 0x10}}, .prg = {4, 5, 0, 1}, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "odd size outer bit", .board = 245, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 0}, {0x8001, 2}}, .prg = {4, 5, 0, 1}, .chr = kChr0,
+     .nametables = kHorizontal},
     };
     return rows;
 }

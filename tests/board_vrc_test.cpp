@@ -177,6 +177,22 @@ const std::vector<BoardCase> &VrcRows() {
      .writes = {{0x8000, 5}, {0x9000, 5}, {0xA000, 5}, {0xB000, 5}, {0xC000, 2}, {0xF001, 3}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
 
+    // --- Odd image sizes: 48 KB program (pages 0-5), 24 KB pattern ROM (pages 0-23) ---
+    {.name = "odd size power on", .board = 23, .prg16 = 3, .chr8 = 3, .prg = {0, 1, 4, 5},
+     .chr = kChr0, .nametables = kHorizontal},
+    {.name = "odd size pages", .board = 23, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 7}, {0xA000, 0xFF}, {0xB000, 0x0F}, {0xB001, 0x0F}}, .prg = {1, 3, 4, 5},
+     .chr = {15, 1, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "odd size 16 KB bank", .board = 24, .prg16 = 3, .chr8 = 3,
+     .writes = {{0x8000, 5}, {0xE003, 0xFF}}, .prg = {5, 0, 4, 5},
+     .chr = RamWith({{7, 15}}), .nametables = kHorizontal},
+    {.name = "odd size 16 KB bank", .board = 73, .prg16 = 3, .chr8 = 0,
+     .writes = {{0xF000, 2}}, .prg = {4, 5, 4, 5}, .chr = kRamPattern,
+     .nametables = kHorizontal},
+    {.name = "odd size halves", .board = 25, .prg16 = 3, .chr8 = 3,
+     .writes = {{0xD001, 0x0A}, {0xD003, 0x01}, {0x8000, 9}}, .prg = {3, 1, 4, 5},
+     .chr = RamWith({{5, 2}}), .nametables = kHorizontal},
+
     // --- 85: decoding by F030 (pattern slots on board RAM are checked below) ---
     {.name = "program registers", .board = 85, .chr8 = 0,
      .writes = {{0x8000, 3}, {0x8010, 4}, {0x9000, 5}, {0x8FCF, 6}}, .prg = {6, 4, 5, 15},
