@@ -1,4 +1,5 @@
 // Board 45: a multicart on board 4's registers with four outer registers filled through $6000.
+#include <utility>
 #include "mapper/mmc3like.h"
 
 namespace ombrix {

@@ -1,4 +1,5 @@
 // Board 49: board 4's registers with an outer register in $6000-$7FFF (32 KB or 128 KB blocks).
+#include <initializer_list>
 #include "mapper/mmc3like.h"
 
 namespace ombrix {

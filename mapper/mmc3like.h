@@ -1,7 +1,6 @@
 // The register core and scanline counters of the boards built like board 4, over their own state.
 #pragma once
 #include <cstdint>
-#include <utility>
 #include "mapper/4.h"
 #include "mapper/board.h"
 

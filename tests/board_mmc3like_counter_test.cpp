@@ -2,6 +2,7 @@
 // request counter on board 74, line-0, the countdown with pending flag and the one-shot; and
 // two boards' routines run alternately without touching each other's state.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 #include "cpu/bus.h"
@@ -29,6 +30,9 @@ struct CounterCase {
     std::vector<Poke> acknowledge;
     std::vector<int> requests;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<LineWrite> At(int line, std::vector<Poke> pokes) {
     std::vector<LineWrite> writes;

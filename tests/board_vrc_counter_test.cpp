@@ -1,6 +1,7 @@
 // The VRC boards' counters line by line: they run on all 263 lines whatever the picture unit
 // does; the up-counters of 21, 23, 24, 25, 26, 73's cycle counter and 85's down-counter.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 #include "core/state.h"
@@ -28,6 +29,9 @@ struct CounterCase {
     std::vector<Poke> acknowledge;
     std::vector<int> requests;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<LineWrite> At(int line, std::vector<Poke> pokes) {
     std::vector<LineWrite> writes;

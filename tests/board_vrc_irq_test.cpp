@@ -3,6 +3,7 @@
 // took effect and RAM how many came in a frame. These counters run on every line, vertical
 // blank included: armed on line 243, a count of 120 lines ends on line 99.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct Split {
     std::vector<std::pair<int, int>> bands;  // first row of each backdrop colour, and the colour
     int irqs_per_frame;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const Split &c, std::ostream *os) { *os << c.fixture; }
 
 // The colour bands down the middle column of the last frame.
 std::vector<std::pair<int, int>> Bands() {
