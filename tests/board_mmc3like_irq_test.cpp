@@ -66,8 +66,8 @@ const Split kSplits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MapperFourSplit, testing::ValuesIn(kSplits),
-                         [](const testing::TestParamInfo<Split> &info) {
-                             return "b" + std::to_string(info.param.board);
+                         [](const testing::TestParamInfo<Split> &row) {
+                             return "b" + std::to_string(row.param.board);
                          });
 
 // Board 74 through the running loop: a program writes tile 0 of its pattern ROM and shows a

@@ -65,8 +65,8 @@ const Split kSplits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, VrcSplit, testing::ValuesIn(kSplits),
-                         [](const testing::TestParamInfo<Split> &info) {
-                             return "b" + std::to_string(info.param.board);
+                         [](const testing::TestParamInfo<Split> &row) {
+                             return "b" + std::to_string(row.param.board);
                          });
 
 }  // namespace
