@@ -23,14 +23,15 @@ void Headless_Reset() {
     Headless.on_vblank = nullptr;
 }
 
-void Headless_InitPalette() {
-    for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
-}
+void Headless_InitPalette() { Palette_Init(); }
 
 int Ombrix_Menu() { return Headless.stop ? -1 : 0; }
 
 void Ombrix_LoadFrame() {
-    for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;
+    for (int i = 0; i < 256 * 240; ++i) {
+        unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
+        Headless.frame[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
+    }
     Headless.frames_presented++;
 }
 

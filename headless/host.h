@@ -21,7 +21,7 @@ struct Headless_State {
     std::vector<uint8_t> audio;     // every mixed sample, when capture_audio is set
     bool capture_audio = false;
     bool sound_opened = false;
-    // The last presented frame, as colour numbers (the palette maps colour i to i).
+    // The last presented frame, as colour numbers, HEADLESS_BLANK where the renderer blanked.
     uint16_t frame[256 * 240] = {};
     // Called at each vertical blank after the controllers are read (status checks and such).
     void (*on_vblank)() = nullptr;
@@ -29,9 +29,12 @@ struct Headless_State {
 
 extern Headless_State Headless;
 
+// A pixel of Headless.frame that shows no colour (black): the renderer's blanked pixels.
+constexpr uint16_t HEADLESS_BLANK = 0x40;
+
 // Restores the headless host to its start state (tests call it between cases).
 void Headless_Reset();
-// The palette used by this host: colour number i is pixel value i.
+// The palette shared with the window (colour i is pixel PALETTE_FIRST + i).
 void Headless_InitPalette();
 
 // Parses a controller script; returns false with a message in error on a bad line.

@@ -24,7 +24,8 @@ bool Headless_WritePng(const std::string &path, const uint16_t *frame) {
     std::vector<png_byte> row(256 * 3);
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const NesColor &c = NesPaletteRGB[frame[y * 256 + x] & 0x3F];
+            uint16_t colour = frame[y * 256 + x];
+            NesColor c = colour < 64 ? NesPaletteRGB[colour] : NesColor{0, 0, 0};
             row[x * 3] = c.r;
             row[x * 3 + 1] = c.g;
             row[x * 3 + 2] = c.b;
