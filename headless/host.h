@@ -42,6 +42,7 @@ bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep
                          std::string &error);
 
 bool Headless_WritePng(const std::string &path, const uint16_t *frame);
+// Writes the mixed samples through the output stage as unsigned 8-bit mono at 44100 Hz.
 bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samples);
 
 }  // namespace ombrix
