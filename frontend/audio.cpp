@@ -1,53 +1,54 @@
-// Audio output through SDL: mixing into the two-half ring, the callback, and pacing by the device.
+// Audio output through SDL: the output stage, rate control into the ring, and the callback.
 #include "frontend/audio.h"
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "core/host.h"
 #include "frontend/frontend.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
 uint8_t final_wave[AUDIO_RING];
-int32_t waveptr;
-std::atomic<int32_t> wavflag{0};
-std::atomic<int32_t> wavdone{1};
+std::atomic<uint32_t> waveptr{0};
+std::atomic<uint32_t> waveplayed{0};
+std::atomic<uint32_t> Audio_Underruns{0};
+std::atomic<uint32_t> Audio_HeldSamples{0};
 SDL_AudioSpec audio_spec;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A device silent for this long no longer sets the pace: the emulation stops waiting for it
-// and the front end paces by time until callbacks come again.
-constexpr Clock::duration kStallLimit = std::chrono::milliseconds(250);
+// The console makes 735 samples a frame at 60.0988 frames per second: 44172.6 a second,
+// slightly more than the device plays.
+constexpr double kConsoleRate = 735.0 * 60.0988;
+constexpr double kDeviceRate = 44100.0;
 
 // Emulation thread only.
 bool g_device_open;
+double g_phase;     // position of the next output sample after the previous input, 0 to 1
+double g_previous;  // the previous input sample (after the output stage)
 
-// Audio thread only, except while the device is closed or paused: how much of the waiting
-// half earlier callbacks played (a device with smaller buffers takes a half in pieces), and
-// the last sample played, held when nothing is waiting so that an underrun does not click.
-int32_t g_half_played;
+// Audio thread only, except while the device is closed or paused: whether the ring is being
+// played, the fill at which play starts (the target at first; after the ring ran dry one
+// device buffer, so a hole lasts no longer than the stall that made it), and the level held
+// while it is dry (silence at first, so the start does not thump).
+bool g_primed;
+uint32_t g_prime_level;
 uint8_t g_held;
 
-// When the last callback came (or the device was opened), in Clock ticks.
-std::atomic<Clock::rep> g_last_callback{0};
-
-bool CallbacksArriving() {
-    Clock::rep last = g_last_callback.load(std::memory_order_relaxed);
-    return Clock::now().time_since_epoch().count() - last < kStallLimit.count();
-}
-
-// The ring starts empty: nothing waits, the first half is filled first.
 void ResetRing() {
-    waveptr = 0;
-    wavflag.store(0, std::memory_order_relaxed);
-    wavdone.store(1, std::memory_order_release);
-    g_half_played = 0;
-    g_held = 0;
+    waveptr.store(0, std::memory_order_relaxed);
+    waveplayed.store(0, std::memory_order_relaxed);
+    Audio_Underruns.store(0, std::memory_order_relaxed);
+    Audio_HeldSamples.store(0, std::memory_order_relaxed);
+    g_phase = 0;
+    g_previous = OUTPUT_MIDPOINT;
+    g_primed = false;
+    g_prime_level = AUDIO_TARGET;
+    g_held = OUTPUT_MIDPOINT;
+    Output_Reset();
 }
 
 bool GrantedAsAsked(const SDL_AudioSpec &wanted) {
@@ -74,22 +75,37 @@ bool OpenDevice(int sample_rate) {
     return true;
 }
 
-// Waits until the callback has taken the waiting half; false if the device has stopped
-// calling back (the half then stays waiting until it does).
-bool WaitForCallback() {
-    while (CallbacksArriving()) {
-        SDL_Delay(0);
-        if (wavdone.load(std::memory_order_acquire)) return true;
-    }
-    return wavdone.load(std::memory_order_acquire) != 0;
+// Appends one output sample; a full ring (a device that stopped playing) drops it.
+void Put(uint8_t sample) {
+    uint32_t at = waveptr.load(std::memory_order_relaxed);
+    if (at - waveplayed.load(std::memory_order_acquire) >= AUDIO_RING) return;
+    final_wave[at % AUDIO_RING] = sample;
+    waveptr.store(at + 1, std::memory_order_release);
 }
 
-void CompleteHalf(int32_t half) {
-    wavflag.store(half, std::memory_order_relaxed);
-    wavdone.store(0, std::memory_order_release);
+// Linear interpolation between the previous and this input sample, at the given step.
+void Resample(double input, double step) {
+    while (g_phase < 1.0) {
+        double value = g_previous + (input - g_previous) * g_phase;
+        Put(static_cast<uint8_t>(std::lround(value)));
+        g_phase += step;
+    }
+    g_phase -= 1.0;
+    g_previous = input;
 }
 
 }  // namespace
+
+uint32_t Audio_Fill() {
+    return waveptr.load(std::memory_order_acquire) - waveplayed.load(std::memory_order_acquire);
+}
+
+double Audio_Step(uint32_t fill) {
+    double error = (static_cast<double>(AUDIO_TARGET) - static_cast<double>(fill)) / AUDIO_TARGET;
+    double nudge = std::clamp(error * AUDIO_MAX_NUDGE, -AUDIO_MAX_NUDGE, AUDIO_MAX_NUDGE);
+    // Fewer input samples per output sample makes more output: the ring fills.
+    return kConsoleRate / (kDeviceRate * (1.0 + nudge));
+}
 
 int Ombrix_SoundOpen(int, int sample_rate) {
     if (g_device_open) Ombrix_SoundClose();
@@ -98,37 +114,26 @@ int Ombrix_SoundOpen(int, int sample_rate) {
         std::fprintf(stderr, "Can't Open SDL Audio\n");
         return -1;
     }
-    // Larger buffers would each take a whole half and more: the game would run slow with gaps
-    // in its sound. Better no sound at the right speed.
-    if (audio_spec.samples > AUDIO_HALF) {
-        std::fprintf(stderr, "SDL Audio plays buffers of %d samples, more than %d: no sound\n",
-                     audio_spec.samples, AUDIO_HALF);
+    // The ring steers its fill to three buffers of 1024; a device taking far larger buffers
+    // would find it dry at every call. Better no sound at the right speed.
+    if (audio_spec.samples > AUDIO_TARGET) {
+        std::fprintf(stderr, "SDL Audio plays buffers of %d samples, more than %u: no sound\n",
+                     audio_spec.samples, AUDIO_TARGET);
         SDL_CloseAudio();
         return -1;
     }
     g_device_open = true;
-    g_last_callback.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     SDL_PauseAudio(0);
     return 1;
 }
 
+// Never waits: the frame clock sets the pace, and the ring's fill only steers the ratio.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
                         const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
     if (!g_device_open) return;
-    for (int i = 0; i < count; ++i) {
-        // Only a stalled device can still hold a half here; its samples are dropped until it
-        // takes that half, never written over it.
-        if (wavdone.load(std::memory_order_acquire) == 0 && !WaitForCallback()) continue;
-        final_wave[waveptr++] = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
-        if (waveptr == AUDIO_HALF) {
-            CompleteHalf(1);
-            WaitForCallback();
-        } else if (waveptr == AUDIO_RING) {
-            CompleteHalf(2);
-            waveptr = 0;
-            WaitForCallback();
-        }
-    }
+    double step = Audio_Step(Audio_Fill());
+    for (int i = 0; i < count; ++i)
+        Resample(Output_Sample(ApuMix(wave1, wave2, wave3, wave4, wave5, i)), step);
 }
 
 void Ombrix_SoundClose() {
@@ -138,27 +143,27 @@ void Ombrix_SoundClose() {
     ResetRing();
 }
 
-bool Audio_IsPacing() { return g_device_open && APU_Mute == 0 && CallbacksArriving(); }
-
-// Takes at most the rest of the waiting half, whatever len is; the remainder of the stream
-// holds the last sample played.
+// Plays what the ring holds once it is primed; a dry ring holds the last level played (no
+// click) until it is primed again.
 void waveout(void *, Uint8 *stream, int len) {
-    g_last_callback.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    int filled = 0;
-    if (len > 0 && wavdone.load(std::memory_order_acquire) == 0) {
-        int32_t half = wavflag.load(std::memory_order_relaxed);
-        const uint8_t *from = final_wave + (half - 1) * AUDIO_HALF + g_half_played;
-        filled = std::min(len, AUDIO_HALF - g_half_played);
-        std::memcpy(stream, from, static_cast<size_t>(filled));
-        g_held = from[filled - 1];
-        g_half_played += filled;
-        if (g_half_played == AUDIO_HALF) {
-            g_half_played = 0;
-            wavflag.store(0, std::memory_order_relaxed);
-            wavdone.store(1, std::memory_order_release);
+    if (len <= 0) return;
+    uint32_t read = waveplayed.load(std::memory_order_relaxed);
+    uint32_t fill = waveptr.load(std::memory_order_acquire) - read;
+    if (!g_primed && fill >= g_prime_level) g_primed = true;
+    uint32_t take = g_primed ? std::min(fill, static_cast<uint32_t>(len)) : 0;
+    for (uint32_t i = 0; i < take; ++i) stream[i] = final_wave[(read + i) % AUDIO_RING];
+    if (take > 0) g_held = stream[take - 1];
+    waveplayed.store(read + take, std::memory_order_release);
+    if (take < static_cast<uint32_t>(len)) {
+        std::memset(stream + take, g_held, static_cast<size_t>(len) - take);
+        if (g_primed) {
+            Audio_Underruns.fetch_add(1, std::memory_order_relaxed);
+            Audio_HeldSamples.fetch_add(static_cast<uint32_t>(len) - take,
+                                        std::memory_order_relaxed);
+            g_primed = false;
+            g_prime_level = std::min<uint32_t>(AUDIO_TARGET, static_cast<uint32_t>(len));
         }
     }
-    if (filled < len) std::memset(stream + filled, g_held, static_cast<size_t>(len - filled));
 }
 
 }  // namespace ombrix

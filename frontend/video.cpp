@@ -1,22 +1,159 @@
-// Frame presentation: the finished picture copied to the 8-bit display surface.
+// Frame presentation: the master palette, whole-number scaling, full screen centred, the caption.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 #include "core/host.h"
+#include "core/palette.h"
 #include "core/state.h"
 #include "frontend/frontend.h"
 
 namespace ombrix {
 
-void Ombrix_LoadFrame() {
-    // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
-    if (SDL_LockSurface(screen) == 0) {
-        uint8_t *pixels = static_cast<uint8_t *>(screen->pixels);
-        for (int y = 0; y < NES_DISP_HEIGHT; ++y) {
-            uint8_t *row = pixels + y * screen->pitch;
-            const uint16_t *source = WorkFrame + y * NES_DISP_WIDTH;
-            for (int x = 0; x < NES_DISP_WIDTH; ++x) row[x] = static_cast<uint8_t>(source[x]);
-        }
-        SDL_UnlockSurface(screen);
+namespace {
+
+// What the command line asked for.
+int g_border;
+int g_scale = 1;  // of the window
+bool g_aspect;
+bool g_fullscreen;
+int g_desktop_w, g_desktop_h;
+
+// How the picture lands on the current surface: rows repeated g_rows times from g_y0, and
+// g_columns[dx] the picture column shown in surface column g_x0 + dx.
+int g_rows = 1;
+int g_x0, g_y0;
+std::vector<uint16_t> g_columns;
+SDL_Surface *g_laid_out_for;
+bool g_frame_ready;
+
+// A file of presentation times (seconds on the steady clock, one a line), for measurements.
+std::FILE *g_present_log;
+
+double Horizontal(int scale) { return g_aspect ? scale * 8.0 / 7.0 : scale; }
+int SurfaceWidth(int scale) { return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale))); }
+int SurfaceHeight(int scale) { return (240 + g_border) * scale; }
+
+void LayOut(int scale, double horizontal, int x0, int y0) {
+    g_rows = scale;
+    g_x0 = x0;
+    g_y0 = y0;
+    int width = static_cast<int>(std::lround(NES_DISP_WIDTH * horizontal));
+    g_columns.resize(static_cast<size_t>(width));
+    for (int dx = 0; dx < width; ++dx)
+        g_columns[dx] = static_cast<uint16_t>(std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
+    g_laid_out_for = screen;
+}
+
+// The largest whole scale (1 at least, 8 at most) whose surface fits width x height.
+int LargestFit(int width, int height) {
+    int scale = 1;
+    while (scale < 8 && SurfaceWidth(scale + 1) <= width && SurfaceHeight(scale + 1) <= height)
+        ++scale;
+    return scale;
+}
+
+// Entry 0 (the renderer's blank) and every unused entry black; the master colours from
+// PALETTE_FIRST on, so each pixel shows its exact colour.
+void LoadPalette() {
+    SDL_Color colours[256] = {};
+    for (int i = 0; i < 64; ++i) {
+        colours[PALETTE_FIRST + i] = {NesPaletteRGB[i].r, NesPaletteRGB[i].g, NesPaletteRGB[i].b, 0};
+        NesPalette[i] = static_cast<uint16_t>(PALETTE_FIRST + i);
     }
+    SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+}
+
+bool SetMode(bool fullscreen) {
+    int scale = g_scale, width = SurfaceWidth(scale), height = SurfaceHeight(scale);
+    Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE;
+    if (fullscreen) {
+        // The whole screen at its own size, so nothing rescales (and blurs) the picture; the
+        // largest whole scale that fits, centred.
+        scale = LargestFit(g_desktop_w, g_desktop_h);
+        width = std::max(g_desktop_w, SurfaceWidth(scale));
+        height = std::max(g_desktop_h, SurfaceHeight(scale));
+        flags |= SDL_FULLSCREEN;
+    }
+    SDL_Surface *surface = SDL_SetVideoMode(width, height, 8, flags);
+    if (surface == nullptr) return false;
+    screen = surface;
+    g_fullscreen = fullscreen;
+    LoadPalette();
+    LayOut(scale, Horizontal(scale), (width - SurfaceWidth(scale)) / 2,
+           (height - SurfaceHeight(scale)) / 2);
+    // The border strip and the bars around a full-screen picture are black, in both buffers.
+    for (int i = 0; i < 2; ++i) {
+        SDL_FillRect(screen, nullptr, 0);
+        SDL_Flip(screen);
+    }
+    return true;
+}
+
+std::string BaseName(const char *path) {
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+void CopyRow(uint8_t *to, const uint16_t *from) {
+    const size_t width = g_columns.size();
+    for (size_t dx = 0; dx < width; ++dx) to[dx] = static_cast<uint8_t>(from[g_columns[dx]]);
+}
+
+}  // namespace
+
+bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *image_path) {
+    g_border = border;
+    g_aspect = aspect;
+    // Before the first mode is set, SDL reports the desktop's size.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    g_desktop_w = info ? info->current_w : 0;
+    g_desktop_h = info ? info->current_h : 0;
+    g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4);
+    // Should anything still rescale the surface, it is to do so without smoothing.
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    if (!SetMode(!windowed)) {
+        g_scale = 1;  // a scale too large for the display: the plain size
+        if (!SetMode(!windowed)) return false;
+    }
+    std::string caption = std::string(VERSION) + " - " + BaseName(image_path);
+    SDL_WM_SetCaption(caption.c_str(), VERSION);
+    if (const char *log = std::getenv("OMBRIX_PRESENT_LOG")) g_present_log = std::fopen(log, "w");
+    return true;
+}
+
+void Video_ToggleFullScreen() {
+    if (!SetMode(!g_fullscreen)) SetMode(g_fullscreen);
+}
+
+void Ombrix_LoadFrame() {
+    if (g_laid_out_for != screen) LayOut(1, 1.0, 0, 0);  // a surface made elsewhere
+    // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
+    if (SDL_LockSurface(screen) != 0) return;
+    uint8_t *pixels = static_cast<uint8_t *>(screen->pixels) + g_x0;
+    const size_t width = g_columns.size();
+    for (int y = 0; y < NES_DISP_HEIGHT; ++y) {
+        uint8_t *first = pixels + (g_y0 + y * g_rows) * screen->pitch;
+        CopyRow(first, WorkFrame + y * NES_DISP_WIDTH);
+        for (int r = 1; r < g_rows; ++r) std::memcpy(first + r * screen->pitch, first, width);
+    }
+    SDL_UnlockSurface(screen);
+    g_frame_ready = true;
+}
+
+void Video_Present() {
+    if (!g_frame_ready) return;
+    g_frame_ready = false;
     SDL_Flip(screen);
+    if (g_present_log) {
+        double now = std::chrono::duration<double>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::fprintf(g_present_log, "%.6f\n", now);
+    }
 }
 
 }  // namespace ombrix
