@@ -24,11 +24,15 @@ namespace {
 // slightly more than the device plays.
 constexpr double kConsoleRate = 735.0 * 60.0988;
 constexpr double kDeviceRate = 44100.0;
+constexpr double kFillSmoothing = 1.0 / 32;
 
 // Emulation thread only.
 bool g_device_open;
 double g_phase;     // position of the next output sample after the previous input, 0 to 1
 double g_previous;  // the previous input sample (after the output stage)
+// The fill, averaged over some thirty frames: the device takes whole buffers, so the fill
+// seen at any one frame jumps by a buffer, and the ratio is to follow the trend, not the jumps.
+double g_fill;
 
 // Audio thread only, except while the device is closed or paused: whether the ring is being
 // played, the fill at which play starts (the target at first; after the ring ran dry one
@@ -45,6 +49,7 @@ void ResetRing() {
     Audio_HeldSamples.store(0, std::memory_order_relaxed);
     g_phase = 0;
     g_previous = OUTPUT_MIDPOINT;
+    g_fill = AUDIO_TARGET;
     g_primed = false;
     g_prime_level = AUDIO_TARGET;
     g_held = OUTPUT_MIDPOINT;
@@ -100,8 +105,10 @@ uint32_t Audio_Fill() {
     return waveptr.load(std::memory_order_acquire) - waveplayed.load(std::memory_order_acquire);
 }
 
-double Audio_Step(uint32_t fill) {
-    double error = (static_cast<double>(AUDIO_TARGET) - static_cast<double>(fill)) / AUDIO_TARGET;
+double Audio_Step(double fill) {
+    // The full nudge half a target away: a sound card's clock 0.4% off still leaves the ring
+    // more than a buffer from either end.
+    double error = (AUDIO_TARGET - fill) / (AUDIO_TARGET / 2.0);
     double nudge = std::clamp(error * AUDIO_MAX_NUDGE, -AUDIO_MAX_NUDGE, AUDIO_MAX_NUDGE);
     // Fewer input samples per output sample makes more output: the ring fills.
     return kConsoleRate / (kDeviceRate * (1.0 + nudge));
@@ -131,7 +138,8 @@ int Ombrix_SoundOpen(int, int sample_rate) {
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
                         const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
     if (!g_device_open) return;
-    double step = Audio_Step(Audio_Fill());
+    g_fill += (Audio_Fill() - g_fill) * kFillSmoothing;
+    double step = Audio_Step(g_fill);
     for (int i = 0; i < count; ++i)
         Resample(Output_Sample(ApuMix(wave1, wave2, wave3, wave4, wave5, i)), step);
 }
@@ -161,7 +169,7 @@ void waveout(void *, Uint8 *stream, int len) {
             Audio_HeldSamples.fetch_add(static_cast<uint32_t>(len) - take,
                                         std::memory_order_relaxed);
             g_primed = false;
-            g_prime_level = std::min<uint32_t>(AUDIO_TARGET, static_cast<uint32_t>(len));
+            g_prime_level = AUDIO_HALF;
         }
     }
 }

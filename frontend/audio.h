@@ -29,9 +29,10 @@ extern SDL_AudioSpec audio_spec;
 
 // Needs nothing; the samples waiting in the ring.
 uint32_t Audio_Fill();
-// Needs the fill; the resampling ratio (input samples per output sample) that steers it to
-// AUDIO_TARGET: the console's own rate over the device's, nudged by at most AUDIO_MAX_NUDGE.
-double Audio_Step(uint32_t fill);
+// Needs the (averaged) fill; the resampling ratio (input samples per output sample) that
+// steers it to AUDIO_TARGET: the console's rate over the device's, nudged by at most
+// AUDIO_MAX_NUDGE.
+double Audio_Step(double fill);
 
 // The SDL audio callback (runs on SDL's audio thread).
 void waveout(void *userdata, Uint8 *stream, int len);
