@@ -31,8 +31,13 @@ std::vector<uint16_t> g_columns;
 SDL_Surface *g_laid_out_for;
 bool g_frame_ready;
 
-// A file of presentation times (seconds on the steady clock, one a line), for measurements.
+// A file of presentation times for measurements: per frame, when it was handed to the display
+// and when the display driver returned, in seconds on the monotonic clock.
 std::FILE *g_present_log;
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double Horizontal(int scale) { return g_aspect ? scale * 8.0 / 7.0 : scale; }
 int SurfaceWidth(int scale) { return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale))); }
@@ -114,7 +119,13 @@ bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *i
     g_desktop_w = info ? info->current_w : 0;
     g_desktop_h = info ? info->current_h : 0;
     g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4);
-    // Should anything still rescale the surface, it is to do so without smoothing.
+    // The picture is scaled here, so SDL only has to show the surface as it is: through the
+    // window system's own framebuffer, not through OpenGL, which on a display without a GPU
+    // (software GL) costs three times the CPU and makes each flip take 1-30 ms instead of
+    // 0.3. Should anything still rescale the surface, it is to do so without smoothing. The
+    // user's own settings of these win.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     if (!SetMode(!windowed)) {
         g_scale = 1;  // a scale too large for the display: the plain size
@@ -148,12 +159,9 @@ void Ombrix_LoadFrame() {
 void Video_Present() {
     if (!g_frame_ready) return;
     g_frame_ready = false;
+    double handed = Seconds();
     SDL_Flip(screen);
-    if (g_present_log) {
-        double now = std::chrono::duration<double>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count();
-        std::fprintf(g_present_log, "%.6f\n", now);
-    }
+    if (g_present_log) std::fprintf(g_present_log, "%.6f %.6f\n", handed, Seconds());
 }
 
 }  // namespace ombrix
