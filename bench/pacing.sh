@@ -6,18 +6,20 @@
 #   load:    keep every core busy with a load generator for the whole run.
 #   mute:    sound off (the m key): no sound frames, nothing for the device.
 #   novideo: SDL's dummy video driver, so the front end's own cost shows without the display's.
+#   altreturn: press Alt+Return once the window is there (a build that starts full screen).
 set -u
 BUILD=$(cd "$1" && pwd)
 SECONDS_WANTED=${2:-60}
 IMAGE=${3:-$BUILD/fixtures/tone.nes}
 shift $(( $# < 3 ? $# : 3 ))
-LOAD=0 MUTE=0 NOVIDEO=0
+LOAD=0 MUTE=0 NOVIDEO=0 ALTRETURN=0
 EXTRA=()
 while [ $# -gt 0 ]; do
     case $1 in
         load) LOAD=1 ;;
         mute) MUTE=1 ;;
         novideo) NOVIDEO=1 ;;
+        altreturn) ALTRETURN=1 ;;
         --) shift; EXTRA=("$@"); break ;;
     esac
     shift
@@ -51,7 +53,9 @@ fi
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" OMBRIX_PRESENT_LOG="$WORK/present.log"
 [ "$NOVIDEO" = 1 ] && export SDL_VIDEODRIVER=dummy
-"$BUILD/ombrix" "$IMAGE" -w -s 1 "${EXTRA[@]}" >"$WORK/emu.log" 2>&1 &
+# A 1x window unless options are given.
+[ ${#EXTRA[@]} = 0 ] && EXTRA=(-w -s 1)
+"$BUILD/ombrix" "$IMAGE" "${EXTRA[@]}" >"$WORK/emu.log" 2>&1 &
 EMU=$!
 PIDS+=("$EMU")
 WIN=""
@@ -63,6 +67,8 @@ if [ "$NOVIDEO" = 0 ]; then
     done
     [ -n "$WIN" ] || { echo "no window"; cat "$WORK/emu.log"; exit 1; }
     [ "$MUTE" = 1 ] && xdotool key --window "$WIN" m
+    [ "$ALTRETURN" = 1 ] && { sleep 1; xdotool key --window "$WIN" alt+Return; }
+    xwininfo -id "$WIN" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print "window " w "x" h}'
 fi
 sleep 2  # settled: the ring primed, the first frames shown
 
@@ -96,13 +102,20 @@ def load(name):
         tid, comm, n = line.split()
         d[tid] = (comm, int(n))
     return d
+import re
 for who in ("emu", "x"):
     b, a = load(f"before.{who}"), load(f"after.{who}")
-    for tid, (comm, n) in sorted(a.items()):
-        used = (n - b.get(tid, (comm, n))[1]) / hz / wall * 100
-        if used >= 0.05:
-            print(f"cpu {'front end' if who == 'emu' else 'X server '} thread {tid:>7} {comm:<16} {used:5.1f}% of a core")
-rows = [tuple(map(float, l.split())) for l in open(f"{work}/present.log") if l.strip()]
+    groups = {}  # threads by name, numbered pools (llvmpipe-0 ...) together
+    for tid, (comm, n) in sorted(a.items(), key=lambda kv: int(kv[0])):
+        name = "main thread" if tid == min(a, key=int) else re.sub(r"-\d+$", "-*", comm)
+        count, used = groups.get(name, (0, 0.0))
+        groups[name] = (count + 1, used + (n - b.get(tid, (comm, n))[1]) / hz / wall * 100)
+    for name, (count, used) in groups.items():
+        if used >= 0.05 or name == "main thread":
+            print(f"cpu {'front end' if who == 'emu' else 'X server '}: {name:<16} ({count:>2} threads) {used:5.1f}% of a core")
+import os
+log = f"{work}/present.log"
+rows = [tuple(map(float, l.split())) for l in open(log) if l.strip()] if os.path.exists(log) else []
 rows = [r for r in rows if start <= r[0] <= end]
 print(f"frames {len(rows)} in {wall:.1f} s: {len(rows) / wall:.3f} per second")
 for column, what in ((0, "handed to the display"), (1, "display driver returned")):

@@ -28,6 +28,7 @@ int g_desktop_w, g_desktop_h;
 int g_rows = 1;
 int g_x0, g_y0;
 std::vector<uint16_t> g_columns;
+int g_repeat;  // with square pixels: each picture pixel this many surface pixels wide
 SDL_Surface *g_laid_out_for;
 bool g_frame_ready;
 
@@ -51,6 +52,7 @@ void LayOut(int scale, double horizontal, int x0, int y0) {
     g_columns.resize(static_cast<size_t>(width));
     for (int dx = 0; dx < width; ++dx)
         g_columns[dx] = static_cast<uint16_t>(std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
+    g_repeat = horizontal == static_cast<int>(horizontal) ? static_cast<int>(horizontal) : 0;
     g_laid_out_for = screen;
 }
 
@@ -104,7 +106,25 @@ std::string BaseName(const char *path) {
     return slash ? slash + 1 : path;
 }
 
+// Repeating each pixel with a fixed count (one for each whole scale) lets the compiler unroll
+// it; only the 8:7 aspect needs the column map. A full screen is a million pixels a frame.
+template <int N>
+void RepeatRow(uint8_t *to, const uint16_t *from) {
+    for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N) std::memset(to, static_cast<uint8_t>(from[x]), N);
+}
+
 void CopyRow(uint8_t *to, const uint16_t *from) {
+    switch (g_repeat) {
+        case 1: RepeatRow<1>(to, from); return;
+        case 2: RepeatRow<2>(to, from); return;
+        case 3: RepeatRow<3>(to, from); return;
+        case 4: RepeatRow<4>(to, from); return;
+        case 5: RepeatRow<5>(to, from); return;
+        case 6: RepeatRow<6>(to, from); return;
+        case 7: RepeatRow<7>(to, from); return;
+        case 8: RepeatRow<8>(to, from); return;
+        default: break;
+    }
     const size_t width = g_columns.size();
     for (size_t dx = 0; dx < width; ++dx) to[dx] = static_cast<uint8_t>(from[g_columns[dx]]);
 }

@@ -1,5 +1,6 @@
 // Frame presentation: the picture's low bytes at the surface's top-left, rows by its pitch.
 #include <gtest/gtest.h>
+#include <vector>
 #include "core/host.h"
 #include "core/palette.h"
 #include "core/state.h"
@@ -77,5 +78,28 @@ TEST(Video, WindowLoadsTheMasterPaletteAndScalesByWholePixels) {
     SDL_UnlockSurface(screen);
     EXPECT_EQ(wrong, 0) << "each picture pixel a 3 x 3 block of its own value";
     EXPECT_EQ(border, 0) << "the border strip stays black";
+    SDL_Quit();
+}
+
+TEST(Video, AspectWidensColumnsBySevenToEightWithoutMixingThem) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(Video_Open(0, 2, true, true, "game.nes"));
+    ASSERT_EQ(screen->w, 585);  // 256 x 2 x 8/7
+    ASSERT_EQ(screen->h, 480);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 256; ++x) WorkFrame[y * 256 + x] = NesPalette[x % 64];
+    Ombrix_LoadFrame();
+    ASSERT_EQ(SDL_LockSurface(screen), 0);
+    const uint8_t *row = static_cast<const uint8_t *>(screen->pixels) + 101 * screen->pitch;
+    std::vector<int> widths(256);
+    int wrong = 0;
+    for (int dx = 0; dx < 585; ++dx) {
+        int x = dx * 7 / 16;  // the picture column under surface column dx
+        wrong += row[dx] != NesPalette[x % 64];
+        widths[x]++;
+    }
+    SDL_UnlockSurface(screen);
+    EXPECT_EQ(wrong, 0);
+    for (int x = 0; x < 256; ++x) EXPECT_TRUE(widths[x] == 2 || widths[x] == 3) << x;
     SDL_Quit();
 }
