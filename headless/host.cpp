@@ -1,6 +1,7 @@
 // Host hooks of the headless host: frames and samples are kept in memory, input is scripted.
 #include "headless/host.h"
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include "core/host.h"
 #include "core/state.h"
 #include "core/palette.h"
@@ -19,7 +20,7 @@ void Headless_Reset() {
     Headless.audio.clear();
     Headless.capture_audio = false;
     Headless.sound_opened = false;
-    std::memset(Headless.frame, 0, sizeof Headless.frame);
+    std::fill(std::begin(Headless.frame), std::end(Headless.frame), HEADLESS_BLANK);
     Headless.on_vblank = nullptr;
 }
 
