@@ -7,6 +7,8 @@
 #   mute:    sound off (the m key): no sound frames, nothing for the device.
 #   novideo: SDL's dummy video driver, so the front end's own cost shows without the display's.
 #   altreturn: press Alt+Return once the window is there (a build that starts full screen).
+# Holes are runs of one level over 5 ms in what the device consumed: meaningful with the default
+# image, whose tone never rests; music has rests that look the same.
 set -u
 BUILD=$(cd "$1" && pwd)
 SECONDS_WANTED=${2:-60}

@@ -35,11 +35,11 @@ double g_previous;  // the previous input sample (after the output stage)
 double g_fill;
 
 // Audio thread only, except while the device is closed or paused: whether the ring is being
-// played, the fill at which play starts (the target at first; after the ring ran dry one
-// device buffer, so a hole lasts no longer than the stall that made it), and the level held
-// while it is dry (silence at first, so the start does not thump).
+// played (from the moment it holds its target, at the start and after it ran dry), and the
+// level held while it is not (silence at first, so the start does not thump). The ring runs
+// dry only after a stall longer than its 70 ms; waiting for the full target then costs one
+// longer hole instead of a string of short ones while the rate control slowly refills it.
 bool g_primed;
-uint32_t g_prime_level;
 uint8_t g_held;
 
 void ResetRing() {
@@ -51,7 +51,6 @@ void ResetRing() {
     g_previous = OUTPUT_MIDPOINT;
     g_fill = AUDIO_TARGET;
     g_primed = false;
-    g_prime_level = AUDIO_TARGET;
     g_held = OUTPUT_MIDPOINT;
     Output_Reset();
 }
@@ -157,7 +156,7 @@ void waveout(void *, Uint8 *stream, int len) {
     if (len <= 0) return;
     uint32_t read = waveplayed.load(std::memory_order_relaxed);
     uint32_t fill = waveptr.load(std::memory_order_acquire) - read;
-    if (!g_primed && fill >= g_prime_level) g_primed = true;
+    if (!g_primed && fill >= AUDIO_TARGET) g_primed = true;
     uint32_t take = g_primed ? std::min(fill, static_cast<uint32_t>(len)) : 0;
     for (uint32_t i = 0; i < take; ++i) stream[i] = final_wave[(read + i) % AUDIO_RING];
     if (take > 0) g_held = stream[take - 1];
@@ -169,7 +168,6 @@ void waveout(void *, Uint8 *stream, int len) {
             Audio_HeldSamples.fetch_add(static_cast<uint32_t>(len) - take,
                                         std::memory_order_relaxed);
             g_primed = false;
-            g_prime_level = AUDIO_HALF;
         }
     }
 }

@@ -130,7 +130,7 @@ TEST_F(AudioOutput, StartsAtSilenceThenPlaysTheRingInOrderOncePrimed) {
     EXPECT_EQ(Audio_Underruns.load(), 0u);
 }
 
-TEST_F(AudioOutput, DryRingHoldsTheLastLevelAndPrimesAgainAfterOneDeviceBuffer) {
+TEST_F(AudioOutput, DryRingHoldsTheLastLevelUntilItHoldsItsTargetAgain) {
     StartQuiet();
     for (int f = 0; Audio_Fill() < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
     uint32_t fill = Audio_Fill();
@@ -145,11 +145,13 @@ TEST_F(AudioOutput, DryRingHoldsTheLastLevelAndPrimesAgainAfterOneDeviceBuffer) 
     EXPECT_EQ(Audio_Underruns.load(), 1u);
     EXPECT_EQ(Audio_HeldSamples.load(), 2048u - left);
 
-    // One frame is less than a buffer: still held; a second makes a buffer and it plays.
-    OutputFrame(Square(0, 50, 51));
+    // Below the target: still held, and not counted as a new hole; at the target it plays.
+    int f = 0;
+    for (; Audio_Fill() + 735 < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
     EXPECT_TRUE(All(Callback(1024), ring[fill - 1]));
     EXPECT_EQ(Audio_Underruns.load(), 1u) << "a held buffer while priming is not a new hole";
-    OutputFrame(Square(1, 50, 51));
+    OutputFrame(Square(f, 50, 51));
+    ASSERT_GE(Audio_Fill(), AUDIO_TARGET);
     uint32_t at = waveplayed.load();
     std::vector<uint8_t> again = Callback(1024);
     for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(again[i], final_wave[(at + i) % AUDIO_RING]) << i;
