@@ -37,11 +37,14 @@ bool g_frame_ready;
 std::FILE *g_present_log;
 
 double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
 }
 
 double Horizontal(int scale) { return g_aspect ? scale * 8.0 / 7.0 : scale; }
-int SurfaceWidth(int scale) { return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale))); }
+int SurfaceWidth(int scale) {
+    return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale)));
+}
 int SurfaceHeight(int scale) { return (240 + g_border) * scale; }
 
 void LayOut(int scale, double horizontal, int x0, int y0) {
@@ -51,15 +54,16 @@ void LayOut(int scale, double horizontal, int x0, int y0) {
     int width = static_cast<int>(std::lround(NES_DISP_WIDTH * horizontal));
     g_columns.resize(static_cast<size_t>(width));
     for (int dx = 0; dx < width; ++dx)
-        g_columns[dx] = static_cast<uint16_t>(std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
+        g_columns[dx] = static_cast<uint16_t>(
+            std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
     g_repeat = horizontal == static_cast<int>(horizontal) ? static_cast<int>(horizontal) : 0;
     g_laid_out_for = screen;
 }
 
-// The largest whole scale (1 at least, 8 at most) whose surface fits width x height.
-int LargestFit(int width, int height) {
+// The largest whole scale (1 at least, at most limit) whose surface fits width x height.
+int LargestFit(int width, int height, int limit) {
     int scale = 1;
-    while (scale < 8 && SurfaceWidth(scale + 1) <= width && SurfaceHeight(scale + 1) <= height)
+    while (scale < limit && SurfaceWidth(scale + 1) <= width && SurfaceHeight(scale + 1) <= height)
         ++scale;
     return scale;
 }
@@ -69,9 +73,10 @@ int LargestFit(int width, int height) {
 void LoadPalette() {
     SDL_Color colours[256] = {};
     for (int i = 0; i < 64; ++i) {
-        colours[PALETTE_FIRST + i] = {NesPaletteRGB[i].r, NesPaletteRGB[i].g, NesPaletteRGB[i].b, 0};
-        NesPalette[i] = static_cast<uint16_t>(PALETTE_FIRST + i);
+        const NesColor &c = NesPaletteRGB[i];
+        colours[PALETTE_FIRST + i] = {c.r, c.g, c.b, 0};
     }
+    Palette_Init();
     SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
 }
 
@@ -81,7 +86,7 @@ bool SetMode(bool fullscreen) {
     if (fullscreen) {
         // The whole screen at its own size, so nothing rescales (and blurs) the picture; the
         // largest whole scale that fits, centred.
-        scale = LargestFit(g_desktop_w, g_desktop_h);
+        scale = LargestFit(g_desktop_w, g_desktop_h, 64);
         width = std::max(g_desktop_w, SurfaceWidth(scale));
         height = std::max(g_desktop_h, SurfaceHeight(scale));
         flags |= SDL_FULLSCREEN;
@@ -110,7 +115,8 @@ std::string BaseName(const char *path) {
 // it; only the 8:7 aspect needs the column map. A full screen is a million pixels a frame.
 template <int N>
 void RepeatRow(uint8_t *to, const uint16_t *from) {
-    for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N) std::memset(to, static_cast<uint8_t>(from[x]), N);
+    for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N)
+        std::memset(to, static_cast<uint8_t>(from[x]), N);
 }
 
 void CopyRow(uint8_t *to, const uint16_t *from) {
@@ -138,7 +144,7 @@ bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *i
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
     g_desktop_w = info ? info->current_w : 0;
     g_desktop_h = info ? info->current_h : 0;
-    g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4);
+    g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4, 8);
     // The picture is scaled here, so SDL only has to show the surface as it is: through the
     // window system's own framebuffer, not through OpenGL, which on a display without a GPU
     // (software GL) costs three times the CPU and makes each flip take 1-30 ms instead of

@@ -1,4 +1,4 @@
-// The output stage shared by both hosts: the mix without its offset, centred on the 8-bit midpoint.
+// The output stage of both hosts: the mix without its offset, centred on the 8-bit midpoint.
 #pragma once
 #include <cstdint>
 
