@@ -24,4 +24,13 @@ const NesColor NesPaletteRGB[64] = {
 
 uint16_t NesPalette[64];
 
+void Palette_Init() {
+    for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(PALETTE_FIRST + i);
+}
+
+NesColor Palette_PixelRGB(uint8_t pixel) {
+    if (pixel < PALETTE_FIRST || pixel >= PALETTE_FIRST + 64) return {0, 0, 0};
+    return NesPaletteRGB[pixel - PALETTE_FIRST];
+}
+
 }  // namespace ombrix

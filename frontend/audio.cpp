@@ -1,53 +1,58 @@
-// Audio output through SDL: mixing into the two-half ring, the callback, and pacing by the device.
+// Audio output through SDL: the output stage, rate control into the ring, and the callback.
 #include "frontend/audio.h"
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "core/host.h"
 #include "frontend/frontend.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
 uint8_t final_wave[AUDIO_RING];
-int32_t waveptr;
-std::atomic<int32_t> wavflag{0};
-std::atomic<int32_t> wavdone{1};
+std::atomic<uint32_t> waveptr{0};
+std::atomic<uint32_t> waveplayed{0};
+std::atomic<uint32_t> Audio_Underruns{0};
+std::atomic<uint32_t> Audio_HeldSamples{0};
 SDL_AudioSpec audio_spec;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A device silent for this long no longer sets the pace: the emulation stops waiting for it
-// and the front end paces by time until callbacks come again.
-constexpr Clock::duration kStallLimit = std::chrono::milliseconds(250);
+// The console makes 735 samples a frame at 60.0988 frames per second: 44172.6 a second,
+// slightly more than the device plays.
+constexpr double kConsoleRate = 735.0 * 60.0988;
+constexpr double kDeviceRate = 44100.0;
+constexpr double kFillSmoothing = 1.0 / 32;
 
 // Emulation thread only.
 bool g_device_open;
+double g_phase;     // position of the next output sample after the previous input, 0 to 1
+double g_previous;  // the previous input sample (after the output stage)
+// The fill, averaged over some thirty frames: the device takes whole buffers, so the fill
+// seen at any one frame jumps by a buffer, and the ratio is to follow the trend, not the jumps.
+double g_fill;
 
-// Audio thread only, except while the device is closed or paused: how much of the waiting
-// half earlier callbacks played (a device with smaller buffers takes a half in pieces), and
-// the last sample played, held when nothing is waiting so that an underrun does not click.
-int32_t g_half_played;
+// Audio thread only, except while the device is closed or paused: whether the ring is being
+// played (from the moment it holds its target, at the start and after it ran dry), and the
+// level held while it is not (silence at first, so the start does not thump). The ring runs
+// dry only after a stall longer than its 70 ms; waiting for the full target then costs one
+// longer hole instead of a string of short ones while the rate control slowly refills it.
+bool g_primed;
 uint8_t g_held;
 
-// When the last callback came (or the device was opened), in Clock ticks.
-std::atomic<Clock::rep> g_last_callback{0};
-
-bool CallbacksArriving() {
-    Clock::rep last = g_last_callback.load(std::memory_order_relaxed);
-    return Clock::now().time_since_epoch().count() - last < kStallLimit.count();
-}
-
-// The ring starts empty: nothing waits, the first half is filled first.
 void ResetRing() {
-    waveptr = 0;
-    wavflag.store(0, std::memory_order_relaxed);
-    wavdone.store(1, std::memory_order_release);
-    g_half_played = 0;
-    g_held = 0;
+    waveptr.store(0, std::memory_order_relaxed);
+    waveplayed.store(0, std::memory_order_relaxed);
+    Audio_Underruns.store(0, std::memory_order_relaxed);
+    Audio_HeldSamples.store(0, std::memory_order_relaxed);
+    g_phase = 0;
+    g_previous = OUTPUT_MIDPOINT;
+    g_fill = AUDIO_TARGET;
+    g_primed = false;
+    g_held = OUTPUT_MIDPOINT;
+    Output_Reset();
 }
 
 bool GrantedAsAsked(const SDL_AudioSpec &wanted) {
@@ -74,22 +79,39 @@ bool OpenDevice(int sample_rate) {
     return true;
 }
 
-// Waits until the callback has taken the waiting half; false if the device has stopped
-// calling back (the half then stays waiting until it does).
-bool WaitForCallback() {
-    while (CallbacksArriving()) {
-        SDL_Delay(0);
-        if (wavdone.load(std::memory_order_acquire)) return true;
-    }
-    return wavdone.load(std::memory_order_acquire) != 0;
+// Appends one output sample; a full ring (a device that stopped playing) drops it.
+void Put(uint8_t sample) {
+    uint32_t at = waveptr.load(std::memory_order_relaxed);
+    if (at - waveplayed.load(std::memory_order_acquire) >= AUDIO_RING) return;
+    final_wave[at % AUDIO_RING] = sample;
+    waveptr.store(at + 1, std::memory_order_release);
 }
 
-void CompleteHalf(int32_t half) {
-    wavflag.store(half, std::memory_order_relaxed);
-    wavdone.store(0, std::memory_order_release);
+// Linear interpolation between the previous and this input sample, at the given step.
+void Resample(double input, double step) {
+    while (g_phase < 1.0) {
+        double value = g_previous + (input - g_previous) * g_phase;
+        Put(static_cast<uint8_t>(std::lround(value)));
+        g_phase += step;
+    }
+    g_phase -= 1.0;
+    g_previous = input;
 }
 
 }  // namespace
+
+uint32_t Audio_Fill() {
+    return waveptr.load(std::memory_order_acquire) - waveplayed.load(std::memory_order_acquire);
+}
+
+double Audio_Step(double fill) {
+    // The full nudge half a target away: a sound card's clock 0.4% off still leaves the ring
+    // more than a buffer from either end.
+    double error = (AUDIO_TARGET - fill) / (AUDIO_TARGET / 2.0);
+    double nudge = std::clamp(error * AUDIO_MAX_NUDGE, -AUDIO_MAX_NUDGE, AUDIO_MAX_NUDGE);
+    // Fewer input samples per output sample makes more output: the ring fills.
+    return kConsoleRate / (kDeviceRate * (1.0 + nudge));
+}
 
 int Ombrix_SoundOpen(int, int sample_rate) {
     if (g_device_open) Ombrix_SoundClose();
@@ -98,37 +120,27 @@ int Ombrix_SoundOpen(int, int sample_rate) {
         std::fprintf(stderr, "Can't Open SDL Audio\n");
         return -1;
     }
-    // Larger buffers would each take a whole half and more: the game would run slow with gaps
-    // in its sound. Better no sound at the right speed.
-    if (audio_spec.samples > AUDIO_HALF) {
-        std::fprintf(stderr, "SDL Audio plays buffers of %d samples, more than %d: no sound\n",
-                     audio_spec.samples, AUDIO_HALF);
+    // The ring steers its fill to three buffers of 1024; a device taking far larger buffers
+    // would find it dry at every call. Better no sound at the right speed.
+    if (audio_spec.samples > AUDIO_TARGET) {
+        std::fprintf(stderr, "SDL Audio plays buffers of %d samples, more than %u: no sound\n",
+                     audio_spec.samples, AUDIO_TARGET);
         SDL_CloseAudio();
         return -1;
     }
     g_device_open = true;
-    g_last_callback.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     SDL_PauseAudio(0);
     return 1;
 }
 
+// Never waits: the frame clock sets the pace, and the ring's fill only steers the ratio.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
                         const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
     if (!g_device_open) return;
-    for (int i = 0; i < count; ++i) {
-        // Only a stalled device can still hold a half here; its samples are dropped until it
-        // takes that half, never written over it.
-        if (wavdone.load(std::memory_order_acquire) == 0 && !WaitForCallback()) continue;
-        final_wave[waveptr++] = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
-        if (waveptr == AUDIO_HALF) {
-            CompleteHalf(1);
-            WaitForCallback();
-        } else if (waveptr == AUDIO_RING) {
-            CompleteHalf(2);
-            waveptr = 0;
-            WaitForCallback();
-        }
-    }
+    g_fill += (Audio_Fill() - g_fill) * kFillSmoothing;
+    double step = Audio_Step(g_fill);
+    for (int i = 0; i < count; ++i)
+        Resample(Output_Sample(ApuMix(wave1, wave2, wave3, wave4, wave5, i)), step);
 }
 
 void Ombrix_SoundClose() {
@@ -138,27 +150,26 @@ void Ombrix_SoundClose() {
     ResetRing();
 }
 
-bool Audio_IsPacing() { return g_device_open && APU_Mute == 0 && CallbacksArriving(); }
-
-// Takes at most the rest of the waiting half, whatever len is; the remainder of the stream
-// holds the last sample played.
+// Plays what the ring holds once it is primed; a dry ring holds the last level played (no
+// click) until it is primed again.
 void waveout(void *, Uint8 *stream, int len) {
-    g_last_callback.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    int filled = 0;
-    if (len > 0 && wavdone.load(std::memory_order_acquire) == 0) {
-        int32_t half = wavflag.load(std::memory_order_relaxed);
-        const uint8_t *from = final_wave + (half - 1) * AUDIO_HALF + g_half_played;
-        filled = std::min(len, AUDIO_HALF - g_half_played);
-        std::memcpy(stream, from, static_cast<size_t>(filled));
-        g_held = from[filled - 1];
-        g_half_played += filled;
-        if (g_half_played == AUDIO_HALF) {
-            g_half_played = 0;
-            wavflag.store(0, std::memory_order_relaxed);
-            wavdone.store(1, std::memory_order_release);
+    if (len <= 0) return;
+    uint32_t read = waveplayed.load(std::memory_order_relaxed);
+    uint32_t fill = waveptr.load(std::memory_order_acquire) - read;
+    if (!g_primed && fill >= AUDIO_TARGET) g_primed = true;
+    uint32_t take = g_primed ? std::min(fill, static_cast<uint32_t>(len)) : 0;
+    for (uint32_t i = 0; i < take; ++i) stream[i] = final_wave[(read + i) % AUDIO_RING];
+    if (take > 0) g_held = stream[take - 1];
+    waveplayed.store(read + take, std::memory_order_release);
+    if (take < static_cast<uint32_t>(len)) {
+        std::memset(stream + take, g_held, static_cast<size_t>(len) - take);
+        if (g_primed) {
+            Audio_Underruns.fetch_add(1, std::memory_order_relaxed);
+            Audio_HeldSamples.fetch_add(static_cast<uint32_t>(len) - take,
+                                        std::memory_order_relaxed);
+            g_primed = false;
         }
     }
-    if (filled < len) std::memset(stream + filled, g_held, static_cast<size_t>(len - filled));
 }
 
 }  // namespace ombrix

@@ -22,9 +22,15 @@ int poll_event();
 // Handles one SDL event as the binding table says.
 void handle_event(const SDL_Event &event);
 
-// True while the audio device takes samples and so sets the emulation's speed.
-bool Audio_IsPacing();
-// Sleeps until the next 1/60 s frame time when nothing else paces the emulation.
+// Needs SDL's video started; opens the display (full screen unless windowed) with the master
+// palette and the caption; scale 0 picks the largest that fits three quarters of the screen.
+// Returns false when no mode can be set.
+bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *image_path);
+// Switches between the window and full screen.
+void Video_ToggleFullScreen();
+// Shows the frame last copied by Ombrix_LoadFrame, if it has not been shown yet.
+void Video_Present();
+// Sleeps until the next tick of the frame clock (1 / 60.0988 s), then shows the frame.
 void Pacing_FrameDone();
 // The save-state keys (F5 save, F7 load, F6/F8 slot, F9 reset); true when the key is one of
 // them. The request is carried out between two lines, from Ombrix_Wait.

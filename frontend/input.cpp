@@ -84,7 +84,7 @@ static void KeyDown(const SDL_keysym &key) {
     switch (key.sym) {
         case SDLK_ESCAPE: RequestQuit(); break;
         case SDLK_RETURN:
-            if (key.mod & (KMOD_LALT | KMOD_RALT)) SDL_WM_ToggleFullScreen(screen);
+            if (key.mod & (KMOD_LALT | KMOD_RALT)) Video_ToggleFullScreen();
             break;
         case SDLK_c: PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1; break;
         case SDLK_m: APU_Mute = APU_Mute ? 0 : 1; break;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include "core/cartridge.h"
 #include "core/loop.h"
-#include "core/palette.h"
 #include "core/sram.h"
 #include "frontend/frontend.h"
 
@@ -51,11 +50,28 @@ void SaveOnUnexpectedExit() {
     if (g_running) SaveSRAM();
 }
 
-void MapPalette() {
-    for (int i = 0; i < 64; ++i) {
-        const NesColor &c = NesPaletteRGB[i];
-        NesPalette[i] = static_cast<uint16_t>(SDL_MapRGB(screen->format, c.r, c.g, c.b));
+// The display options after the image: -s N (window scale 1-8), -w (start in a window),
+// -a (8:7 pixel aspect). Anything else is left to the border rule above.
+struct Display {
+    int scale = 0;  // 0: what fits three quarters of the screen
+    bool windowed = false;
+    bool aspect = false;
+};
+
+Display DisplayFromArgs(int argc, char **argv) {
+    Display display;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-w") == 0) display.windowed = true;
+        if (std::strcmp(argv[i], "-a") == 0) display.aspect = true;
+        if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
+            int scale = std::atoi(argv[++i]);
+            if (scale >= 1 && scale <= 8)
+                display.scale = scale;
+            else
+                std::fprintf(stderr, "Scale %s is not 1-8; using the default.\n", argv[i]);
+        }
     }
+    return display;
 }
 
 }  // namespace
@@ -69,6 +85,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     int border = BorderFromArgs(argc, argv);
+    Display display = DisplayFromArgs(argc, argv);
 
     // Without any working audio driver the game still runs, silent and paced by time.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
@@ -76,20 +93,16 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "SDL_Init() failed.\n");
         return 1;
     }
-    screen = SDL_SetVideoMode(256 + border, 240 + border, 8,
-                              SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWPALETTE);
-    if (screen == nullptr) {
+    if (!Video_Open(border, display.scale, display.windowed, display.aspect, argv[1])) {
         std::fprintf(stderr, "SDL_SetVideoMode() failed.\n");
         SDL_Quit();
         return 1;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_SetCaption(VERSION, VERSION);
     if (SDL_NumJoysticks() > 0) {
         SDL_JoystickOpen(0);
         SDL_JoystickEventState(SDL_ENABLE);
     }
-    MapPalette();
 
     szRomName = argv[1];
     if (Ombrix_Load(szRomName.c_str()) < 0) {

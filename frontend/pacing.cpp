@@ -1,5 +1,6 @@
-// Pacing by time at the console's frame rate, whenever no audio device sets the speed.
+// Pacing: a steady frame clock at the console's frame rate; each frame is shown on its tick.
 #include <chrono>
+#include <thread>
 #include "frontend/frontend.h"
 
 namespace ombrix {
@@ -8,29 +9,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::nanoseconds kFramePeriod{16639267};  // 1 / 60.0988 s
-// Further behind than this (a stall, a debugger), and the schedule starts afresh.
+// Further behind than this (a stall, a debugger), and the schedule starts afresh rather than
+// running fast to catch up.
 constexpr std::chrono::milliseconds kMaxLag{100};
 
 Clock::time_point g_next_frame;
-bool g_pacing;
+bool g_started;
 
 }  // namespace
 
+// Sleeps (never spins) until the frame's tick, then shows the frame. The audio ring is kept
+// at its depth by resampling, so nothing here waits for the device.
 void Pacing_FrameDone() {
-    if (Audio_IsPacing()) {
-        g_pacing = false;
-        return;
-    }
     Clock::time_point now = Clock::now();
-    if (!g_pacing || now - g_next_frame > kMaxLag) {
-        g_pacing = true;
+    if (!g_started || now - g_next_frame > kMaxLag) {
+        g_started = true;
         g_next_frame = now;
     }
     g_next_frame += kFramePeriod;
-    while ((now = Clock::now()) < g_next_frame) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(g_next_frame - now);
-        SDL_Delay(static_cast<Uint32>(wait.count() > 0 ? wait.count() : 1));
-    }
+    std::this_thread::sleep_until(g_next_frame);
+    Video_Present();
 }
 
 }  // namespace ombrix

@@ -1,22 +1,193 @@
-// Frame presentation: the finished picture copied to the 8-bit display surface.
+// Frame presentation: the master palette, whole-number scaling, full screen centred, the caption.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 #include "core/host.h"
+#include "core/palette.h"
 #include "core/state.h"
 #include "frontend/frontend.h"
 
 namespace ombrix {
 
-void Ombrix_LoadFrame() {
-    // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
-    if (SDL_LockSurface(screen) == 0) {
-        uint8_t *pixels = static_cast<uint8_t *>(screen->pixels);
-        for (int y = 0; y < NES_DISP_HEIGHT; ++y) {
-            uint8_t *row = pixels + y * screen->pitch;
-            const uint16_t *source = WorkFrame + y * NES_DISP_WIDTH;
-            for (int x = 0; x < NES_DISP_WIDTH; ++x) row[x] = static_cast<uint8_t>(source[x]);
-        }
-        SDL_UnlockSurface(screen);
+namespace {
+
+// What the command line asked for.
+int g_border;
+int g_scale = 1;  // of the window
+bool g_aspect;
+bool g_fullscreen;
+int g_desktop_w, g_desktop_h;
+
+// How the picture lands on the current surface: rows repeated g_rows times from g_y0, and
+// g_columns[dx] the picture column shown in surface column g_x0 + dx.
+int g_rows = 1;
+int g_x0, g_y0;
+std::vector<uint16_t> g_columns;
+int g_repeat;  // with square pixels: each picture pixel this many surface pixels wide
+SDL_Surface *g_laid_out_for;
+bool g_frame_ready;
+
+// A file of presentation times for measurements: per frame, when it was handed to the display
+// and when the display driver returned, in seconds on the monotonic clock.
+std::FILE *g_present_log;
+
+double Seconds() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
+double Horizontal(int scale) { return g_aspect ? scale * 8.0 / 7.0 : scale; }
+int SurfaceWidth(int scale) {
+    return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale)));
+}
+int SurfaceHeight(int scale) { return (240 + g_border) * scale; }
+
+void LayOut(int scale, double horizontal, int x0, int y0) {
+    g_rows = scale;
+    g_x0 = x0;
+    g_y0 = y0;
+    int width = static_cast<int>(std::lround(NES_DISP_WIDTH * horizontal));
+    g_columns.resize(static_cast<size_t>(width));
+    for (int dx = 0; dx < width; ++dx)
+        g_columns[dx] = static_cast<uint16_t>(
+            std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
+    g_repeat = horizontal == static_cast<int>(horizontal) ? static_cast<int>(horizontal) : 0;
+    g_laid_out_for = screen;
+}
+
+// The largest whole scale (1 at least, at most limit) whose surface fits width x height.
+int LargestFit(int width, int height, int limit) {
+    int scale = 1;
+    while (scale < limit && SurfaceWidth(scale + 1) <= width && SurfaceHeight(scale + 1) <= height)
+        ++scale;
+    return scale;
+}
+
+// Entry 0 (the renderer's blank) and every unused entry black; the master colours from
+// PALETTE_FIRST on, so each pixel shows its exact colour.
+void LoadPalette() {
+    SDL_Color colours[256] = {};
+    for (int i = 0; i < 64; ++i) {
+        const NesColor &c = NesPaletteRGB[i];
+        colours[PALETTE_FIRST + i] = {c.r, c.g, c.b, 0};
     }
+    Palette_Init();
+    SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+}
+
+bool SetMode(bool fullscreen) {
+    int scale = g_scale, width = SurfaceWidth(scale), height = SurfaceHeight(scale);
+    Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE;
+    if (fullscreen) {
+        // The whole screen at its own size, so nothing rescales (and blurs) the picture; the
+        // largest whole scale that fits, centred.
+        scale = LargestFit(g_desktop_w, g_desktop_h, 64);
+        width = std::max(g_desktop_w, SurfaceWidth(scale));
+        height = std::max(g_desktop_h, SurfaceHeight(scale));
+        flags |= SDL_FULLSCREEN;
+    }
+    SDL_Surface *surface = SDL_SetVideoMode(width, height, 8, flags);
+    if (surface == nullptr) return false;
+    screen = surface;
+    g_fullscreen = fullscreen;
+    LoadPalette();
+    LayOut(scale, Horizontal(scale), (width - SurfaceWidth(scale)) / 2,
+           (height - SurfaceHeight(scale)) / 2);
+    // The border strip and the bars around a full-screen picture are black, in both buffers.
+    for (int i = 0; i < 2; ++i) {
+        SDL_FillRect(screen, nullptr, 0);
+        SDL_Flip(screen);
+    }
+    return true;
+}
+
+std::string BaseName(const char *path) {
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// Repeating each pixel with a fixed count (one for each whole scale) lets the compiler unroll
+// it; only the 8:7 aspect needs the column map. A full screen is a million pixels a frame.
+template <int N>
+void RepeatRow(uint8_t *to, const uint16_t *from) {
+    for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N)
+        std::memset(to, static_cast<uint8_t>(from[x]), N);
+}
+
+void CopyRow(uint8_t *to, const uint16_t *from) {
+    switch (g_repeat) {
+        case 1: RepeatRow<1>(to, from); return;
+        case 2: RepeatRow<2>(to, from); return;
+        case 3: RepeatRow<3>(to, from); return;
+        case 4: RepeatRow<4>(to, from); return;
+        case 5: RepeatRow<5>(to, from); return;
+        case 6: RepeatRow<6>(to, from); return;
+        case 7: RepeatRow<7>(to, from); return;
+        case 8: RepeatRow<8>(to, from); return;
+        default: break;
+    }
+    const size_t width = g_columns.size();
+    for (size_t dx = 0; dx < width; ++dx) to[dx] = static_cast<uint8_t>(from[g_columns[dx]]);
+}
+
+}  // namespace
+
+bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *image_path) {
+    g_border = border;
+    g_aspect = aspect;
+    // Before the first mode is set, SDL reports the desktop's size.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    g_desktop_w = info ? info->current_w : 0;
+    g_desktop_h = info ? info->current_h : 0;
+    g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4, 8);
+    // The picture is scaled here, so SDL only has to show the surface as it is: through the
+    // window system's own framebuffer, not through OpenGL, which on a display without a GPU
+    // (software GL) costs three times the CPU and makes each flip take 1-30 ms instead of
+    // 0.3. Should anything still rescale the surface, it is to do so without smoothing. The
+    // user's own settings of these win.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    if (!SetMode(!windowed)) {
+        g_scale = 1;  // a scale too large for the display: the plain size
+        if (!SetMode(!windowed)) return false;
+    }
+    std::string caption = std::string(VERSION) + " - " + BaseName(image_path);
+    SDL_WM_SetCaption(caption.c_str(), VERSION);
+    if (const char *log = std::getenv("OMBRIX_PRESENT_LOG")) g_present_log = std::fopen(log, "w");
+    return true;
+}
+
+void Video_ToggleFullScreen() {
+    if (!SetMode(!g_fullscreen)) SetMode(g_fullscreen);
+}
+
+void Ombrix_LoadFrame() {
+    if (g_laid_out_for != screen) LayOut(1, 1.0, 0, 0);  // a surface made elsewhere
+    // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
+    if (SDL_LockSurface(screen) != 0) return;
+    uint8_t *pixels = static_cast<uint8_t *>(screen->pixels) + g_x0;
+    const size_t width = g_columns.size();
+    for (int y = 0; y < NES_DISP_HEIGHT; ++y) {
+        uint8_t *first = pixels + (g_y0 + y * g_rows) * screen->pitch;
+        CopyRow(first, WorkFrame + y * NES_DISP_WIDTH);
+        for (int r = 1; r < g_rows; ++r) std::memcpy(first + r * screen->pitch, first, width);
+    }
+    SDL_UnlockSurface(screen);
+    g_frame_ready = true;
+}
+
+void Video_Present() {
+    if (!g_frame_ready) return;
+    g_frame_ready = false;
+    double handed = Seconds();
     SDL_Flip(screen);
+    if (g_present_log) std::fprintf(g_present_log, "%.6f %.6f\n", handed, Seconds());
 }
 
 }  // namespace ombrix

@@ -1,7 +1,9 @@
 // Host hooks of the headless host: frames and samples are kept in memory, input is scripted.
 #include "headless/host.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include "core/savestate.h"
 #include "core/host.h"
 #include "core/state.h"
@@ -21,7 +23,7 @@ void Headless_Reset() {
     Headless.audio.clear();
     Headless.capture_audio = false;
     Headless.sound_opened = false;
-    std::memset(Headless.frame, 0, sizeof Headless.frame);
+    std::fill(std::begin(Headless.frame), std::end(Headless.frame), HEADLESS_BLANK);
     Headless.on_vblank = nullptr;
     Headless.load_state.clear();
     Headless.save_state.clear();
@@ -29,9 +31,7 @@ void Headless_Reset() {
     Headless.started = false;
 }
 
-void Headless_InitPalette() {
-    for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
-}
+void Headless_InitPalette() { Palette_Init(); }
 
 // Nothing paces a run without a display.
 void Ombrix_Wait() {}
@@ -57,7 +57,10 @@ int Ombrix_Menu() {
 }
 
 void Ombrix_LoadFrame() {
-    for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;
+    for (int i = 0; i < 256 * 240; ++i) {
+        unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
+        Headless.frame[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
+    }
     Headless.frames_presented++;
 }
 

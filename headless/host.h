@@ -21,7 +21,7 @@ struct Headless_State {
     std::vector<uint8_t> audio;     // every mixed sample, when capture_audio is set
     bool capture_audio = false;
     bool sound_opened = false;
-    // The last presented frame, as colour numbers (the palette maps colour i to i).
+    // The last presented frame, as colour numbers, HEADLESS_BLANK where the renderer blanked.
     uint16_t frame[256 * 240] = {};
     // Called at each vertical blank after the controllers are read (status checks and such).
     void (*on_vblank)() = nullptr;
@@ -34,9 +34,12 @@ struct Headless_State {
 
 extern Headless_State Headless;
 
+// A pixel of Headless.frame that shows no colour (black): the renderer's blanked pixels.
+constexpr uint16_t HEADLESS_BLANK = 0x40;
+
 // Restores the headless host to its start state (tests call it between cases).
 void Headless_Reset();
-// The palette used by this host: colour number i is pixel value i.
+// The palette shared with the window (colour i is pixel PALETTE_FIRST + i).
 void Headless_InitPalette();
 
 // Parses a controller script; returns false with a message in error on a bad line.
@@ -44,6 +47,7 @@ bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep
                          std::string &error);
 
 bool Headless_WritePng(const std::string &path, const uint16_t *frame);
+// Writes the mixed samples through the output stage as unsigned 8-bit mono at 44100 Hz.
 bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samples);
 
 }  // namespace ombrix

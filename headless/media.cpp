@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/palette.h"
 #include "headless/host.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
@@ -24,7 +25,8 @@ bool Headless_WritePng(const std::string &path, const uint16_t *frame) {
     std::vector<png_byte> row(256 * 3);
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const NesColor &c = NesPaletteRGB[frame[y * 256 + x] & 0x3F];
+            uint16_t colour = frame[y * 256 + x];
+            NesColor c = colour < 64 ? NesPaletteRGB[colour] : NesColor{0, 0, 0};
             row[x * 3] = c.r;
             row[x * 3 + 1] = c.g;
             row[x * 3 + 2] = c.b;
@@ -55,7 +57,9 @@ bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samp
     PutLE(out, 8, 2);     // bits per sample
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     PutLE(out, static_cast<uint32_t>(samples.size()), 4);
-    out.insert(out.end(), samples.begin(), samples.end());
+    // The same output stage as the window's sound: the file plays as the player hears it.
+    Output_Reset();
+    for (uint8_t mix : samples) out.push_back(Output_Sample(mix));
 
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

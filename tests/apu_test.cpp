@@ -651,8 +651,10 @@ TEST(ApuImages, ToneFixturePlaysThePhaseStepFrequency) {
 }
 
 TEST(ApuImages, HeadlessWavOfToneAndDemo) {
+    // The WAV goes through the output stage: the tone's two levels become its filtered edges.
     std::vector<uint8_t> tone = HeadlessWav(FixturePath("tone.nes"), 60);
-    EXPECT_EQ(Levels(tone), 2u);
+    EXPECT_GT(Levels(tone), 2u);
+    EXPECT_NEAR(MainFrequency(tone), 442.48, 442.48 * 0.005);
     std::vector<uint8_t> demo = HeadlessWav(BuildPath("demo.nes"), 600);
     EXPECT_GT(Levels(demo), 4u);
 }

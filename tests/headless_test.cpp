@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <png.h>
 #include "core/host.h"
 #include "core/state.h"
 #include "headless/host.h"
@@ -142,4 +143,35 @@ TEST(HeadlessTool, StatusProtocolResetsOnceAndReports) {
     EXPECT_EQ(output, "A held\n");
 
     EXPECT_EQ(RunTool(image + " --frames 5 --status"), 2) << "not finished within 5 frames";
+}
+
+TEST(HeadlessTool, BlankedPixelsAreNotColourZero) {
+    // The colour card: backdrop colour $00 (a grey) in every fourth tile row, and the left
+    // eight columns clipped, which the renderer blanks: no colour, black in the PNG.
+    ASSERT_TRUE(RunImage(FixturePath("colour_card.nes"), 10));
+    Frame card(Headless.frame, Headless.frame + 256 * 240);
+    int blank = 0, grey = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint16_t p = card[y * 256 + x];
+            if (x < 8) blank += p == HEADLESS_BLANK;
+            if (x >= 8 && (y / 8) % 4 == 3) grey += p == 0x00;
+        }
+    EXPECT_EQ(blank, 8 * 240);
+    EXPECT_EQ(grey, 248 * 56) << "backdrop rows in colour $00";
+
+    std::string png = TempPath("card.png");
+    ASSERT_TRUE(Headless_WritePng(png, Headless.frame));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    auto at = [&](int x, int y) {
+        const uint8_t *p = &rgb[(y * 256 + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(3, 30), (std::vector<int>{0, 0, 0})) << "a blanked pixel is black";
+    EXPECT_EQ(at(100, 30), (std::vector<int>{112, 112, 112})) << "colour $00 is grey";
 }

@@ -24,8 +24,13 @@ protected:
         Reset(0, 0);
     }
 
+    // A host palette in which colour i is pixel value i, so PalTable shows colour numbers.
+    static void IdentityPalette() {
+        for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
+    }
+
     static void Reset(uint8_t vrom8k, uint8_t mirroring) {
-        Headless_InitPalette();
+        IdentityPalette();
         NesHeader = {};
         NesHeader.VRomSize8K = vrom8k;
         ROM_Mirroring = mirroring;
@@ -209,7 +214,7 @@ TEST_F(PpuRegisters, PaletteColoursAreModulo64AndKeptAtTheAddressWritten) {
     W(0x2007, 0x16);
     EXPECT_EQ(PalTable[2], 0x80AA);
     EXPECT_EQ(PalTable[0], 0x80AA);
-    Headless_InitPalette();
+    IdentityPalette();
 }
 
 TEST_F(PpuRegisters, ScrollWritesGoToTheNextLineValues) {

@@ -43,9 +43,9 @@ done
 [ -n "$WINDOW" ] || { fail "no window titled Ombrix v0.97J RC1"; cat "$WORK/emu.log"; exit 1; }
 sleep 2
 
-# The ship's red (console colour $16) as the window's default 8-bit palette shows it, and the
-# box around it.
-SPRITE_COLOUR="#DB2400"
+# The ship's red (console colour $16, exactly: the surface's palette holds the master colours),
+# and the box around it.
+SPRITE_COLOUR="#D82800"
 sprite_box() {
     convert "$1" -fill black +opaque "$SPRITE_COLOUR" -fill white -opaque "$SPRITE_COLOUR" \
         -format "%@" info: 2>/dev/null
@@ -55,7 +55,9 @@ hold() { xdotool keydown --window "$WINDOW" "$1"; sleep "$2"; xdotool keyup --wi
 
 # Pixels that differ between two screenshots inside a region (WxH+X+Y).
 differ() { compare -metric AE -extract "$3" "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
-TOP=640x140+0+0      # title, power-on count and help: still while the game runs
+# Title, power-on count and help, still while the game runs: the picture's top 140 rows. Full
+# screen on 640x480 shows the 264x248 surface at scale 1, centred at (188, 116).
+TOP=256x140+188+116
 
 # Move away from the start position first, so the saved picture is not the power-on one.
 # The stars and hills scroll on in real time, so only what stands still is compared: the

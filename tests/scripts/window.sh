@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real window as a player meets it, under Xvfb: the demo shows, the sprite follows the
-# arrow keys, Alt+Return leaves full screen, Escape quits and the battery file is written.
+# arrow keys, Alt+Return leaves full screen, Escape quits and the battery file is written; the
+# window's picture is the headless picture scaled by a whole number, pixel for pixel.
 # Arguments: build directory, source directory, test images directory.
 set -u
 BUILD=$1
@@ -22,7 +23,7 @@ for n in $(seq 91 140); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
 done
 export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
@@ -38,11 +39,11 @@ EMU=$!
 
 WINDOW=""
 for _ in $(seq 100); do
-    WINDOW=$(xdotool search --name "Ombrix v0.97J RC1" 2>/dev/null | head -1)
+    WINDOW=$(xdotool search --name "Ombrix v0.97J RC1 - demo.nes" 2>/dev/null | head -1)
     [ -n "$WINDOW" ] && break
     sleep 0.1
 done
-[ -n "$WINDOW" ] || { fail "no window titled Ombrix v0.97J RC1"; cat "$WORK/emu.log"; exit 1; }
+[ -n "$WINDOW" ] || { fail "no window titled Ombrix v0.97J RC1 - demo.nes"; cat "$WORK/emu.log"; exit 1; }
 sleep 2
 
 # Colours of a screenshot: the picture must be the demo, not a blank or garbage surface.
@@ -57,12 +58,12 @@ import -window root "$WORK/start.png"
 n=$(colours "$WORK/start.png")
 [ "$n" -ge 4 ] || fail "the screen shows $n colours: the demo is not on screen"
 # The title "OMBRIX" in orange (console colour $28) across the top of the picture.
-title=$(convert "$WORK/start.png" -crop 640x80+0+0 -format %c histogram:info:- | awk '/#FFB655/{print $1+0}')
+title=$(convert "$WORK/start.png" -crop 1280x200+0+0 -format %c histogram:info:- | awk '/#F0B838/{print $1+0}')
 [ "${title:-0}" -ge 1000 ] || fail "no title in the top of the picture (${title:-0} orange pixels)"
 
 # The sprite: hold Right for a second, then compare where its colour is.
-# The ship's red (console colour $16) as the window's default 8-bit palette shows it.
-SPRITE_COLOUR="#DB2400"
+# The ship's red: console colour $16 exactly.
+SPRITE_COLOUR="#D82800"
 before=$(sprite_x "$WORK/start.png")
 xdotool keydown --window "$WINDOW" Right; sleep 1; xdotool keyup --window "$WINDOW" Right
 sleep 0.3
@@ -78,18 +79,19 @@ else
     echo "ok: sprite moved from x $bx to x $ax"
 fi
 
-# Alt+Return: from full screen (the whole screen) to a 264 x 248 window, and back.
+# Alt+Return: from full screen (the whole screen) to a window of 264 x 248 at scale 3 (the
+# largest that fits three quarters of 1280 x 1024), and back.
 size() { xwininfo -id "$WINDOW" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-[ "$(size)" = "640x480" ] || fail "the window starts at $(size), not full screen"
+[ "$(size)" = "1280x1024" ] || fail "the window starts at $(size), not full screen"
 xdotool key --window "$WINDOW" Return
 sleep 0.5
-[ "$(size)" = "640x480" ] || fail "Return without Alt left full screen"
+[ "$(size)" = "1280x1024" ] || fail "Return without Alt left full screen"
 xdotool key --window "$WINDOW" alt+Return
 sleep 1
-[ "$(size)" = "264x248" ] || fail "after Alt+Return the window is $(size), not 264x248"
+[ "$(size)" = "792x744" ] || fail "after Alt+Return the window is $(size), not 792x744"
 xdotool key --window "$WINDOW" alt+Return
 sleep 1
-[ "$(size)" = "640x480" ] || fail "a second Alt+Return gives $(size), not full screen"
+[ "$(size)" = "1280x1024" ] || fail "a second Alt+Return gives $(size), not full screen"
 
 xdotool key --window "$WINDOW" Escape
 for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
@@ -148,10 +150,92 @@ border_case() {  # border_case WANT_SIZE ARGUMENT...
     wait "$EMU" 2>/dev/null
     EMU=""
 }
-border_case 272x256 -b 16
-border_case 264x248 -x 16  # not "-b": the third argument is ignored
-border_case 256x240 -b -3  # a negative border is taken as none
+border_case 816x768 -b 16
+border_case 792x744 -x 16  # not "-b": the third argument is ignored
+border_case 768x720 -b -3  # a negative border is taken as none
 grep -q "negative border" "$WORK/border.log" || fail "no warning about the negative border"
+
+# The still colour card: what the window shows equals the headless picture of it, scaled by
+# the window's whole factor, pixel for pixel: exact colours, black where the renderer blanks
+# (the clipped left columns; with the c key also the top and bottom lines) and no smoothing.
+cp "$BUILD/fixtures/colour_card.nes" "$WORK/card.nes"
+"$BUILD/ombrix-headless" "$WORK/card.nes" --frames 30 --screenshot "$WORK/card.png"
+differing() {  # differing A B: the number of pixels that differ
+    compare -metric AE "$1" "$2" null: 2>&1 | awk '{print $1+0}'
+}
+card() {  # card NAME ARGUMENT...: starts the card, sets WIN
+    local name=$1
+    shift
+    "$BUILD/ombrix" "$WORK/card.nes" "$@" >"$WORK/card.log" 2>&1 &
+    EMU=$!
+    WIN=""
+    for _ in $(seq 100); do
+        WIN=$(xdotool search --name "Ombrix v0.97J RC1 - card.nes" 2>/dev/null | head -1)
+        [ -n "$WIN" ] && break
+        sleep 0.1
+    done
+    [ -n "$WIN" ] || fail "$name: no window titled Ombrix v0.97J RC1 - card.nes"
+    sleep 1.5
+}
+card_end() {
+    [ -n "$WIN" ] && xdotool key --window "$WIN" Escape
+    for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+    kill "$EMU" 2>/dev/null
+    wait "$EMU" 2>/dev/null
+    EMU=""
+}
+
+card "window at scale 2" -w -s 2
+if [ -n "$WIN" ]; then
+    w=$(xwininfo -id "$WIN" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+    [ "$w" = "528x496" ] || fail "-w -s 2 gives a window of $w, not 528x496"
+    import -window "$WIN" "$WORK/card-window.png"
+    convert "$WORK/card.png" -scale 200% "$WORK/card-x2.png"
+    convert "$WORK/card-window.png" -crop 512x480+0+0 +repage "$WORK/card-window-picture.png"
+    d=$(differing "$WORK/card-window-picture.png" "$WORK/card-x2.png")
+    [ "$d" = 0 ] && echo "ok: the window at scale 2 is the headless picture, pixel for pixel" ||
+        fail "the window at scale 2 differs from the headless picture in $d pixels"
+    # The border strip is black.
+    lit=$(convert "$WORK/card-window.png" -crop 16x496+512+0 +repage -fill white +opaque black -format "%[fx:mean*w*h]" info:)
+    [ "${lit%.*}" = 0 ] || fail "the border strip has $lit pixels that are not black"
+    # The c key blanks the top eight and bottom seven lines: black, as the renderer's 0 is.
+    xdotool key --window "$WIN" c
+    sleep 0.5
+    import -window "$WIN" "$WORK/card-clipped.png"
+    convert "$WORK/card-x2.png" -fill black -draw "rectangle 0,0 511,15" -draw "rectangle 0,466 511,479" "$WORK/card-clipped-x2.png"
+    convert "$WORK/card-clipped.png" -crop 512x480+0+0 +repage "$WORK/card-clipped-picture.png"
+    d=$(differing "$WORK/card-clipped-picture.png" "$WORK/card-clipped-x2.png")
+    [ "$d" = 0 ] && echo "ok: lines blanked by the c key are black" ||
+        fail "with the c key the window differs from the blanked picture in $d pixels"
+fi
+card_end
+
+card "full screen"
+if [ -n "$WIN" ]; then
+    # 1280 x 1024 holds the 264 x 248 surface 4 times (1056 x 992), centred at (112, 16).
+    import -window root "$WORK/card-full.png"
+    convert "$WORK/card.png" -scale 400% "$WORK/card-x4.png"
+    convert "$WORK/card-full.png" -crop 1024x960+112+16 +repage "$WORK/card-full-picture.png"
+    d=$(differing "$WORK/card-full-picture.png" "$WORK/card-x4.png")
+    [ "$d" = 0 ] && echo "ok: full screen shows the picture at scale 4, centred, pixel for pixel" ||
+        fail "full screen differs from the headless picture at scale 4, offset 112,16 in $d pixels"
+    n=$(convert "$WORK/card-full.png" -format %k info:)
+    [ "$n" = 14 ] || fail "full screen holds $n colours, not the picture's 14"
+    # Everything around the picture is black: the bars and the border strip.
+    lit=$(convert "$WORK/card-full.png" -fill black -draw "rectangle 112,16 1135,975" -fill white +opaque black -format "%[fx:mean*w*h]" info:)
+    [ "${lit%.*}" = 0 ] || fail "$lit pixels around the full-screen picture are not black"
+fi
+card_end
+
+card "8:7 aspect" -w -s 3 -a
+if [ -n "$WIN" ]; then
+    w=$(xwininfo -id "$WIN" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+    [ "$w" = "905x744" ] || fail "-w -s 3 -a gives a window of $w, not 905x744 (264 x 3 x 8/7)"
+    import -window "$WIN" "$WORK/card-aspect.png"
+    n=$(convert "$WORK/card-aspect.png" -format %k info:)
+    [ "$n" = 14 ] || fail "the 8:7 window holds $n colours, not the picture's 14 (smoothed?)"
+fi
+card_end
 
 [ "$failures" = 0 ] && echo "ok: window test"
 exit $((failures > 0))

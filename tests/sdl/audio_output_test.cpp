@@ -1,11 +1,11 @@
-// Audio output through SDL: mixing into the ring, the hand-over to the callback, and pacing.
+// Audio output through SDL: the ring, its priming and underruns, rate control, and pacing.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 #include "core/host.h"
 #include "core/loop.h"
@@ -13,6 +13,7 @@
 #include "frontend/frontend.h"
 #include "mapper/mapper.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -32,6 +33,12 @@ class AudioOutput : public testing::Test {
         screen = SDL_SetVideoMode(264, 248, 8, SDL_HWPALETTE);
         ASSERT_NE(screen, nullptr);
     }
+    // An open device whose callbacks only the test makes.
+    void StartQuiet() {
+        Start("dummy");
+        ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
+        SDL_PauseAudio(1);
+    }
     void TearDown() override {
         Ombrix_SoundClose();
         SDL_Quit();
@@ -41,55 +48,28 @@ class AudioOutput : public testing::Test {
     }
 };
 
-// A frame whose five channel buffers hold the same bytes, so that their mix (the sum over
-// five) is exactly those bytes.
-struct Frame {
-    std::vector<uint8_t> wave;
-    explicit Frame(std::vector<uint8_t> mixed) : wave(std::move(mixed)) {}
-    void Output() const {
-        const uint8_t *w = wave.data();
-        Ombrix_SoundOutput(static_cast<int>(wave.size()), w, w, w, w, w);
-    }
-};
+// One frame of 735 samples whose five channel buffers hold the same bytes, so that their mix
+// (the sum over five) is exactly those bytes.
+void OutputFrame(const std::vector<uint8_t> &mixed) {
+    const uint8_t *w = mixed.data();
+    Ombrix_SoundOutput(static_cast<int>(mixed.size()), w, w, w, w, w);
+}
 
-std::vector<uint8_t> Pattern(int count, int seed) {
-    std::vector<uint8_t> v(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        v[static_cast<size_t>(i)] = static_cast<uint8_t>((seed + i * 3) % 181);
+// A square wave of the given half period in mix units 0 / level, continuing frame to frame.
+std::vector<uint8_t> Square(int frame, int half, uint8_t level) {
+    std::vector<uint8_t> v(735);
+    for (int i = 0; i < 735; ++i) v[static_cast<size_t>(i)] = ((frame * 735 + i) / half) % 2 ? level : 0;
     return v;
 }
 
-// Keeps the producer's view of the device alive without taking the waiting half.
-void Heartbeat(std::chrono::milliseconds for_how_long) {
-    Uint8 none[1];
-    auto end = Clock::now() + for_how_long;
-    while (Clock::now() < end) {
-        waveout(nullptr, none, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+std::vector<uint8_t> Callback(int len) {
+    std::vector<uint8_t> stream(static_cast<size_t>(len), 0xEE);
+    waveout(nullptr, stream.data(), len);
+    return stream;
 }
 
-// The disk driver writes the device's own format, into which SDL may have converted our
-// unsigned 8-bit mono: read the file back as 8-bit, or as signed 16-bit mono or stereo,
-// whichever layout shows the first produced half.
-std::vector<uint8_t> DecodeDiskFile(const std::vector<uint8_t> &file,
-                                    const std::vector<uint8_t> &produced) {
-    for (size_t frame_bytes : {1u, 2u, 4u}) {
-        std::vector<uint8_t> samples;
-        for (size_t at = 0; at + frame_bytes <= file.size(); at += frame_bytes) {
-            if (frame_bytes == 1) {
-                samples.push_back(file[at]);
-                continue;
-            }
-            int16_t s16 = static_cast<int16_t>(file[at] | file[at + 1] << 8);
-            samples.push_back(static_cast<uint8_t>(std::lround(s16 / 256.0) + 128));
-        }
-        for (size_t at = 0; at + AUDIO_HALF <= samples.size(); at += AUDIO_HALF)
-            if (std::equal(produced.begin(), produced.begin() + AUDIO_HALF,
-                           samples.begin() + static_cast<long>(at)))
-                return samples;
-    }
-    return {};
+bool All(const std::vector<uint8_t> &v, uint8_t value) {
+    return std::all_of(v.begin(), v.end(), [&](uint8_t s) { return s == value; });
 }
 
 // Frames of the emulation loop, counted through the board's vertical-blank hook.
@@ -97,7 +77,6 @@ struct LoopRun {
     int warmup = 30;
     int frames = 180;
     int seen = 0;
-    int pacing = 0;  // measured frames during which the device set the pace
     Clock::time_point start, end;
 };
 LoopRun g_run;
@@ -105,7 +84,6 @@ LoopRun g_run;
 void CountFrame() {
     ++g_run.seen;
     if (g_run.seen == g_run.warmup) g_run.start = Clock::now();
-    if (g_run.seen > g_run.warmup && Audio_IsPacing()) ++g_run.pacing;
     if (g_run.seen == g_run.warmup + g_run.frames) {
         g_run.end = Clock::now();
         quit = 1;
@@ -125,143 +103,127 @@ double RunLoop(int frames) {
     return fps;
 }
 
-// The console runs at 60.0988 frames per second; the dummy device's 23 ms buffers make 60.6.
-// Loaded machines stretch frames, so the bounds are wide; a loop that is not paced at all
-// runs at thousands of frames per second.
+// The console runs at 60.0988 frames per second. Loaded machines stretch frames, so the bounds
+// are wide; a loop that is not paced at all runs at thousands of frames per second.
 constexpr double kSlowest = 50.0;
 constexpr double kFastest = 66.0;
 
 }  // namespace
 
-TEST_F(AudioOutput, FirstFrameFillsHalfOneSecondCompletesItAndWaits) {
-    Start("dummy");
-    ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
-    SDL_PauseAudio(1);  // from here only this test calls back
+TEST_F(AudioOutput, StartsAtSilenceThenPlaysTheRingInOrderOncePrimed) {
+    StartQuiet();
+    // Before the ring holds its target the device plays the format's silence: no thump.
+    EXPECT_TRUE(All(Callback(1024), OUTPUT_MIDPOINT));
+    for (int f = 0; f < 3; ++f) OutputFrame(Square(f, 50, 51));
+    ASSERT_LT(Audio_Fill(), AUDIO_TARGET);
+    EXPECT_TRUE(All(Callback(1024), OUTPUT_MIDPOINT)) << "played before the ring was primed";
+    EXPECT_EQ(Audio_Fill(), waveptr.load()) << "nothing taken while priming";
 
-    Frame first(Pattern(735, 0));
-    first.Output();  // no half complete: returns at once
-    EXPECT_EQ(waveptr, 735);
-    EXPECT_EQ(wavflag.load(), 0);
-    EXPECT_EQ(wavdone.load(), 1);
-    EXPECT_TRUE(std::equal(first.wave.begin(), first.wave.end(), final_wave));
-
-    Uint8 stream[2048];
-    std::fill(std::begin(stream), std::end(stream), 0xEE);
-    waveout(nullptr, stream, 256);  // nothing waiting: nothing taken, the held level (0) plays
-    EXPECT_EQ(wavdone.load(), 1);
-    EXPECT_EQ(stream[0], 0);
-    EXPECT_EQ(stream[255], 0);
-
-    Frame second(Pattern(735, 100));
-    std::atomic<bool> returned{false};
-    std::thread producer([&] {
-        second.Output();
-        returned = true;
-    });
-    while (wavdone.load(std::memory_order_acquire) != 0) waveout(nullptr, stream, 0);
-    // Half 1 is complete after the second frame's 289th sample; the producer waits on it.
-    EXPECT_EQ(waveptr, 1024);
-    EXPECT_EQ(wavflag.load(), 1);
-    EXPECT_TRUE(std::equal(second.wave.begin(), second.wave.begin() + 289, final_wave + 735));
-    Heartbeat(std::chrono::milliseconds(60));
-    EXPECT_FALSE(returned.load());
-
-    // A device with smaller buffers takes the half in pieces; the wait ends with the last.
-    waveout(nullptr, stream, 512);
-    EXPECT_TRUE(std::equal(stream, stream + 512, final_wave));
-    EXPECT_EQ(wavdone.load(), 0);
-    Heartbeat(std::chrono::milliseconds(30));
-    EXPECT_FALSE(returned.load());
-    waveout(nullptr, stream, 2048);  // never more than the half: the rest holds its last sample
-    EXPECT_TRUE(std::equal(stream, stream + 512, final_wave + 512));
-    EXPECT_TRUE(std::all_of(stream + 512, stream + 2048,
-                            [](Uint8 v) { return v == final_wave[1023]; }));
-    producer.join();
-    EXPECT_EQ(wavdone.load(), 1);
-    EXPECT_EQ(wavflag.load(), 0);
-    EXPECT_EQ(waveptr, 1024 + 735 - 289);
-    EXPECT_TRUE(std::equal(second.wave.begin() + 289, second.wave.end(), final_wave + 1024));
+    for (int f = 3; Audio_Fill() < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
+    std::vector<uint8_t> expected(final_wave, final_wave + 1024);
+    std::vector<uint8_t> played = Callback(1024);
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(waveplayed.load(), 1024u);
+    // The tone after the output stage: centred, both sides of the midpoint.
+    EXPECT_GT(*std::max_element(played.begin(), played.end()), 150);
+    EXPECT_LT(*std::min_element(played.begin(), played.end()), 106);
+    EXPECT_EQ(Audio_Underruns.load(), 0u);
 }
 
-TEST_F(AudioOutput, MixIsSumOverFiveAndSilenceIsZero) {
-    Start("dummy");
-    ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
-    SDL_PauseAudio(1);
-    std::fill(std::begin(final_wave), std::end(final_wave), 0xAA);
-    std::vector<uint8_t> silent(735, 0);
-    Ombrix_SoundOutput(735, silent.data(), silent.data(), silent.data(), silent.data(),
-                       silent.data());
-    EXPECT_TRUE(std::all_of(final_wave, final_wave + 735, [](uint8_t v) { return v == 0; }));
+TEST_F(AudioOutput, DryRingHoldsTheLastLevelUntilItHoldsItsTargetAgain) {
+    StartQuiet();
+    for (int f = 0; Audio_Fill() < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
+    uint32_t fill = Audio_Fill();
+    std::vector<uint8_t> ring(final_wave, final_wave + fill);
+    Callback(1024);
+    Callback(1024);
+    std::vector<uint8_t> last = Callback(2048);  // more than is left
+    uint32_t left = fill - 2048;
+    EXPECT_TRUE(std::equal(last.begin(), last.begin() + left, ring.begin() + 2048));
+    EXPECT_TRUE(std::all_of(last.begin() + left, last.end(), [&](uint8_t v) { return v == ring[fill - 1]; }))
+        << "the hole holds the last level played";
+    EXPECT_EQ(Audio_Underruns.load(), 1u);
+    EXPECT_EQ(Audio_HeldSamples.load(), 2048u - left);
 
-    // Channel ranges at their tops, and sums that truncate.
-    uint8_t w1[] = {255, 4, 1}, w2[] = {255, 0, 1}, w3[] = {255, 0, 1}, w4[] = {15, 0, 1},
-            w5[] = {127, 0, 0};
-    Ombrix_SoundOutput(3, w1, w2, w3, w4, w5);
-    EXPECT_EQ(final_wave[735], 181);
-    EXPECT_EQ(final_wave[736], 0);
-    EXPECT_EQ(final_wave[737], 0);
-    EXPECT_EQ(waveptr, 738);
+    // Below the target: still held, and not counted as a new hole; at the target it plays.
+    int f = 0;
+    for (; Audio_Fill() + 735 < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
+    EXPECT_TRUE(All(Callback(1024), ring[fill - 1]));
+    EXPECT_EQ(Audio_Underruns.load(), 1u) << "a held buffer while priming is not a new hole";
+    OutputFrame(Square(f, 50, 51));
+    ASSERT_GE(Audio_Fill(), AUDIO_TARGET);
+    uint32_t at = waveplayed.load();
+    std::vector<uint8_t> again = Callback(1024);
+    for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(again[i], final_wave[(at + i) % AUDIO_RING]) << i;
 }
 
-TEST_F(AudioOutput, DeviceTakesEveryHalfOnceInOrder) {
-    // The disk driver writes what the callback hands it to a file, at the device's pace.
-    std::string file = TempPath("disk-audio.raw");
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    Start("disk");
-    ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
-    ASSERT_EQ(audio_spec.format, AUDIO_U8);
-    const int frames = 150;
-    std::vector<uint8_t> produced;
-    for (int f = 0; f < frames; ++f) {
-        Frame frame(Pattern(735, f * 7));
-        frame.Output();
-        produced.insert(produced.end(), frame.wave.begin(), frame.wave.end());
-    }
-    size_t halves = produced.size() / AUDIO_HALF;  // every completed half was waited for
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Ombrix_SoundClose();
+TEST_F(AudioOutput, RateControlNudgesByAtMostHalfAPercent) {
+    const double nominal = 735.0 * 60.0988 / 44100.0;
+    EXPECT_DOUBLE_EQ(Audio_Step(AUDIO_TARGET), nominal);
+    EXPECT_NEAR(Audio_Step(AUDIO_TARGET / 2), nominal / 1.005, 1e-12);  // low: more output
+    EXPECT_NEAR(Audio_Step(0), nominal / 1.005, 1e-12);                 // never beyond the limit
+    EXPECT_NEAR(Audio_Step(AUDIO_TARGET * 1.5), nominal / 0.995, 1e-12);
+    EXPECT_NEAR(Audio_Step(AUDIO_RING), nominal / 0.995, 1e-12);
+    for (uint32_t fill = 0; fill < AUDIO_RING; fill += 256)
+        EXPECT_LE(Audio_Step(fill), Audio_Step(fill + 256)) << fill;
+}
 
-    std::vector<uint8_t> played = DecodeDiskFile(ReadFileBytes(file), produced);
-    ASSERT_FALSE(played.empty()) << "the first half never reached the device";
-    ASSERT_EQ(played.size() % AUDIO_HALF, 0u);
-    size_t next = 0;
-    uint8_t held = 0;
-    for (size_t at = 0; at < played.size(); at += AUDIO_HALF) {
-        const uint8_t *block = played.data() + at;
-        if (next < halves &&
-            std::equal(block, block + AUDIO_HALF, produced.data() + next * AUDIO_HALF)) {
-            held = block[AUDIO_HALF - 1];
-            ++next;
-            continue;
+TEST_F(AudioOutput, RingKeepsItsDepthAgainstDevicesFastAndSlow) {
+    // Simulated time: frames at the console's rate, 1024-sample buffers at the device's,
+    // the device's clock off by up to 0.4% either way (sound cards are that far off).
+    for (double device_error : {0.0, 0.004, -0.004}) {
+        SCOPED_TRACE(device_error);
+        StartQuiet();
+        const double frame = 1.0 / 60.0988, buffer = 1024.0 / (44100.0 * (1.0 + device_error));
+        double next_frame = 0, next_buffer = 0;
+        uint32_t low = AUDIO_RING, high = 0;
+        uint64_t input = 0;
+        for (int f = 0; f < 60 * 600;) {  // ten minutes
+            if (next_frame <= next_buffer) {
+                OutputFrame(Square(f++, 50, 51));
+                input += 735;
+                next_frame += frame;
+            } else {
+                Callback(1024);
+                next_buffer += buffer;
+                if (f > 60 * 60) {  // after a minute of settling
+                    low = std::min(low, Audio_Fill());
+                    high = std::max(high, Audio_Fill());
+                }
+            }
         }
-        // Between halves the device plays the held level, never samples again; before the
-        // first one SDL may still be playing its own silence.
-        auto filler = [&](uint8_t v) { return v == held || (next == 0 && v == 0x80); };
-        ASSERT_TRUE(std::all_of(block, block + AUDIO_HALF, filler))
-            << "buffer " << at / AUDIO_HALF << " after half " << next << ": "
-            << testing::PrintToString(std::vector<int>(block, block + 16)) << ", half "
-            << next << " is "
-            << testing::PrintToString(std::vector<int>(produced.begin() + next * AUDIO_HALF,
-                                                       produced.begin() + next * AUDIO_HALF + 16));
+        EXPECT_EQ(Audio_Underruns.load(), 0u);
+        EXPECT_GT(low, 1024u);
+        EXPECT_LT(high, AUDIO_TARGET + 2048u);
+        // The long-run ratio follows the device: what it took over what the console made.
+        double ratio = static_cast<double>(waveptr.load()) / static_cast<double>(input);
+        EXPECT_NEAR(ratio, 44100.0 * (1.0 + device_error) / (735.0 * 60.0988), 0.0005);
+        TearDown();
     }
-    EXPECT_EQ(next, halves);
 }
 
-TEST_F(AudioOutput, DevicePacesTheLoop) {
+TEST_F(AudioOutput, StoppedDeviceNeverHoldsTheEmulationBack) {
+    StartQuiet();
+    auto start = Clock::now();
+    for (int f = 0; f < 100; ++f) OutputFrame(Square(f, 50, 51));  // far more than the ring holds
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << "the producer waited";
+    EXPECT_EQ(Audio_Fill(), AUDIO_RING);
+    std::vector<uint8_t> ring(final_wave, final_wave + AUDIO_RING);
+    EXPECT_EQ(Callback(1024), std::vector<uint8_t>(ring.begin(), ring.begin() + 1024))
+        << "a full ring drops the newest samples, never overwrites the waiting ones";
+}
+
+TEST_F(AudioOutput, LoopIsPacedByTheFrameClockWithSoundMutedOrNoDevice) {
     Start("dummy");
     double fps = RunLoop(180);
     EXPECT_GT(fps, kSlowest);
     EXPECT_LT(fps, kFastest);
-    EXPECT_EQ(g_run.pacing, g_run.frames);
-}
-
-TEST_F(AudioOutput, MutedLoopIsPacedByTime) {
-    Start("dummy");
     APU_Mute = 1;
-    double fps = RunLoop(180);
+    quit = 0;
+    dwSystem = 0;
+    fps = RunLoop(120);
     EXPECT_GT(fps, kSlowest);
     EXPECT_LT(fps, kFastest);
-    EXPECT_EQ(g_run.pacing, 0);
 }
 
 TEST_F(AudioOutput, NoDeviceRunsPacedByTime) {
@@ -270,37 +232,14 @@ TEST_F(AudioOutput, NoDeviceRunsPacedByTime) {
     EXPECT_EQ(Ombrix_SoundOpen(735, 44100), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't Open SDL Audio\n"),
               std::string::npos);
-    EXPECT_FALSE(Audio_IsPacing());
     std::vector<uint8_t> wave(735, 50);
     for (int f = 0; f < 100; ++f)  // never waits
         Ombrix_SoundOutput(735, wave.data(), wave.data(), wave.data(), wave.data(), wave.data());
+    EXPECT_EQ(Audio_Fill(), 0u);
 
     testing::internal::CaptureStderr();
     double fps = RunLoop(120);
     testing::internal::GetCapturedStderr();
     EXPECT_GT(fps, kSlowest);
     EXPECT_LT(fps, kFastest);
-    EXPECT_EQ(g_run.pacing, 0);
-}
-
-TEST_F(AudioOutput, SilentDeviceStopsPacingUntilItCallsAgain) {
-    Start("dummy");
-    ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
-    Frame frame(Pattern(735, 1));
-    for (int f = 0; f < 10; ++f) frame.Output();
-    EXPECT_TRUE(Audio_IsPacing());
-
-    SDL_PauseAudio(1);  // the callbacks stop
-    for (int f = 0; f < 100; ++f) frame.Output();  // gives up waiting instead of freezing
-    EXPECT_FALSE(Audio_IsPacing());
-    EXPECT_EQ(wavdone.load(), 0);  // the last half still waits, untouched
-
-    SDL_PauseAudio(0);
-    auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!(Audio_IsPacing() && wavdone.load() == 1) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(Audio_IsPacing());
-    EXPECT_EQ(wavdone.load(), 1);
-    for (int f = 0; f < 10; ++f) frame.Output();  // waits for the device again
-    EXPECT_TRUE(Audio_IsPacing());
 }

@@ -1,6 +1,8 @@
 // Frame presentation: the picture's low bytes at the surface's top-left, rows by its pitch.
 #include <gtest/gtest.h>
+#include <vector>
 #include "core/host.h"
+#include "core/palette.h"
 #include "core/state.h"
 #include "frontend/frontend.h"
 
@@ -34,5 +36,70 @@ TEST(Video, CopiesLowBytesRowByPitchAndLeavesTheBorder) {
     SDL_UnlockSurface(screen);
     EXPECT_EQ(wrong, 0) << "picture pixels not the low byte of WorkFrame";
     EXPECT_EQ(border, 0) << "border pixels written";
+    SDL_Quit();
+}
+
+TEST(Video, WindowLoadsTheMasterPaletteAndScalesByWholePixels) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(Video_Open(8, 3, true, false, "/some/where/game.nes"));
+    ASSERT_EQ(screen->w, 264 * 3);
+    ASSERT_EQ(screen->h, 248 * 3);
+    const SDL_Palette *palette = screen->format->palette;
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->colors[0].r | palette->colors[0].g | palette->colors[0].b, 0)
+        << "the renderer's blank is black";
+    for (int i = 0; i < 64; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(NesPalette[i], PALETTE_FIRST + i);
+        const SDL_Color &c = palette->colors[NesPalette[i]];
+        EXPECT_EQ(c.r, NesPaletteRGB[i].r);
+        EXPECT_EQ(c.g, NesPaletteRGB[i].g);
+        EXPECT_EQ(c.b, NesPaletteRGB[i].b);
+    }
+    char *title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    EXPECT_STREQ(title, "Ombrix v0.97J RC1 - game.nes");
+
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 256; ++x)
+            WorkFrame[y * 256 + x] = static_cast<uint16_t>(0x8000 | NesPalette[(x * 7 + y) % 64]);
+    Ombrix_LoadFrame();
+    ASSERT_EQ(SDL_LockSurface(screen), 0);
+    const uint8_t *pixels = static_cast<const uint8_t *>(screen->pixels);
+    int wrong = 0, border = 0;
+    for (int y = 0; y < screen->h; ++y)
+        for (int x = 0; x < screen->w; ++x) {
+            uint8_t got = pixels[y * screen->pitch + x];
+            if (x >= 256 * 3 || y >= 240 * 3)
+                border += got != 0;
+            else
+                wrong += got != NesPalette[(x / 3 * 7 + y / 3) % 64];
+        }
+    SDL_UnlockSurface(screen);
+    EXPECT_EQ(wrong, 0) << "each picture pixel a 3 x 3 block of its own value";
+    EXPECT_EQ(border, 0) << "the border strip stays black";
+    SDL_Quit();
+}
+
+TEST(Video, AspectWidensColumnsBySevenToEightWithoutMixingThem) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(Video_Open(0, 2, true, true, "game.nes"));
+    ASSERT_EQ(screen->w, 585);  // 256 x 2 x 8/7
+    ASSERT_EQ(screen->h, 480);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 256; ++x) WorkFrame[y * 256 + x] = NesPalette[x % 64];
+    Ombrix_LoadFrame();
+    ASSERT_EQ(SDL_LockSurface(screen), 0);
+    const uint8_t *row = static_cast<const uint8_t *>(screen->pixels) + 101 * screen->pitch;
+    std::vector<int> widths(256);
+    int wrong = 0;
+    for (int dx = 0; dx < 585; ++dx) {
+        int x = dx * 7 / 16;  // the picture column under surface column dx
+        wrong += row[dx] != NesPalette[x % 64];
+        widths[x]++;
+    }
+    SDL_UnlockSurface(screen);
+    EXPECT_EQ(wrong, 0);
+    for (int x = 0; x < 256; ++x) EXPECT_TRUE(widths[x] == 2 || widths[x] == 3) << x;
     SDL_Quit();
 }

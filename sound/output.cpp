@@ -1,0 +1,45 @@
+// The output stage: a first-order high-pass of the mix, centred on 128 and kept in 0-255.
+#include "sound/output.h"
+#include <cmath>
+
+namespace ombrix {
+
+int64_t Output_LastIn;
+int64_t Output_Level;
+bool Output_Primed;
+
+namespace {
+
+constexpr int kShift = 16;
+constexpr double kRate = 44100.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// y[n] = a (y[n-1] + x[n] - x[n-1]), a = RC / (RC + dt), in Q16.
+const int64_t kCoefficient = std::llround(
+    (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ)) /
+    (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ) + 1.0 / kRate) * (1 << kShift));
+
+}  // namespace
+
+void Output_Reset() {
+    Output_LastIn = 0;
+    Output_Level = 0;
+    Output_Primed = false;
+}
+
+uint8_t Output_Sample(uint8_t mix) {
+    int64_t in = static_cast<int64_t>(mix) << kShift;
+    if (!Output_Primed) {
+        Output_LastIn = in;
+        Output_Primed = true;
+    }
+    Output_Level = (kCoefficient * (Output_Level + in - Output_LastIn)) >> kShift;
+    Output_LastIn = in;
+    int64_t out = OUTPUT_MIDPOINT + ((Output_Level + (1 << (kShift - 1))) >> kShift);
+    // Only all five channels at full swing overshoot; clip rather than wrap round.
+    if (out < 0) out = 0;
+    if (out > 255) out = 255;
+    return static_cast<uint8_t>(out);
+}
+
+}  // namespace ombrix

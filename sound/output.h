@@ -1,0 +1,24 @@
+// The output stage of both hosts: the mix without its offset, centred on the 8-bit midpoint.
+#pragma once
+#include <cstdint>
+
+namespace ombrix {
+
+// The console's output filter: a first-order high-pass of about 90 Hz. The five channels
+// rest at 0 and swing upwards only; without this the stream would sit on the negative rail.
+constexpr double OUTPUT_HIGHPASS_HZ = 90.0;
+// Unsigned 8-bit silence.
+constexpr uint8_t OUTPUT_MIDPOINT = 128;
+
+// Filter state, Q16 fixed point so that both hosts give the same bytes on every machine.
+extern int64_t Output_LastIn;
+extern int64_t Output_Level;
+extern bool Output_Primed;
+
+// Needs nothing; the next sample starts a fresh stream (taken as its resting level, so a
+// channel that starts out held at some level does not thump).
+void Output_Reset();
+// Needs a mix of the five channels (ApuMix); returns the sample to play, 128 at rest.
+uint8_t Output_Sample(uint8_t mix);
+
+}  // namespace ombrix
