@@ -41,6 +41,7 @@ static void Map96_PPU(uint16_t wAddr) {
     Map96_Set_Banks();
 }
 
+// Needs a loaded image; the first 32 KB, pattern RAM pages 0-3 and 12-15, one screen.
 void Map96_Init() {
     Board_Install(Map96_Init);
     MapperWrite = Map96_Write;
