@@ -20,6 +20,7 @@ static void Map10_Write(uint16_t wAddr, uint8_t byData) {
 
 static void Map10_PPU(uint16_t wAddr) { Latch_Fetch(wAddr, latch3, latch4); }
 
+// Needs a loaded image; the first and last 16 KB, pattern pages 0-7, both latches at $FE.
 void Map10_Init() {
     Board_Install(Map10_Init);
     MapperWrite = Map10_Write;

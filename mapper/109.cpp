@@ -41,6 +41,7 @@ static void Map109_Apu(uint16_t wAddr, uint8_t byData) {
     Map109_Set_PPU_Banks();
 }
 
+// Needs a loaded image; registers 0 and applied, the first 32 KB.
 void Map109_Init() {
     Board_Install(Map109_Init);
     MapperApu = Map109_Apu;

@@ -26,6 +26,7 @@ static void Map110_Apu(uint16_t wAddr, uint8_t byData) {
     Mapper_Chr(0, 8, 8u * k);
 }
 
+// Needs a loaded image; registers 0, the first 32 KB, pattern pages 0-7.
 void Map110_Init() {
     Board_Install(Map110_Init);
     MapperApu = Map110_Apu;

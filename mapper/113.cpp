@@ -19,6 +19,7 @@ static void Map113_Apu(uint16_t wAddr, uint8_t byData) {
         Map113_SetBanks(byData);
 }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7.
 void Map113_Init() {
     Board_Install(Map113_Init);
     MapperWrite = Map113_Write;

@@ -9,6 +9,7 @@ static void Map133_Apu(uint16_t wAddr, uint8_t byData) {
     Mapper_Chr(0, 8, 8u * (byData & 3));
 }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7.
 void Map133_Init() {
     Board_Install(Map133_Init);
     MapperApu = Map133_Apu;

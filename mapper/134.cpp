@@ -33,6 +33,7 @@ static void Map134_Apu(uint16_t wAddr, uint8_t byData) {
     Map134_Apply();
 }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7, the previous run's registers.
 void Map134_Init() {
     Board_Install(Map134_Init);
     MapperApu = Map134_Apu;

@@ -43,6 +43,7 @@ static void Map135_Apu(uint16_t wAddr, uint8_t byData) {
     Map135_Set_PPU_Banks();
 }
 
+// Needs a loaded image; registers 0 and applied, the first 32 KB.
 void Map135_Init() {
     Board_Install(Map135_Init);
     MapperApu = Map135_Apu;

@@ -11,6 +11,7 @@ static void Map140_Apu(uint16_t, uint8_t byData) {
 
 static void Map140_Sram(uint16_t wAddr, uint8_t byData) { Map140_Apu(wAddr, byData); }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7.
 void Map140_Init() {
     Board_Install(Map140_Init);
     MapperApu = Map140_Apu;

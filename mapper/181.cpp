@@ -9,6 +9,7 @@ static void Map181_Apu(uint16_t wAddr, uint8_t byData) {
     Mapper_Chr(0, 8, 8u * (byData & 7));
 }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7.
 void Map181_Init() {
     Board_Install(Map181_Init);
     MapperApu = Map181_Apu;

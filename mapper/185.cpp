@@ -17,6 +17,7 @@ static void Map185_Write(uint16_t, uint8_t byData) {
     Ombrix_SetupChr();
 }
 
+// Needs a loaded image; the first 32 KB, the $FF page filled, pattern slots left as they are.
 void Map185_Init() {
     Board_Install(Map185_Init);
     MapperWrite = Map185_Write;

@@ -15,6 +15,7 @@ static void Map188_Write(uint16_t, uint8_t byData) {
         Mapper_Prg8000(16 + 2u * (byData & 0x7F));
 }
 
+// Needs a loaded image; its memory at $6000 (byte 0 = 3), pages 0, 1, 14, 15 or first and last.
 void Map188_Init() {
     Board_Install(Map188_Init);
     MapperWrite = Map188_Write;

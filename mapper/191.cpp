@@ -45,6 +45,7 @@ static void Map191_Apu(uint16_t wAddr, uint8_t byData) {
     Map191_Set_PPU_Banks();
 }
 
+// Needs a loaded image; registers 0 and applied, the first 32 KB.
 void Map191_Init() {
     Board_Install(Map191_Init);
     MapperApu = Map191_Apu;

@@ -9,6 +9,7 @@ static void Map240_Apu(uint16_t wAddr, uint8_t byData) {
     Mapper_Chr(0, 8, 8u * (byData & 0xF));
 }
 
+// Needs a loaded image; the first and last 16 KB, pattern pages 0-7.
 void Map240_Init() {
     Board_Install(Map240_Init);
     MapperApu = Map240_Apu;

@@ -28,6 +28,7 @@ static void Map243_Apu(uint16_t wAddr, uint8_t byData) {
     Map243_Set_PPU_Banks();
 }
 
+// Needs a loaded image; registers 0, the first 32 KB, pattern pages 0-7.
 void Map243_Init() {
     Board_Install(Map243_Init);
     MapperApu = Map243_Apu;

@@ -9,6 +9,7 @@ static void Map79_Apu(uint16_t, uint8_t byData) {
     Mapper_Prg32K(Mapper_Mod8(4u * ((byData >> 3) & 1), P8()));
 }
 
+// Needs a loaded image; the first 32 KB, pattern pages 0-7.
 void Map79_Init() {
     Board_Install(Map79_Init);
     MapperApu = Map79_Apu;

@@ -20,6 +20,7 @@ static void Map9_Write(uint16_t wAddr, uint8_t byData) {
 
 static void Map9_PPU(uint16_t wAddr) { Latch_Fetch(wAddr, latch1, latch2); }
 
+// Needs a loaded image; page 0 over the last 24 KB, pattern pages 0-7, both latches at $FE.
 void Map9_Init() {
     Board_Install(Map9_Init);
     MapperWrite = Map9_Write;

@@ -5,14 +5,16 @@
 namespace ombrix {
 
 static uint8_t Map96_Reg[2];  // [0] outer pattern-RAM half, [1] inner 4 KB bank
-// The upper half of the pattern RAM (pages 16-31). The console's picture memory holds only
-// pages 0-15, and its pages 8-11 are the name tables, so the board carries this half itself.
-static uint8_t Map96_Chr_Ram[16 * 0x400];
+// Pattern RAM pages 8-31. The console's picture memory has 16 pages, and only 0-7 are free for
+// patterns: 8-11 are the name tables and 12-15 the $3000-$3FFF view, which every name-table
+// write repeats into and which holds the palette bytes. Tiles kept there would be overwritten
+// as the game draws its screen, so the board carries every page above 7 itself.
+static uint8_t Map96_Chr_Ram[24 * 0x400];
 
-// Pattern RAM page n (0-31): 0-15 the console's picture memory, 16-31 the board's own.
+// Pattern RAM page n (0-31): 0-7 the console's picture memory, 8-31 the board's own.
 static uint8_t *Map96_Page(uint32_t n) {
     n &= 31;
-    return n < 16 ? PpuRamPage1K(n) : Map96_Chr_Ram + (n - 16) * 0x400;
+    return n < 8 ? PpuRamPage1K(n) : Map96_Chr_Ram + (n - 8) * 0x400;
 }
 
 static void Map96_Set_Banks() {
@@ -39,6 +41,7 @@ static void Map96_PPU(uint16_t wAddr) {
     Map96_Set_Banks();
 }
 
+// Needs a loaded image; the first 32 KB, pattern RAM pages 0-3 and 12-15, one screen.
 void Map96_Init() {
     Board_Install(Map96_Init);
     MapperWrite = Map96_Write;

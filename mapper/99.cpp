@@ -18,6 +18,7 @@ static uint8_t Map99_ReadApu(uint16_t wAddr) {
     return wAddr == 0x4020 ? Map99_Coin : static_cast<uint8_t>(wAddr >> 8);
 }
 
+// Needs a loaded image; the first 32 KB (a 16 KB image twice), pattern pages 0-7, coin 0.
 void Map99_Init() {
     Board_Install(Map99_Init);
     MapperApu = Map99_Apu;

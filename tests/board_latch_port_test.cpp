@@ -40,6 +40,9 @@ const Pages kOneB = {9, 9, 9, 9};
 
 // Unless a row says otherwise: 128 KB program (pages 0-15), 128 KB pattern ROM (pages 0-127),
 // horizontal mirroring from the header.
+const Pages kBoard96Power = {Ram(0), Ram(1), Ram(2), Ram(3), kBoardMemory, kBoardMemory, kBoardMemory,
+                             kBoardMemory};
+
 const std::vector<BoardCase> kLatchCases = {
     // Board 9: 8 KB at $8000, the last 24 KB fixed; both latches start in state $FE.
     {"power on", 9, 8, 16, 0, {}, {}, {0, 13, 14, 15}, kChrFirst, kHorz},
@@ -67,17 +70,18 @@ const std::vector<BoardCase> kLatchCases = {
      Slots({PageRun(12, 4), PageRun(24, 4)}), kHorz},
     {"F000 vertical", 10, 8, 16, 0, {}, {{0xF000, 0}}, kFL, kChrFirst, kVert},
 
-    // Board 96 (pattern RAM): outer half by bit 2, the fixed upper slots on inner bank 3.
+    // Board 96 (pattern RAM): outer half by bit 2, the fixed upper slots on inner bank 3, whose
+    // pages 12-15 are the board's own (the console's pages 12-15 are the name-table mirror).
     {"power on", 96, 8, 0, 0, {}, {}, {0, 1, 2, 3},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kOneA},
+     kBoard96Power, kOneA},
     {"32 KB bank", 96, 8, 0, 0, {}, {{0x8000, 3}}, {12, 13, 14, 15},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kOneA},
+     kBoard96Power, kOneA},
     {"32 KB bank wraps", 96, 1, 0, 0, {}, {{0x8000, 1}}, {0, 1, 0, 1},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kOneA},
+     kBoard96Power, kOneA},
     {"outer half on the board RAM", 96, 8, 0, 0, {}, {{0xFFFF, 6}}, {8, 9, 10, 11},
      Pages(8, kBoardMemory), kOneA},
     {"back to the first half", 96, 8, 0, 0, {}, {{0x8000, 4}, {0x8000, 0}}, {0, 1, 2, 3},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kOneA},
+     kBoard96Power, kOneA},
 };
 BOARD_CASES(LatchBoards, kLatchCases);
 
@@ -365,16 +369,48 @@ TEST(LatchBoards, Board96UpperHalfIsItsOwnPatternRam) {
     EXPECT_EQ(PPUBANK[0][0x10], 0xAB) << "the board's half keeps its contents";
 }
 
+// The upper pattern table is not the memory behind $3000-$3FFF: name-table writes (which the
+// picture unit repeats there) and palette writes leave the game's tiles alone, and its tiles do
+// not show up as name-table bytes.
+TEST(LatchBoards, Board96PatternRamIsNotTheNameTableMirror) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(96, 8, 0)), 0);
+    auto ppu_write = [](uint16_t addr, uint8_t v) {
+        K6502_Write(0x2006, static_cast<uint8_t>(addr >> 8));
+        K6502_Write(0x2006, static_cast<uint8_t>(addr));
+        K6502_Write(0x2007, v);
+    };
+    for (uint8_t quadrant = 0; quadrant < 4; ++quadrant) {
+        SCOPED_TRACE(testing::Message() << "quadrant " << int(quadrant));
+        const uint16_t offset = 0x123 + quadrant;
+        ppu_write(static_cast<uint16_t>(0x1000 + 0x400 * quadrant + offset), 0x5A);
+        ppu_write(static_cast<uint16_t>(0x2000 + 0x400 * quadrant + offset), 0x77);
+        EXPECT_EQ(PPUBANK[4 + quadrant][offset], 0x5A) << "tile byte kept";
+        EXPECT_EQ(PPUBANK[8 + quadrant][offset], 0x77);
+    }
+    ppu_write(0x1F01, 0x66);
+    ppu_write(0x3F01, 0x21);
+    EXPECT_EQ(PPUBANK[7][0x301], 0x66) << "a palette write keeps the tile byte";
+    ppu_write(0x1400, 0x99);
+    EXPECT_NE(PPUBANK[13][0], 0x99) << "$3400 is no view of the pattern table";
+    // The same holds with the outer half on the board's upper 16 KB.
+    K6502_Write(0x8000, 4);
+    ppu_write(0x1010, 0x3C);
+    ppu_write(0x2010, 0x11);
+    EXPECT_EQ(PPUBANK[4][0x10], 0x3C);
+}
+
 // A name-table fetch would choose the inner bank; pattern rows, all the renderer reports, do not.
 TEST(LatchBoards, Board96NameTableFetchChoosesTheInnerBank) {
     ASSERT_EQ(LoadImage(MakeBoardImage(96, 8, 0)), 0);
     MapperPPU(0x0FD0);
     MapperPPU(0x1FE0);
-    EXPECT_EQ(PatternSlots(), (Pages{Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}));
+    EXPECT_EQ(PatternSlots(), kBoard96Power);
     MapperPPU(0x2100);
-    EXPECT_EQ(PatternSlots(), (Pages{Ram(4), Ram(5), Ram(6), Ram(7), Ram(12), Ram(13), Ram(14), Ram(15)}));
-    MapperPPU(0x2E00);  // (A >> 8) & 3 = 2: the pages that also hold the name tables
-    EXPECT_EQ(PatternSlots(), (Pages{Ram(8), Ram(9), Ram(10), Ram(11), Ram(12), Ram(13), Ram(14), Ram(15)}));
+    EXPECT_EQ(PatternSlots(), (Pages{Ram(4), Ram(5), Ram(6), Ram(7), kBoardMemory, kBoardMemory,
+                                     kBoardMemory, kBoardMemory}));
+    MapperPPU(0x2E00);  // (A >> 8) & 3 = 2: pages 8-11, on the board's memory, not the name tables
+    EXPECT_EQ(PatternSlots(), Pages(8, kBoardMemory));
+    EXPECT_NE(PPUBANK[0], PPUBANK[8]);
     K6502_Write(0x8000, 4);  // the outer half keeps the inner bank: pages 24-27, then 28-31
     EXPECT_EQ(PPUBANK[0] + 0x1000, PPUBANK[4]);
 }
