@@ -318,6 +318,22 @@ TEST(Board90, SramBankFollowsRegister3InSize2) {
     EXPECT_EQ(SRAMBANK, SRAM);
 }
 
+// $6000 shows program ROM only while size 2, $E000 fixed and the $6000 bit hold; any mode that
+// leaves them gives the cartridge RAM back, and what the game stored there reads back.
+TEST(Board90, SramBankReturnsToRamWhenTheModeLeavesIt) {
+    for (uint8_t mode : {0x02, 0x83, 0x86, 0x80, 0x81}) {
+        SCOPED_TRACE("$D000 = " + std::to_string(mode));
+        Load(90);
+        K6502_Write(0x8003, 4);
+        K6502_Write(0xD000, 0x82);
+        ASSERT_EQ(SRAMBANK, ROM + 4 * 0x2000);
+        K6502_Write(0x6000, 0xA5);  // stored in the RAM behind the ROM
+        K6502_Write(0xD000, mode);
+        EXPECT_EQ(SRAMBANK, SRAM);
+        EXPECT_EQ(K6502_Read(0x6000), 0xA5);
+    }
+}
+
 TEST(Board90, PowerOnProgramRegistersFromTheSize) {
     Load(90, 1, 1);
     EXPECT_EQ(std::vector<int>(Map90_Prg_Reg, Map90_Prg_Reg + 4), std::vector<int>({254, 255, 0, 1}));
