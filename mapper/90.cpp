@@ -25,6 +25,9 @@ uint32_t NamReg(int i) { return Map90_Nam_High_Reg[i] * 256u + Map90_Nam_Low_Reg
 
 void Map90_Sync_Prg_Banks() {
     const uint8_t *r = Map90_Prg_Reg;
+    // $6000 shows program ROM only in the one mode that asks for it; leaving that mode gives
+    // the cartridge RAM back, or the game could never read its RAM again.
+    SRAMBANK = SRAM;
     switch (Map90_Prg_Bank_Size) {
     case 0: Board_PrgLast32K(); break;
     case 1:

@@ -19,6 +19,7 @@
 #include "mapper/69.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "tests/counting_boards_start.h"
 #include "tests/counting_boards_sweep.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"

@@ -15,6 +15,7 @@
 #include "mapper/90.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "tests/counting_boards_start.h"
 #include "tests/counting_boards_sweep.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
@@ -315,6 +316,22 @@ TEST(Board90, SramBankFollowsRegister3InSize2) {
     K6502_Write(0xD000, 0x86);  // $E000 on register 3: $6000 untouched
     K6502_Write(0x8003, 4);
     EXPECT_EQ(SRAMBANK, SRAM);
+}
+
+// $6000 shows program ROM only while size 2, $E000 fixed and the $6000 bit hold; any mode that
+// leaves them gives the cartridge RAM back, and what the game stored there reads back.
+TEST(Board90, SramBankReturnsToRamWhenTheModeLeavesIt) {
+    for (uint8_t mode : {0x02, 0x83, 0x86, 0x80, 0x81}) {
+        SCOPED_TRACE("$D000 = " + std::to_string(mode));
+        Load(90);
+        K6502_Write(0x8003, 4);
+        K6502_Write(0xD000, 0x82);
+        ASSERT_EQ(SRAMBANK, ROM + 4 * 0x2000);
+        K6502_Write(0x6000, 0xA5);  // stored in the RAM behind the ROM
+        K6502_Write(0xD000, mode);
+        EXPECT_EQ(SRAMBANK, SRAM);
+        EXPECT_EQ(K6502_Read(0x6000), 0xA5);
+    }
 }
 
 TEST(Board90, PowerOnProgramRegistersFromTheSize) {
