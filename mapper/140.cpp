@@ -1,10 +1,12 @@
-// Board 140: one latch, written anywhere in $4016-$7FFF, for the 32 KB and 8 KB pattern banks.
+// Board 140: one latch, written anywhere in $4018-$7FFF, for the 32 KB and 8 KB pattern banks.
 #include "mapper/board.h"
 
 namespace ombrix {
 
-// No address is decoded: the port, the controller strobe and cartridge RAM writes all act.
-static void Map140_Apu(uint16_t, uint8_t byData) {
+// No address is decoded: port and cartridge RAM writes act. The controller strobe at $4016
+// does not: a game strobes its pads every frame, and a bank switch each time would wreck it.
+static void Map140_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr == 0x4016) return;
     Mapper_Prg32K(4u * ((byData >> 4) & 0xF));
     Mapper_Chr(0, 8, 8u * (byData & 0xF));
 }

@@ -1,5 +1,5 @@
 // Board 202: a 16 KB or 32 KB program bank and an 8 KB pattern bank from the write's address,
-// decoded over $4018-$5FFF (and the $4016 strobe) as well as over the ROM.
+// decoded over $4018-$5FFF as well as over the ROM.
 #include "mapper/board.h"
 
 namespace ombrix {
@@ -15,7 +15,10 @@ static void Map202_WriteSub(uint16_t wAddr, uint8_t) {
 
 static void Map202_Write(uint16_t wAddr, uint8_t byData) { Map202_WriteSub(wAddr, byData); }
 
-static void Map202_Apu(uint16_t wAddr, uint8_t byData) { Map202_WriteSub(wAddr, byData); }
+// The controller strobe at $4016 is no bank write: a game strobes its pads every frame.
+static void Map202_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr != 0x4016) Map202_WriteSub(wAddr, byData);
+}
 
 // Needs a loaded image; program pages 12-15 (wrapped on smaller images), pattern pages 0-7.
 void Map202_Init() {

@@ -3,8 +3,10 @@
 
 namespace ombrix {
 
-// No address is decoded: every expansion-port write, the controller strobe included, acts.
-static void Map79_Apu(uint16_t, uint8_t byData) {
+// No address is decoded: every expansion-port write acts. The controller strobe at $4016 does
+// not: a game strobes its pads every frame, and a bank switch each time would wreck it.
+static void Map79_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr == 0x4016) return;
     Mapper_Chr(0, 8, Mapper_Mod8(8u * (byData & 7), C1()));
     Mapper_Prg32K(Mapper_Mod8(4u * ((byData >> 3) & 1), P8()));
 }

@@ -87,10 +87,11 @@ BOARD_CASES(LatchBoards, kLatchCases);
 
 // Registers in $4016-$5FFF (and, for 140, $6000-$7FFF).
 const std::vector<BoardCase> kPortCases = {
-    // Board 79: every port write, $4016 included.
+    // Board 79: every port write, but not the controller strobe.
     {"power on", 79, 8, 16, 0, {}, {}, {0, 1, 2, 3}, kChrFirst, kHorz},
     {"4100", 79, 8, 16, 0, {}, {{0x4100, 0x0B}}, {4, 5, 6, 7}, PageRun(24, 8), kHorz},
-    {"4016 undecoded", 79, 8, 16, 0, {}, {{0x4016, 0x09}}, {4, 5, 6, 7}, PageRun(8, 8), kHorz},
+    {"4016 strobe ignored", 79, 8, 16, 0, {}, {{0x4016, 0x09}}, {0, 1, 2, 3}, kChrFirst, kHorz},
+    {"4018 undecoded", 79, 8, 16, 0, {}, {{0x4018, 0x09}}, {4, 5, 6, 7}, PageRun(8, 8), kHorz},
     {"5FFF undecoded", 79, 8, 16, 0, {}, {{0x4100, 0x0B}, {0x5FFF, 0x05}}, {0, 1, 2, 3}, PageRun(40, 8),
      kHorz},
     {"small image", 79, 1, 2, 0, {}, {{0x4100, 0x0B}}, {0, 1, 0, 1}, PageRun(8, 8), kHorz},
@@ -178,7 +179,8 @@ const std::vector<BoardCase> kPortCases = {
      kHorz},
 
     // Board 140: the 128 KB image of the edge case; also through cartridge RAM.
-    {"4016 value 13", 140, 8, 16, 0, {}, {{0x4016, 0x13}}, {4, 5, 6, 7}, PageRun(24, 8), kHorz},
+    {"4020 value 13", 140, 8, 16, 0, {}, {{0x4020, 0x13}}, {4, 5, 6, 7}, PageRun(24, 8), kHorz},
+    {"4016 strobe ignored", 140, 8, 16, 0, {}, {{0x4016, 0x13}}, {0, 1, 2, 3}, kChrFirst, kHorz},
     {"6000 value 13", 140, 8, 16, 0, {}, {{0x6000, 0x13}}, {4, 5, 6, 7}, PageRun(24, 8), kHorz},
     {"battery 6000 unseen", 140, 8, 16, 2, {}, {{0x6000, 0x13}}, {0, 1, 2, 3}, kChrFirst, kHorz},
 

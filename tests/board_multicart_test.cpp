@@ -136,15 +136,15 @@ const std::vector<BoardCase> kCases = {
      kHorizontal},
     {"bank 1", 201, 8, 16, 0, {}, {{0xFF09, 0}}, {4, 5, 6, 7}, PageRun(8, 8), kHorizontal},
 
-    // 202: also decoded over $4016 and $4018-$5FFF.
+    // 202: also decoded over $4018-$5FFF; the controller strobe at $4016 switches nothing.
     {"power on", 202, 8, 16, 0, {}, {}, {12, 13, 14, 15}, kChr0, kHorizontal},
     {"power on small", 202, 2, 16, 0, {}, {}, {0, 1, 2, 3}, kChr0, kHorizontal},
     {"16K", 202, 8, 16, 0, {}, {{0x8006, 0}}, {6, 7, 6, 7}, PageRun(24, 8), kVertical},
     {"32K wraps", 202, 8, 16, 0, {}, {{0x800F, 0}}, {14, 15, 0, 1}, PageRun(56, 8),
      kHorizontal},
     {"32K", 202, 8, 16, 0, {}, {{0x800D, 0}}, {12, 13, 14, 15}, PageRun(48, 8), kHorizontal},
-    {"controller strobe", 202, 8, 16, 0, {}, {{0x4016, 1}}, {6, 7, 6, 7}, PageRun(24, 8),
-     kVertical},
+    {"controller strobe", 202, 8, 16, 0, {}, {{0x4016, 1}, {0x4016, 0}}, {12, 13, 14, 15}, kChr0,
+     kHorizontal},
     {"4018", 202, 8, 16, 0, {}, {{0x4018, 0}}, {8, 9, 8, 9}, PageRun(32, 8), kVertical},
     {"5FFF", 202, 8, 16, 0, {}, {{0x5FFF, 0}}, {14, 15, 0, 1}, PageRun(56, 8), kHorizontal},
     {"sound registers not decoded", 202, 8, 16, 0, {}, {{0x4015, 0x0F}, {0x4017, 0}},
