@@ -49,28 +49,41 @@ void Ombrix_SetupChr() {
 }
 
 // Eight decoded colour numbers (0-3) of a tile row to eight host pixels of one palette.
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(OMBRIX_PORTABLE_RENDERER)
+#define OMBRIX_RENDER_SSE2 1
+// Colour 0 broadcast to the eight 16-bit lanes, and colours 1-3 as their difference from it
+// (XOR), so a pixel is colour 0 with at most one difference applied.
 struct BgPalette {
-    __m128i colour[4];  // each colour broadcast to the eight 16-bit lanes
+    __m128i colour[4];
 };
 
 static inline void LoadBgPalette(BgPalette &out, const uint16_t *pal) {
     const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pal));
-    out.colour[0] = _mm_unpacklo_epi64(_mm_shufflelo_epi16(four, 0x00), _mm_shufflelo_epi16(four, 0x00));
-    out.colour[1] = _mm_unpacklo_epi64(_mm_shufflelo_epi16(four, 0x55), _mm_shufflelo_epi16(four, 0x55));
-    out.colour[2] = _mm_unpacklo_epi64(_mm_shufflelo_epi16(four, 0xAA), _mm_shufflelo_epi16(four, 0xAA));
-    out.colour[3] = _mm_unpacklo_epi64(_mm_shufflelo_epi16(four, 0xFF), _mm_shufflelo_epi16(four, 0xFF));
+    const __m128i c0 = _mm_shufflelo_epi16(four, 0x00);
+    const __m128i c1 = _mm_shufflelo_epi16(four, 0x55);
+    const __m128i c2 = _mm_shufflelo_epi16(four, 0xAA);
+    const __m128i c3 = _mm_shufflelo_epi16(four, 0xFF);
+    out.colour[0] = _mm_unpacklo_epi64(c0, c0);
+    out.colour[1] = _mm_xor_si128(out.colour[0], _mm_unpacklo_epi64(c1, c1));
+    out.colour[2] = _mm_xor_si128(out.colour[0], _mm_unpacklo_epi64(c2, c2));
+    out.colour[3] = _mm_xor_si128(out.colour[0], _mm_unpacklo_epi64(c3, c3));
 }
 
-// Four compares select each pixel's colour, so a row costs no table lookup per pixel.
+// Eight colour numbers in 16-bit lanes to their host colours: three compares, no lookup.
+static inline __m128i Lookup8(__m128i v, const BgPalette &pal) {
+    __m128i px = _mm_xor_si128(pal.colour[0], _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(1)), pal.colour[1]));
+    px = _mm_xor_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(2)), pal.colour[2]));
+    return _mm_xor_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(3)), pal.colour[3]));
+}
+
+static inline __m128i Widen8(uint64_t bytes) {
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), _mm_setzero_si128());
+}
+
 static inline void PutRow8(uint16_t *out, const uint8_t *row, const BgPalette &pal) {
     const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row)),
                                         _mm_setzero_si128());
-    __m128i px = _mm_and_si128(_mm_cmpeq_epi16(v, _mm_setzero_si128()), pal.colour[0]);
-    px = _mm_or_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(1)), pal.colour[1]));
-    px = _mm_or_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(2)), pal.colour[2]));
-    px = _mm_or_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(3)), pal.colour[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), px);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), Lookup8(v, pal));
 }
 #else
 struct BgPalette {
@@ -135,10 +148,23 @@ static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int
     const uint8_t *names = table + row.name_offset;
     const uint8_t *attrs = table + row.attr_offset;
     const uint8_t *patterns = PPU_BG_Base + row.fine_row_offset;
-    const BgPalette *pal = &row.palettes[0];
-    for (int x = x0; x <= x1; ++x, out += 8) {
-        if (!(x & 1) || x == x0) pal = &row.palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
-        PutRow8(out, patterns + names[x] * 64, *pal);
+    auto palette = [&](int x) -> const BgPalette & {
+        return row.palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
+    };
+    int x = x0;
+    if (x <= x1 && (x & 1)) {
+        PutRow8(out, patterns + names[x] * 64, palette(x));
+        out += 8;
+        ++x;
+    }
+    for (; x < x1; x += 2, out += 16) {
+        const BgPalette &pal = palette(x);
+        PutRow8(out, patterns + names[x] * 64, pal);
+        PutRow8(out + 8, patterns + names[x + 1] * 64, pal);
+    }
+    if (x == x1) {
+        PutRow8(out, patterns + names[x] * 64, palette(x));
+        out += 8;
     }
     return out;
 }
@@ -228,15 +254,12 @@ static inline uint64_t SpriteRow(const uint8_t *pat, bool flip) {
     return flip ? __builtin_bswap64(colours) : colours;
 }
 
-#if defined(__SSE2__)
+#if defined(OMBRIX_RENDER_SSE2)
 // Opaque pixels of the row replace what lower-priority sprites left there.
 static inline void PutSpriteRow(int x, uint64_t colours, const BgPalette &pal, uint16_t flag) {
-    const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(colours)),
-                                        _mm_setzero_si128());
+    const __m128i v = Widen8(colours);
     const __m128i clear = _mm_cmpeq_epi16(v, _mm_setzero_si128());
-    __m128i col = _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(1)), pal.colour[1]);
-    col = _mm_or_si128(col, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(2)), pal.colour[2]));
-    col = _mm_or_si128(col, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(3)), pal.colour[3]));
+    const __m128i col = Lookup8(v, pal);
     __m128i *colour_at = reinterpret_cast<__m128i *>(SpriteColour + x);
     __m128i *flag_at = reinterpret_cast<__m128i *>(SpriteFlag + x);
     const __m128i old_colour = _mm_loadu_si128(colour_at);
