@@ -55,16 +55,55 @@ void K6502_Reset() {
     g_wPassedClocks = 0;
 }
 
-// The burst keeps every register in a local so the compiler can hold them in machine
-// registers across the byte stores into RAM; `publish` writes them back whenever control
-// leaves for an I/O handler (the sound unit time-stamps its writes with g_wPassedClocks).
-// Cycles are added after an instruction's accesses, so a store sees the count of the burst
-// before the instruction; only an indexed read's page-crossing cycle comes before its read.
+// The burst keeps every register in a plain local (no lambda or pointer ever refers to one),
+// so the compiler can hold them in machine registers across the whole loop; PUBLISH writes
+// them back whenever control leaves for an I/O handler (the sound unit time-stamps its writes
+// with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
+// the count of the burst before the instruction; only an indexed read's page-crossing cycle
+// comes before its read. The access macros are expressions over the scratch locals `ea`,
+// `zp`, `lo`, `base_`; none is used twice within one expression.
+//
+// Instruction and operand bytes come straight from `code`, the 2 KB of memory that holds PC
+// (`code_page` = PC >> 11, -1 for none; 2 KB is the size of work RAM and its mirrors). Any call out of the loop may reach a board hook
+// that re-points a window, so PUBLISH drops the window and the next fetch looks it up again
+// from the bank globals.
 
-#define RD(addr) K6502_ReadAt(static_cast<uint16_t>(addr), publish)
-#define WR(addr, v) K6502_WriteAt(static_cast<uint16_t>(addr), (v), publish)
+#define PUBLISH() \
+    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_page = -1)
+
+#define RD(addr)                                                                      \
+    (ea = static_cast<uint16_t>(addr),                                                \
+     ea < 0x2000 ? RAM[ea & 0x07FF]                                                   \
+     : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF]                                \
+                    : (PUBLISH(), K6502_ReadIO(ea)))
+#define WR(addr, v)                                                                   \
+    do {                                                                              \
+        uint16_t w_ = static_cast<uint16_t>(addr);                                    \
+        uint8_t v_ = static_cast<uint8_t>(v);                                         \
+        if (w_ < 0x2000) {                                                            \
+            RAM[w_ & 0x07FF] = v_;                                                    \
+        } else {                                                                      \
+            PUBLISH();                                                                \
+            K6502_WriteIO(w_, v_);                                                    \
+        }                                                                             \
+    } while (0)
 #define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), --sp)
 #define PULL() (RAM[0x100 | ++sp])
+
+// The register pages have no window: a fetch there goes through the bus each time.
+#define REFILL() \
+    ((code = K6502_CodeWindow(pc)) != nullptr && (code_page = pc >> 11, true))
+#define FETCH()                                                                       \
+    (((pc >> 11) == code_page || REFILL()) ? code[pc++ & 0x07FF]                      \
+                                           : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+#define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
+// The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
+#define PTR_ZP() (zp = FETCH(), static_cast<uint16_t>(RAM[zp] | (RAM[static_cast<uint8_t>(zp + 1)] << 8)))
+#define EA_IZX() \
+    (zp = static_cast<uint8_t>(FETCH() + x), static_cast<uint16_t>(RAM[zp] | (RAM[static_cast<uint8_t>(zp + 1)] << 8)))
+#define READ_INDEXED(base, index)                                                     \
+    (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)),                     \
+     clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
 #define INTERRUPT(vector, pushed_flags)                  \
     do {                                                 \
@@ -79,15 +118,15 @@ void K6502_Reset() {
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
-#define IMM() fetch()
-#define ZP() RAM[fetch()]
-#define ZPX() RAM[static_cast<uint8_t>(fetch() + x)]
-#define ZPY() RAM[static_cast<uint8_t>(fetch() + y)]
-#define ABS() RD(fetch16())
-#define ABX() read_indexed(fetch16(), x)
-#define ABY() read_indexed(fetch16(), y)
-#define IZX() RD(ea_izx())
-#define IZY() read_indexed(ptr_zp(), y)
+#define IMM() FETCH()
+#define ZP() RAM[FETCH()]
+#define ZPX() RAM[static_cast<uint8_t>(FETCH() + x)]
+#define ZPY() RAM[static_cast<uint8_t>(FETCH() + y)]
+#define ABS() RD(FETCH16())
+#define ABX() READ_INDEXED(FETCH16(), x)
+#define ABY() READ_INDEXED(FETCH16(), y)
+#define IZX() RD(EA_IZX())
+#define IZY() READ_INDEXED(PTR_ZP(), y)
 
 #define SETNZ(v) (f = (f & 0x7D) | g_byTestTable[v])
 #define LDA(v) do { a = (v); SETNZ(a); } while (0)
@@ -163,7 +202,7 @@ void K6502_Reset() {
 #define BRANCH(cond)                                                        \
     do {                                                                    \
         if (cond) {                                                         \
-            int8_t off_ = static_cast<int8_t>(fetch());                     \
+            int8_t off_ = static_cast<int8_t>(FETCH());                     \
             uint16_t next_ = pc;                                            \
             pc = static_cast<uint16_t>(next_ + off_);                       \
             clk += ((pc ^ next_) & 0xFF00) ? 4 : 3;                         \
@@ -181,39 +220,10 @@ void K6502_Step(uint16_t wClocks) {
     uint8_t sp = SP, f = F, a = A, x = X, y = Y;
     uint16_t clk = g_wPassedClocks;
 
-    auto publish = [&]() K6502_ALWAYS_INLINE {
-        PC = pc;
-        SP = sp;
-        F = f;
-        A = a;
-        X = x;
-        Y = y;
-        g_wPassedClocks = clk;
-    };
-    auto fetch = [&]() K6502_ALWAYS_INLINE -> uint8_t {
-        uint8_t v = RD(pc);
-        ++pc;
-        return v;
-    };
-    auto fetch16 = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t lo = fetch();
-        uint8_t hi = fetch();
-        return static_cast<uint16_t>(lo | (hi << 8));
-    };
-    // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
-    auto ptr_zp = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t n = fetch();
-        return static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>(n + 1)] << 8));
-    };
-    auto ea_izx = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t n = static_cast<uint8_t>(fetch() + x);
-        return static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>(n + 1)] << 8));
-    };
-    auto read_indexed = [&](uint16_t base, uint8_t index) K6502_ALWAYS_INLINE -> uint8_t {
-        uint16_t ea = static_cast<uint16_t>(base + index);
-        if ((base ^ ea) & 0x100) ++clk;
-        return RD(ea);
-    };
+    const uint8_t *code = nullptr;
+    int code_page = -1;
+    uint16_t ea, base_;
+    uint8_t zp, lo;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
@@ -224,7 +234,7 @@ void K6502_Step(uint16_t wClocks) {
     }
 
     while (clk < wClocks) {
-        uint8_t op = fetch();
+        uint8_t op = FETCH();
         switch (op) {
         // Loads.
         case 0xA9: LDA(IMM()); clk += 2; break;
@@ -247,19 +257,19 @@ void K6502_Step(uint16_t wClocks) {
         case 0xBC: LDY(ABX()); clk += 4; break;
 
         // Stores never read their target.
-        case 0x85: RAM[fetch()] = a; clk += 3; break;
-        case 0x95: RAM[static_cast<uint8_t>(fetch() + x)] = a; clk += 4; break;
-        case 0x8D: WR(fetch16(), a); clk += 4; break;
-        case 0x9D: WR(fetch16() + x, a); clk += 5; break;
-        case 0x99: WR(fetch16() + y, a); clk += 5; break;
-        case 0x81: WR(ea_izx(), a); clk += 6; break;
-        case 0x91: WR(ptr_zp() + y, a); clk += 6; break;
-        case 0x86: RAM[fetch()] = x; clk += 3; break;
-        case 0x96: RAM[static_cast<uint8_t>(fetch() + y)] = x; clk += 4; break;
-        case 0x8E: WR(fetch16(), x); clk += 4; break;
-        case 0x84: RAM[fetch()] = y; clk += 3; break;
-        case 0x94: RAM[static_cast<uint8_t>(fetch() + x)] = y; clk += 4; break;
-        case 0x8C: WR(fetch16(), y); clk += 4; break;
+        case 0x85: RAM[FETCH()] = a; clk += 3; break;
+        case 0x95: RAM[static_cast<uint8_t>(FETCH() + x)] = a; clk += 4; break;
+        case 0x8D: WR(FETCH16(), a); clk += 4; break;
+        case 0x9D: WR(FETCH16() + x, a); clk += 5; break;
+        case 0x99: WR(FETCH16() + y, a); clk += 5; break;
+        case 0x81: WR(EA_IZX(), a); clk += 6; break;
+        case 0x91: WR(PTR_ZP() + y, a); clk += 6; break;
+        case 0x86: RAM[FETCH()] = x; clk += 3; break;
+        case 0x96: RAM[static_cast<uint8_t>(FETCH() + y)] = x; clk += 4; break;
+        case 0x8E: WR(FETCH16(), x); clk += 4; break;
+        case 0x84: RAM[FETCH()] = y; clk += 3; break;
+        case 0x94: RAM[static_cast<uint8_t>(FETCH() + x)] = y; clk += 4; break;
+        case 0x8C: WR(FETCH16(), y); clk += 4; break;
 
         // Logic and arithmetic.
         case 0x09: ORA(IMM()); clk += 2; break;
@@ -323,33 +333,33 @@ void K6502_Step(uint16_t wClocks) {
 
         // Read-modify-write: one read, one write.
         case 0x0A: ASL(a); clk += 2; break;
-        case 0x06: RMW_RAM(fetch(), ASL); clk += 5; break;
-        case 0x16: RMW_RAM(fetch() + x, ASL); clk += 6; break;
-        case 0x0E: RMW_BUS(fetch16(), ASL); clk += 6; break;
-        case 0x1E: RMW_BUS(fetch16() + x, ASL); clk += 7; break;
+        case 0x06: RMW_RAM(FETCH(), ASL); clk += 5; break;
+        case 0x16: RMW_RAM(FETCH() + x, ASL); clk += 6; break;
+        case 0x0E: RMW_BUS(FETCH16(), ASL); clk += 6; break;
+        case 0x1E: RMW_BUS(FETCH16() + x, ASL); clk += 7; break;
         case 0x4A: LSR(a); clk += 2; break;
-        case 0x46: RMW_RAM(fetch(), LSR); clk += 5; break;
-        case 0x56: RMW_RAM(fetch() + x, LSR); clk += 6; break;
-        case 0x4E: RMW_BUS(fetch16(), LSR); clk += 6; break;
-        case 0x5E: RMW_BUS(fetch16() + x, LSR); clk += 7; break;
+        case 0x46: RMW_RAM(FETCH(), LSR); clk += 5; break;
+        case 0x56: RMW_RAM(FETCH() + x, LSR); clk += 6; break;
+        case 0x4E: RMW_BUS(FETCH16(), LSR); clk += 6; break;
+        case 0x5E: RMW_BUS(FETCH16() + x, LSR); clk += 7; break;
         case 0x2A: ROL(a); clk += 2; break;
-        case 0x26: RMW_RAM(fetch(), ROL); clk += 5; break;
-        case 0x36: RMW_RAM(fetch() + x, ROL); clk += 6; break;
-        case 0x2E: RMW_BUS(fetch16(), ROL); clk += 6; break;
-        case 0x3E: RMW_BUS(fetch16() + x, ROL); clk += 7; break;
+        case 0x26: RMW_RAM(FETCH(), ROL); clk += 5; break;
+        case 0x36: RMW_RAM(FETCH() + x, ROL); clk += 6; break;
+        case 0x2E: RMW_BUS(FETCH16(), ROL); clk += 6; break;
+        case 0x3E: RMW_BUS(FETCH16() + x, ROL); clk += 7; break;
         case 0x6A: ROR(a); clk += 2; break;
-        case 0x66: RMW_RAM(fetch(), ROR); clk += 5; break;
-        case 0x76: RMW_RAM(fetch() + x, ROR); clk += 6; break;
-        case 0x6E: RMW_BUS(fetch16(), ROR); clk += 6; break;
-        case 0x7E: RMW_BUS(fetch16() + x, ROR); clk += 7; break;
-        case 0xE6: RMW_RAM(fetch(), INC); clk += 5; break;
-        case 0xF6: RMW_RAM(fetch() + x, INC); clk += 6; break;
-        case 0xEE: RMW_BUS(fetch16(), INC); clk += 6; break;
-        case 0xFE: RMW_BUS(fetch16() + x, INC); clk += 7; break;
-        case 0xC6: RMW_RAM(fetch(), DEC); clk += 5; break;
-        case 0xD6: RMW_RAM(fetch() + x, DEC); clk += 6; break;
-        case 0xCE: RMW_BUS(fetch16(), DEC); clk += 6; break;
-        case 0xDE: RMW_BUS(fetch16() + x, DEC); clk += 7; break;
+        case 0x66: RMW_RAM(FETCH(), ROR); clk += 5; break;
+        case 0x76: RMW_RAM(FETCH() + x, ROR); clk += 6; break;
+        case 0x6E: RMW_BUS(FETCH16(), ROR); clk += 6; break;
+        case 0x7E: RMW_BUS(FETCH16() + x, ROR); clk += 7; break;
+        case 0xE6: RMW_RAM(FETCH(), INC); clk += 5; break;
+        case 0xF6: RMW_RAM(FETCH() + x, INC); clk += 6; break;
+        case 0xEE: RMW_BUS(FETCH16(), INC); clk += 6; break;
+        case 0xFE: RMW_BUS(FETCH16() + x, INC); clk += 7; break;
+        case 0xC6: RMW_RAM(FETCH(), DEC); clk += 5; break;
+        case 0xD6: RMW_RAM(FETCH() + x, DEC); clk += 6; break;
+        case 0xCE: RMW_BUS(FETCH16(), DEC); clk += 6; break;
+        case 0xDE: RMW_BUS(FETCH16() + x, DEC); clk += 7; break;
 
         // Register steps and transfers.
         case 0xE8: INC(x); clk += 2; break;
@@ -388,9 +398,14 @@ void K6502_Step(uint16_t wClocks) {
         case 0x28: f = PULL() | FLAG_R; clk += 4; break;
 
         // Jumps, calls and returns.
-        case 0x4C: pc = fetch16(); clk += 3; break;
+        case 0x4C: {
+            uint16_t target = FETCH16();
+            pc = target;
+            clk += 3;
+            break;
+        }
         case 0x6C: {
-            uint16_t p = fetch16();
+            uint16_t p = FETCH16();
             uint8_t lo = RD(p);
             // The pointer's high byte does not carry: ($xxFF) wraps within its page.
             uint8_t hi = RD((p & 0xFF00) | ((p + 1) & 0x00FF));
@@ -399,7 +414,7 @@ void K6502_Step(uint16_t wClocks) {
             break;
         }
         case 0x20: {
-            uint8_t lo = fetch();
+            uint8_t lo = FETCH();
             uint8_t hi = RD(pc);
             PUSH(pc >> 8);
             PUSH(pc & 0xFF);
@@ -455,7 +470,7 @@ void K6502_Step(uint16_t wClocks) {
     }
 
     clk -= wClocks;
-    publish();
+    PUBLISH();
 }
 
 }  // namespace ombrix

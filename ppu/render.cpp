@@ -111,17 +111,17 @@ struct BgRow {
     const BgPalette *pal;
 };
 
-// One slot: column x of the name table `table`, drawn at out when draw is set. Returns the
-// pattern row's address in ChrBuf, which the caller reports to the board.
+// One slot: column x of the name table `table`, drawn at out. Returns the pattern row's
+// address in ChrBuf, which the caller reports to the board.
 static inline const uint8_t *PutSlot(BgRow &row, const uint8_t *table, const uint8_t *bg_base,
-                                     int x, uint16_t *out, bool draw) {
+                                     int x, uint16_t *out) {
     if (!(x & 1) || table != row.pal_table) {
         uint8_t attr = table[row.attr_offset + (x >> 2)];
         row.pal = &row.palettes[(attr >> ((x & 2) + row.attr_shift_row)) & 3];
         row.pal_table = table;
     }
     const uint8_t *pattern = bg_base + table[row.name_offset + x] * 64 + row.fine_row_offset;
-    if (draw) PutRow8(out, pattern, *row.pal);
+    PutRow8(out, pattern, *row.pal);
     return pattern;
 }
 
@@ -129,16 +129,31 @@ static inline uint16_t PatternAddress(const uint8_t *pattern) {
     return static_cast<uint16_t>(static_cast<uintptr_t>(pattern - ChrBuf) >> 2);
 }
 
-// The 33 slots: columns h..31 of table n, then 0..h of table n ^ 1; the last is drawn only
-// with fine scroll. The name table and the pattern base are looked up again for every slot
-// (pattern-latch boards switch banks from MapperPPU, any hook may repoint a table), and each
-// slot is reported to the board after its pixels.
-static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *out, bool fine) {
-    for (int x = h; x < 32; ++x, out += 8)
-        MapperPPU(PatternAddress(PutSlot(row, PPUBANK[n], PPU_BG_Base, x, out, true)));
+// One reported slot whose pixels start at pixel pos of the line (negative for the first slot
+// with fine scroll); only the pixels inside the line are written, before the report.
+static void PutReportedSlot(BgRow &row, const uint8_t *table, int x, uint16_t *line, int pos) {
+    const uint8_t *pattern;
+    if (pos >= 0 && pos + 8 <= NES_DISP_WIDTH) {
+        pattern = PutSlot(row, table, PPU_BG_Base, x, line + pos);
+    } else {
+        alignas(16) uint16_t pixels[8];
+        pattern = PutSlot(row, table, PPU_BG_Base, x, pixels);
+        const int from = pos < 0 ? -pos : 0;
+        const int to = pos + 8 > NES_DISP_WIDTH ? NES_DISP_WIDTH - pos : 8;
+        if (to > from) std::memcpy(line + pos + from, pixels + from, (to - from) * sizeof *line);
+    }
+    MapperPPU(PatternAddress(pattern));
+}
+
+// The 33 slots: columns h..31 of table n, then 0..h of table n ^ 1; the last shows pixels
+// only with fine scroll. The name table and the pattern base are looked up again for every
+// slot (pattern-latch boards switch banks from MapperPPU, any hook may repoint a table), and
+// each slot is reported to the board once its pixels are in the line.
+static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *line, int fine) {
+    int pos = -fine;
+    for (int x = h; x < 32; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n], x, line, pos);
     row.pal_table = nullptr;
-    for (int x = 0; x <= h; ++x, out += 8)
-        MapperPPU(PatternAddress(PutSlot(row, PPUBANK[n ^ 1], PPU_BG_Base, x, out, x < h || fine)));
+    for (int x = 0; x <= h; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n ^ 1], x, line, pos);
 }
 
 // Columns x0..x1 of one name table when nothing can change during the line: the board's
@@ -169,8 +184,9 @@ static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int
     return out;
 }
 
-// A line drawn with fine horizontal scroll is built here, one whole slot wider than the
-// screen, and copied from its fine offset; without fine scroll slots go straight to the line.
+// Without a board watching the fetches, a line drawn with fine horizontal scroll is built
+// here, one whole slot wider than the screen, and copied from its fine offset; without fine
+// scroll the slots go straight to the line.
 alignas(16) static uint16_t BgLine[33 * 8];
 
 static void DrawBackground(uint16_t *line, int y) {
@@ -197,15 +213,15 @@ static void DrawBackground(uint16_t *line, int y) {
     row.pal = &row.palettes[0];
 
     const int fine = PPU_Scr_H_Bit;
-    uint16_t *out = fine ? BgLine : line;
     const int h = PPU_Scr_H_Byte;
     if (MapperPPU != Map0_PPU) {
-        DrawSlotsReported(row, n, h, out, fine != 0);
+        DrawSlotsReported(row, n, h, line, fine);
     } else {
+        uint16_t *out = fine ? BgLine : line;
         out = DrawColumns(row, PPUBANK[n], h, 31, out);
         DrawColumns(row, PPUBANK[n ^ 1], 0, fine ? h : h - 1, out);
+        if (fine) std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     }
-    if (fine) std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
 
     if (!(PPU_R1 & PPU_R1_BG_LEFT)) std::memset(line, 0, 8 * sizeof *line);
     if (PPU_UpDown_Clip && (y < 8 || y > 232)) std::memset(line, 0, 256 * sizeof *line);
