@@ -18,6 +18,7 @@ void Headless_Reset() {
     Headless.input.clear();
     Headless.audio.clear();
     Headless.capture_audio = false;
+    Headless.capture_frame = true;
     Headless.sound_opened = false;
     std::memset(Headless.frame, 0, sizeof Headless.frame);
     Headless.on_vblank = nullptr;
@@ -30,7 +31,8 @@ void Headless_InitPalette() {
 int Ombrix_Menu() { return Headless.stop ? -1 : 0; }
 
 void Ombrix_LoadFrame() {
-    for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;
+    if (Headless.capture_frame)
+        for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;
     Headless.frames_presented++;
 }
 

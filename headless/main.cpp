@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "cpu/k6502.h"
 #include "headless/host.h"
+#include "sound/apu.h"
 
 using namespace ombrix;
 
@@ -130,6 +131,9 @@ int main(int argc, char **argv) {
     Headless_InitPalette();
     Headless.frames_wanted = opt.frames;
     Headless.capture_audio = !opt.audio.empty();
+    // Pictures and samples nobody asked for are not made; the program sees no difference.
+    Headless.capture_frame = !opt.screenshot.empty();
+    ApuCountOnly = Headless.capture_audio ? 0 : 1;
     if (!opt.input.empty()) {
         std::string text, error;
         if (!ReadFile(opt.input, text) || !Headless_ParseInput(text, Headless.input, error)) {

@@ -72,6 +72,15 @@ bool TriangleSample(uint8_t &out) {
     return true;
 }
 
+// The counters run sample by sample, so the frame is walked as when sampling; only the
+// phase and the output are left out.
+bool TriangleCount(uint8_t &out) {
+    if (ApuPeriod(ApuC3c, ApuC3d) < 8) return false;
+    TriangleCounters();
+    out = 0;
+    return true;
+}
+
 }  // namespace
 
 int32_t ApuWriteWave3(int32_t cycles, int32_t start) {
@@ -79,6 +88,7 @@ int32_t ApuWriteWave3(int32_t cycles, int32_t start) {
 }
 
 void ApuRenderingWave3() { ApuRenderFrame(wave_buffers[2], ApuWriteWave3, TriangleSample); }
+void ApuCountingWave3() { ApuRenderFrame(wave_buffers[2], ApuWriteWave3, TriangleCount); }
 
 // The phase and its step are left as they are.
 void ApuResetTriangle() {
