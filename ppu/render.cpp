@@ -99,13 +99,29 @@ static inline void PutRow8(uint16_t *out, const uint8_t *row, const BgPalette &p
 }
 #endif
 
+// The eight palettes (background, then sprites) in the form the lookups take, made again
+// only when PalTable has changed since they were made. The palettes do not change while a
+// line is drawn: no board hook writes them.
+static BgPalette Palettes[8];
+static uint16_t PalettesMadeFrom[32];
+static bool PalettesMade;
+
+static const BgPalette *CurrentPalettes() {
+    if (!PalettesMade || std::memcmp(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom)) {
+        std::memcpy(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom);
+        for (int p = 0; p < 8; ++p) LoadBgPalette(Palettes[p], PalTable + p * 4);
+        PalettesMade = true;
+    }
+    return Palettes;
+}
+
 // What every slot of one line shares: its row in the name tables and in the patterns.
 struct BgRow {
     int name_offset;       // r * 32
     int attr_offset;       // 0x3C0 + (r >> 2) * 8
     int attr_shift_row;    // 0 or 4: the lower half of the attribute byte's quadrants
     int fine_row_offset;   // f * 8
-    BgPalette palettes[4];
+    const BgPalette *palettes;  // the four background palettes
     // The palette of the last slot and the table it came from: a pair of columns shares one.
     const uint8_t *pal_table;
     const BgPalette *pal;
@@ -207,8 +223,7 @@ static void DrawBackground(uint16_t *line, int y) {
     row.attr_offset = 0x3C0 + (r >> 2) * 8;
     row.attr_shift_row = (r & 2) << 1;
     row.fine_row_offset = f * 8;
-    // The palettes do not change while a line is drawn: no board hook writes them.
-    for (int p = 0; p < 4; ++p) LoadBgPalette(row.palettes[p], PalTable + p * 4);
+    row.palettes = CurrentPalettes();
     row.pal_table = nullptr;
     row.pal = &row.palettes[0];
 
@@ -324,8 +339,7 @@ static int EvaluateSprites(int y, int *from, int *to) {
     const unsigned height = PPU_SP_Height;
     const int count = SpriteLineCount[y];
     if (!count) return 0;
-    BgPalette palettes[4];
-    for (int p = 0; p < 4; ++p) LoadBgPalette(palettes[p], PalTable + 16 + p * 4);
+    const BgPalette *palettes = CurrentPalettes() + 4;
     int lo = 256, hi = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t *spr = SPRRAM + SpriteLineList[y][i] * 4;
