@@ -2,6 +2,7 @@
 #include "cpu/k6502.h"
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "ppu/ppu.h"
 
 namespace ombrix {
 
@@ -71,10 +72,13 @@ void K6502_Reset() {
 #define PUBLISH() \
     (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_page = -1)
 
+// Picture-unit register reads reach no board hook and look at no processor state, so they
+// are made without publishing; games poll $2002 in tight loops.
 #define RD(addr)                                                                      \
     (ea = static_cast<uint16_t>(addr),                                                \
      ea < 0x2000 ? RAM[ea & 0x07FF]                                                   \
      : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF]                                \
+     : ea < 0x4000  ? PPU_ReadRegister(ea)                                            \
                     : (PUBLISH(), K6502_ReadIO(ea)))
 #define WR(addr, v)                                                                   \
     do {                                                                              \
