@@ -62,15 +62,16 @@ void K6502_Reset() {
 // with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
 // the count of the burst before the instruction; only an indexed read's page-crossing cycle
 // comes before its read. The access macros are expressions over the scratch locals `ea`,
-// `zp`, `lo`, `base_`; none is used twice within one expression.
+// `zp`, `lo`, `base_`, `fo_`; none is used twice within one expression.
 //
-// Instruction and operand bytes come straight from `code`, the 2 KB of memory that holds PC
-// (`code_page` = PC >> 11, -1 for none; 2 KB is the size of work RAM and its mirrors). Any call out of the loop may reach a board hook
-// that re-points a window, so PUBLISH drops the window and the next fetch looks it up again
-// from the bank globals.
+// Instruction and operand bytes come straight from `code`, the 2 KB of memory from address
+// `code_lo` that holds PC (2 KB is the size of work RAM and its mirrors); `code_lo` is
+// NO_CODE when there is none, which no PC reaches. Any call out of the loop may reach a board
+// hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
+// again from the bank globals.
 
 #define PUBLISH() \
-    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_page = -1)
+    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE)
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops.
@@ -95,11 +96,12 @@ void K6502_Reset() {
 #define PULL() (RAM[0x100 | ++sp])
 
 // The register pages have no window: a fetch there goes through the bus each time.
+constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
 #define REFILL() \
-    ((code = K6502_CodeWindow(pc)) != nullptr && (code_page = pc >> 11, true))
+    ((code = K6502_CodeWindow(pc)) != nullptr && (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
 #define FETCH()                                                                       \
-    (((pc >> 11) == code_page || REFILL()) ? code[pc++ & 0x07FF]                      \
-                                           : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+    (((fo_ = pc - code_lo) < 0x800u || REFILL()) ? (++pc, code[fo_])                  \
+                                                 : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
 #define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define PTR_ZP() (zp = FETCH(), static_cast<uint16_t>(RAM[zp] | (RAM[static_cast<uint8_t>(zp + 1)] << 8)))
@@ -242,7 +244,7 @@ void K6502_Step(uint16_t wClocks) {
     uint16_t clk = g_wPassedClocks;
 
     const uint8_t *code = nullptr;
-    int code_page = -1;
+    uint32_t code_lo = NO_CODE, fo_;
     uint16_t ea, base_;
     uint8_t zp, lo;
 
