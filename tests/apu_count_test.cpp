@@ -31,26 +31,37 @@ std::vector<int64_t> ChannelState() {
 std::array<uint8_t, 0x2000> g_rom;
 
 // One frame's writes: sound registers and $4015 at random times of the frame, periods often
-// short or over the sweep limit so channels fall silent part-way and miss later writes.
+// short or over the sweep limit so channels fall silent part-way and miss later writes, some
+// a sample or two apart (the triangle's start-up wait is three samples), and now and then a
+// sound reset before the frame, so that wait comes round again.
 struct Write {
     int32_t time;
     uint16_t addr;
     uint8_t value;
 };
 
+constexpr uint16_t kResetSound = 0;  // a Write with this address resets the sound unit
+
 std::vector<std::vector<Write>> RandomFrames(unsigned seed, int frames) {
     std::mt19937 rng(seed);
     std::vector<std::vector<Write>> out(frames);
     for (auto &frame : out) {
+        if (rng() % 5 == 0) frame.push_back({0, kResetSound, 0});
         int n = static_cast<int>(rng() % 24);
+        int32_t cluster = static_cast<int32_t>(rng() % (41 * 735));
         for (int i = 0; i < n; ++i) {
             Write w;
-            // Mostly within the frame's samples, some before the first and past the last.
-            w.time = static_cast<int32_t>(rng() % (41 * 760)) - 41 * 10;
+            // Mostly within the frame's samples, some before the first and past the last, a
+            // third close together.
+            if (rng() % 3 == 0)
+                w.time = cluster + static_cast<int32_t>(rng() % (41 * 4));
+            else
+                w.time = static_cast<int32_t>(rng() % (41 * 760)) - 41 * 10;
             uint32_t pick = rng() % 21;
             w.addr = static_cast<uint16_t>(pick == 20 ? 0x4015 : 0x4000 + pick);
             w.value = static_cast<uint8_t>(rng());
             if ((w.addr & 3) == 2 && rng() % 3 == 0) w.value &= 0x07;  // short periods
+            if (w.addr == 0x4008 && rng() % 2) w.value &= 0x7F;        // triangle counting
             frame.push_back(w);
         }
     }
@@ -70,6 +81,10 @@ std::vector<std::vector<int64_t>> Replay(const std::vector<std::vector<Write>> &
     std::vector<std::vector<int64_t>> states;
     for (const auto &frame : frames) {
         for (const Write &w : frame) {
+            if (w.addr == kResetSound) {
+                Ombrix_pAPUInit();
+                continue;
+            }
             // The time stamp is entertime minus the burst's cycle count.
             entertime = static_cast<uint16_t>(w.time > 0 ? w.time : 0);
             g_wPassedClocks = static_cast<uint16_t>(w.time > 0 ? 0 : -w.time);
@@ -111,13 +126,31 @@ ProgramRun RunProgram(const std::string &path, uint32_t frames, bool count_only)
 }  // namespace
 
 TEST(ApuCountOnly, RandomWritesLeaveTheSameState) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         auto frames = RandomFrames(seed, 30);
         auto sampled = Replay(frames, false);
         auto counted = Replay(frames, true);
         ASSERT_EQ(sampled.size(), counted.size());
         for (size_t f = 0; f < sampled.size(); ++f) ASSERT_EQ(sampled[f], counted[f]) << "frame " << f;
+    }
+}
+
+// The triangle's start-up wait ending just before, at or just after a write.
+TEST(ApuCountOnly, TriangleStartUpAroundWrites) {
+    for (int first = 0; first < 3; ++first) {
+        for (int k = 1; k <= 6; ++k) {
+            for (uint8_t hold : {0x00, 0x80}) {
+                SCOPED_TRACE(testing::Message() << first << " " << k << " " << int(hold));
+                std::vector<std::vector<Write>> frames = {
+                    {{41 * first, 0x4008, 0x05}, {41 * first, 0x400A, 0x40}, {41 * first, 0x400B, 0x08},
+                     {41 * first, 0x4015, 0x04}, {41 * (first + k), 0x4009, 0x00},
+                     {41 * (first + k + 1), 0x4008, static_cast<uint8_t>(hold | 0x02)}},
+                    {{41 * k, 0x4008, 0x03}},
+                    {}};
+                EXPECT_EQ(Replay(frames, false), Replay(frames, true));
+            }
+        }
     }
 }
 
