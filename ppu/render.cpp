@@ -304,9 +304,11 @@ static inline void PutSpriteRow(int x, uint64_t colours, const BgPalette &pal, u
 // Eight pixels from x: a sprite pixel shows where it is in front, or where the background is
 // the backdrop (bit 15); elsewhere the background stays.
 static inline void Composite8(uint16_t *line, int x) {
+    const __m128i flag = _mm_loadu_si128(reinterpret_cast<const __m128i *>(SpriteFlag + x));
+    // Groups without a sprite pixel are common between sprites; they change nothing.
+    if (!_mm_movemask_epi8(flag)) return;
     __m128i *line_at = reinterpret_cast<__m128i *>(line + x);
     const __m128i bg = _mm_loadu_si128(line_at);
-    const __m128i flag = _mm_loadu_si128(reinterpret_cast<const __m128i *>(SpriteFlag + x));
     const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i *>(SpriteColour + x));
     const __m128i front = _mm_srai_epi16(_mm_slli_epi16(flag, 1), 15);
     const __m128i behind_shows = _mm_and_si128(_mm_srai_epi16(flag, 15), _mm_srai_epi16(bg, 15));
