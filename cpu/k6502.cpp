@@ -100,13 +100,14 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define REFILL() \
     ((code = K6502_CodeWindow(pc)) != nullptr && (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
 #define FETCH()                                                                       \
-    (((fo_ = pc - code_lo) < 0x800u || REFILL()) ? (++pc, code[fo_])                  \
-                                                 : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+    (((fo_ = pc - code_lo) < 0x800u || REFILL())                                      \
+         ? (++pc, code[fo_])                                                          \
+         : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
 #define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
-#define PTR_ZP() (zp = FETCH(), static_cast<uint16_t>(RAM[zp] | (RAM[static_cast<uint8_t>(zp + 1)] << 8)))
-#define EA_IZX() \
-    (zp = static_cast<uint8_t>(FETCH() + x), static_cast<uint16_t>(RAM[zp] | (RAM[static_cast<uint8_t>(zp + 1)] << 8)))
+#define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
+#define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
+#define EA_IZX() (zp = static_cast<uint8_t>(FETCH() + x), ZP_WORD(zp))
 #define READ_INDEXED(base, index)                                                     \
     (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)),                     \
      clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))

@@ -71,9 +71,12 @@ static inline void LoadBgPalette(BgPalette &out, const uint16_t *pal) {
 
 // Eight colour numbers in 16-bit lanes to their host colours: three compares, no lookup.
 static inline __m128i Lookup8(__m128i v, const BgPalette &pal) {
-    __m128i px = _mm_xor_si128(pal.colour[0], _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(1)), pal.colour[1]));
-    px = _mm_xor_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(2)), pal.colour[2]));
-    return _mm_xor_si128(px, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(3)), pal.colour[3]));
+    const __m128i is1 = _mm_cmpeq_epi16(v, _mm_set1_epi16(1));
+    const __m128i is2 = _mm_cmpeq_epi16(v, _mm_set1_epi16(2));
+    const __m128i is3 = _mm_cmpeq_epi16(v, _mm_set1_epi16(3));
+    __m128i px = _mm_xor_si128(pal.colour[0], _mm_and_si128(is1, pal.colour[1]));
+    px = _mm_xor_si128(px, _mm_and_si128(is2, pal.colour[2]));
+    return _mm_xor_si128(px, _mm_and_si128(is3, pal.colour[3]));
 }
 
 static inline __m128i Widen8(uint64_t bytes) {
@@ -260,7 +263,8 @@ static void BuildSpriteLists() {
         int first = SpriteCopy[s * 4] + 1;
         int last = first + SpriteCopyHeight - 1;
         if (last >= NES_DISP_HEIGHT) last = NES_DISP_HEIGHT - 1;
-        for (int y = first; y <= last; ++y) SpriteLineList[y][SpriteLineCount[y]++] = static_cast<uint8_t>(s);
+        for (int y = first; y <= last; ++y)
+            SpriteLineList[y][SpriteLineCount[y]++] = static_cast<uint8_t>(s);
     }
 }
 
@@ -297,8 +301,9 @@ static inline void PutSpriteRow(int x, uint64_t colours, const BgPalette &pal, u
     const __m128i old_flag = _mm_loadu_si128(flag_at);
     _mm_storeu_si128(colour_at, _mm_or_si128(_mm_and_si128(clear, old_colour),
                                              _mm_andnot_si128(clear, col)));
+    const __m128i new_flag = _mm_set1_epi16(static_cast<short>(flag));
     _mm_storeu_si128(flag_at, _mm_or_si128(_mm_and_si128(clear, old_flag),
-                                           _mm_andnot_si128(clear, _mm_set1_epi16(static_cast<short>(flag)))));
+                                           _mm_andnot_si128(clear, new_flag)));
 }
 
 // Eight pixels from x: a sprite pixel shows where it is in front, or where the background is
@@ -313,7 +318,8 @@ static inline void Composite8(uint16_t *line, int x) {
     const __m128i front = _mm_srai_epi16(_mm_slli_epi16(flag, 1), 15);
     const __m128i behind_shows = _mm_and_si128(_mm_srai_epi16(flag, 15), _mm_srai_epi16(bg, 15));
     const __m128i show = _mm_or_si128(front, behind_shows);
-    _mm_storeu_si128(line_at, _mm_or_si128(_mm_and_si128(show, colour), _mm_andnot_si128(show, bg)));
+    _mm_storeu_si128(line_at,
+                     _mm_or_si128(_mm_and_si128(show, colour), _mm_andnot_si128(show, bg)));
 }
 #else
 static inline void PutSpriteRow(int x, uint64_t colours, const BgPalette &pal, uint16_t flag) {
