@@ -47,6 +47,24 @@ K6502_ALWAYS_INLINE inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData, Be
     }
 }
 
+// The program window of $8000-$FFFF that holds wAddr.
+inline const uint8_t *K6502_RomWindow(uint16_t wAddr) {
+    return wAddr < 0xC000 ? (wAddr < 0xA000 ? ROMBANK0 : ROMBANK1)
+                          : (wAddr < 0xE000 ? ROMBANK2 : ROMBANK3);
+}
+
+// The 2 KB of memory that processor reads of wAddr's 2 KB page come from, for fetching code
+// without the bus decode: byte wAddr & 0x7FF of the result is the byte read. Null for
+// $2000-$5FFF, whose reads have side effects. Valid until the next board hook runs: boards
+// re-point the windows.
+inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
+    if (wAddr < 0x2000) return RAM;
+    const uint16_t offset = wAddr & 0x1800;
+    if (wAddr >= 0x8000) return K6502_RomWindow(wAddr) + offset;
+    if (wAddr >= 0x6000) return (ROM_SRAM ? SRAM : SRAMBANK) + offset;
+    return nullptr;
+}
+
 inline uint8_t K6502_Read(uint16_t wAddr) { return K6502_ReadAt(wAddr, [] {}); }
 inline void K6502_Write(uint16_t wAddr, uint8_t byData) { K6502_WriteAt(wAddr, byData, [] {}); }
 

@@ -2,6 +2,7 @@
 #include "cpu/k6502.h"
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "ppu/ppu.h"
 
 namespace ombrix {
 
@@ -58,16 +59,61 @@ void K6502_Reset() {
     g_wPassedClocks = 0;
 }
 
-// The burst keeps every register in a local so the compiler can hold them in machine
-// registers across the byte stores into RAM; `publish` writes them back whenever control
-// leaves for an I/O handler (the sound unit time-stamps its writes with g_wPassedClocks).
-// Cycles are added after an instruction's accesses, so a store sees the count of the burst
-// before the instruction; only an indexed read's page-crossing cycle comes before its read.
+// The burst keeps every register in a plain local (no lambda or pointer ever refers to one),
+// so the compiler can hold them in machine registers across the whole loop; PUBLISH writes
+// them back whenever control leaves for an I/O handler (the sound unit time-stamps its writes
+// with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
+// the count of the burst before the instruction; only an indexed read's page-crossing cycle
+// comes before its read. The access macros are expressions over the scratch locals `ea`,
+// `zp`, `lo`, `base_`, `fo_`; none is used twice within one expression.
+//
+// Instruction and operand bytes come straight from `code`, the 2 KB of memory from address
+// `code_lo` that holds PC (2 KB is the size of work RAM and its mirrors); `code_lo` is
+// NO_CODE when there is none, which no PC reaches. Any call out of the loop may reach a board
+// hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
+// again from the bank globals.
 
-#define RD(addr) K6502_ReadAt(static_cast<uint16_t>(addr), publish)
-#define WR(addr, v) K6502_WriteAt(static_cast<uint16_t>(addr), (v), publish)
+#define PUBLISH() \
+    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE)
+
+// Picture-unit register reads reach no board hook and look at no processor state, so they
+// are made without publishing; games poll $2002 in tight loops.
+#define RD(addr)                                                                      \
+    (ea = static_cast<uint16_t>(addr),                                                \
+     ea < 0x2000 ? RAM[ea & 0x07FF]                                                   \
+     : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF]                                \
+     : ea < 0x4000  ? PPU_ReadRegister(ea)                                            \
+                    : (PUBLISH(), K6502_ReadIO(ea)))
+#define WR(addr, v)                                                                   \
+    do {                                                                              \
+        uint16_t w_ = static_cast<uint16_t>(addr);                                    \
+        uint8_t v_ = static_cast<uint8_t>(v);                                         \
+        if (w_ < 0x2000) {                                                            \
+            RAM[w_ & 0x07FF] = v_;                                                    \
+        } else {                                                                      \
+            PUBLISH();                                                                \
+            K6502_WriteIO(w_, v_);                                                    \
+        }                                                                             \
+    } while (0)
 #define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), --sp)
 #define PULL() (RAM[0x100 | ++sp])
+
+// The register pages have no window: a fetch there goes through the bus each time.
+constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
+#define REFILL() \
+    ((code = K6502_CodeWindow(pc)) != nullptr && (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
+#define FETCH()                                                                       \
+    (((fo_ = pc - code_lo) < 0x800u || REFILL())                                      \
+         ? (++pc, code[fo_])                                                          \
+         : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+#define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
+// The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
+#define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
+#define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
+#define EA_IZX() (zp = static_cast<uint8_t>(FETCH() + x), ZP_WORD(zp))
+#define READ_INDEXED(base, index)                                                     \
+    (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)),                     \
+     clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
 #define INTERRUPT(vector, pushed_flags)                  \
     do {                                                 \
@@ -82,15 +128,15 @@ void K6502_Reset() {
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
-#define IMM() fetch()
-#define ZP() RAM[fetch()]
-#define ZPX() RAM[static_cast<uint8_t>(fetch() + x)]
-#define ZPY() RAM[static_cast<uint8_t>(fetch() + y)]
-#define ABS() RD(fetch16())
-#define ABX() read_indexed(fetch16(), x)
-#define ABY() read_indexed(fetch16(), y)
-#define IZX() RD(ea_izx())
-#define IZY() read_indexed(ptr_zp(), y)
+#define IMM() FETCH()
+#define ZP() RAM[FETCH()]
+#define ZPX() RAM[static_cast<uint8_t>(FETCH() + x)]
+#define ZPY() RAM[static_cast<uint8_t>(FETCH() + y)]
+#define ABS() RD(FETCH16())
+#define ABX() READ_INDEXED(FETCH16(), x)
+#define ABY() READ_INDEXED(FETCH16(), y)
+#define IZX() RD(EA_IZX())
+#define IZY() READ_INDEXED(PTR_ZP(), y)
 
 #define SETNZ(v) (f = (f & 0x7D) | g_byTestTable[v])
 #define LDA(v) do { a = (v); SETNZ(a); } while (0)
@@ -166,7 +212,7 @@ void K6502_Reset() {
 #define BRANCH(cond)                                                        \
     do {                                                                    \
         if (cond) {                                                         \
-            int8_t off_ = static_cast<int8_t>(fetch());                     \
+            int8_t off_ = static_cast<int8_t>(FETCH());                     \
             uint16_t next_ = pc;                                            \
             pc = static_cast<uint16_t>(next_ + off_);                       \
             clk += ((pc ^ next_) & 0xFF00) ? 4 : 3;                         \
@@ -179,44 +225,32 @@ void K6502_Reset() {
 // Undocumented opcodes that step over their operand bytes without reading them.
 #define SKIP(bytes, cycles) do { pc += (bytes); clk += (cycles); } while (0)
 
+// Dispatch: with GNU C's labels as values each instruction ends by fetching the next opcode
+// and jumping straight to its code; elsewhere the same code is the cases of one switch.
+#if defined(__GNUC__) && !defined(OMBRIX_PORTABLE_DISPATCH)
+#define K6502_THREADED 1
+#define OPCODE(n) op_##n:
+#define OPCODE_OTHER op_other:
+#define NEXT                             \
+    do {                                 \
+        if (clk >= wClocks) goto done;   \
+        goto *kDispatch[FETCH()];        \
+    } while (0)
+#else
+#define OPCODE(n) case 0x##n:
+#define OPCODE_OTHER default:
+#define NEXT break
+#endif
+
 void K6502_Step(uint16_t wClocks) {
     uint16_t pc = PC;
     uint8_t sp = SP, f = F, a = A, x = X, y = Y;
     uint16_t clk = g_wPassedClocks;
 
-    auto publish = [&]() K6502_ALWAYS_INLINE {
-        PC = pc;
-        SP = sp;
-        F = f;
-        A = a;
-        X = x;
-        Y = y;
-        g_wPassedClocks = clk;
-    };
-    auto fetch = [&]() K6502_ALWAYS_INLINE -> uint8_t {
-        uint8_t v = RD(pc);
-        ++pc;
-        return v;
-    };
-    auto fetch16 = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t lo = fetch();
-        uint8_t hi = fetch();
-        return static_cast<uint16_t>(lo | (hi << 8));
-    };
-    // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
-    auto ptr_zp = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t n = fetch();
-        return static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>(n + 1)] << 8));
-    };
-    auto ea_izx = [&]() K6502_ALWAYS_INLINE -> uint16_t {
-        uint8_t n = static_cast<uint8_t>(fetch() + x);
-        return static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>(n + 1)] << 8));
-    };
-    auto read_indexed = [&](uint16_t base, uint8_t index) K6502_ALWAYS_INLINE -> uint8_t {
-        uint16_t ea = static_cast<uint16_t>(base + index);
-        if ((base ^ ea) & 0x100) ++clk;
-        return RD(ea);
-    };
+    const uint8_t *code = nullptr;
+    uint32_t code_lo = NO_CODE, fo_;
+    uint16_t ea, base_;
+    uint8_t zp, lo;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
@@ -227,154 +261,192 @@ void K6502_Step(uint16_t wClocks) {
         INTERRUPT(0xFFFE, f & ~FLAG_B);
     }
 
+#if defined(K6502_THREADED)
+    // One indirect jump per instruction, from the end of the one before.
+    static const void *const kDispatch[256] = {
+        &&op_00, &&op_01, &&op_other, &&op_other, &&op_04, &&op_05, &&op_06, &&op_other,
+        &&op_08, &&op_09, &&op_0A, &&op_other, &&op_0C, &&op_0D, &&op_0E, &&op_other,
+        &&op_10, &&op_11, &&op_other, &&op_other, &&op_14, &&op_15, &&op_16, &&op_other,
+        &&op_18, &&op_19, &&op_1A, &&op_other, &&op_1C, &&op_1D, &&op_1E, &&op_other,
+        &&op_20, &&op_21, &&op_other, &&op_other, &&op_24, &&op_25, &&op_26, &&op_other,
+        &&op_28, &&op_29, &&op_2A, &&op_other, &&op_2C, &&op_2D, &&op_2E, &&op_other,
+        &&op_30, &&op_31, &&op_other, &&op_other, &&op_34, &&op_35, &&op_36, &&op_other,
+        &&op_38, &&op_39, &&op_3A, &&op_other, &&op_3C, &&op_3D, &&op_3E, &&op_other,
+        &&op_40, &&op_41, &&op_other, &&op_other, &&op_44, &&op_45, &&op_46, &&op_other,
+        &&op_48, &&op_49, &&op_4A, &&op_other, &&op_4C, &&op_4D, &&op_4E, &&op_other,
+        &&op_50, &&op_51, &&op_other, &&op_other, &&op_54, &&op_55, &&op_56, &&op_other,
+        &&op_58, &&op_59, &&op_5A, &&op_other, &&op_5C, &&op_5D, &&op_5E, &&op_other,
+        &&op_60, &&op_61, &&op_other, &&op_other, &&op_64, &&op_65, &&op_66, &&op_other,
+        &&op_68, &&op_69, &&op_6A, &&op_other, &&op_6C, &&op_6D, &&op_6E, &&op_other,
+        &&op_70, &&op_71, &&op_other, &&op_other, &&op_74, &&op_75, &&op_76, &&op_other,
+        &&op_78, &&op_79, &&op_7A, &&op_other, &&op_7C, &&op_7D, &&op_7E, &&op_other,
+        &&op_80, &&op_81, &&op_82, &&op_other, &&op_84, &&op_85, &&op_86, &&op_other,
+        &&op_88, &&op_89, &&op_8A, &&op_other, &&op_8C, &&op_8D, &&op_8E, &&op_other,
+        &&op_90, &&op_91, &&op_other, &&op_other, &&op_94, &&op_95, &&op_96, &&op_other,
+        &&op_98, &&op_99, &&op_9A, &&op_other, &&op_other, &&op_9D, &&op_other, &&op_other,
+        &&op_A0, &&op_A1, &&op_A2, &&op_other, &&op_A4, &&op_A5, &&op_A6, &&op_other,
+        &&op_A8, &&op_A9, &&op_AA, &&op_other, &&op_AC, &&op_AD, &&op_AE, &&op_other,
+        &&op_B0, &&op_B1, &&op_other, &&op_other, &&op_B4, &&op_B5, &&op_B6, &&op_other,
+        &&op_B8, &&op_B9, &&op_BA, &&op_other, &&op_BC, &&op_BD, &&op_BE, &&op_other,
+        &&op_C0, &&op_C1, &&op_C2, &&op_other, &&op_C4, &&op_C5, &&op_C6, &&op_other,
+        &&op_C8, &&op_C9, &&op_CA, &&op_other, &&op_CC, &&op_CD, &&op_CE, &&op_other,
+        &&op_D0, &&op_D1, &&op_other, &&op_other, &&op_D4, &&op_D5, &&op_D6, &&op_other,
+        &&op_D8, &&op_D9, &&op_DA, &&op_other, &&op_DC, &&op_DD, &&op_DE, &&op_other,
+        &&op_E0, &&op_E1, &&op_E2, &&op_other, &&op_E4, &&op_E5, &&op_E6, &&op_other,
+        &&op_E8, &&op_E9, &&op_EA, &&op_other, &&op_EC, &&op_ED, &&op_EE, &&op_other,
+        &&op_F0, &&op_F1, &&op_other, &&op_other, &&op_F4, &&op_F5, &&op_F6, &&op_other,
+        &&op_F8, &&op_F9, &&op_FA, &&op_other, &&op_FC, &&op_FD, &&op_FE, &&op_other,
+    };
+    NEXT;
+#else
     while (clk < wClocks) {
-        uint8_t op = fetch();
-        switch (op) {
+        switch (FETCH()) {
+#endif
         // Loads.
-        case 0xA9: LDA(IMM()); clk += 2; break;
-        case 0xA5: LDA(ZP()); clk += 3; break;
-        case 0xB5: LDA(ZPX()); clk += 4; break;
-        case 0xAD: LDA(ABS()); clk += 4; break;
-        case 0xBD: LDA(ABX()); clk += 4; break;
-        case 0xB9: LDA(ABY()); clk += 4; break;
-        case 0xA1: LDA(IZX()); clk += 6; break;
-        case 0xB1: LDA(IZY()); clk += 5; break;
-        case 0xA2: LDX(IMM()); clk += 2; break;
-        case 0xA6: LDX(ZP()); clk += 3; break;
-        case 0xB6: LDX(ZPY()); clk += 4; break;
-        case 0xAE: LDX(ABS()); clk += 4; break;
-        case 0xBE: LDX(ABY()); clk += 4; break;
-        case 0xA0: LDY(IMM()); clk += 2; break;
-        case 0xA4: LDY(ZP()); clk += 3; break;
-        case 0xB4: LDY(ZPX()); clk += 4; break;
-        case 0xAC: LDY(ABS()); clk += 4; break;
-        case 0xBC: LDY(ABX()); clk += 4; break;
+        OPCODE(A9) LDA(IMM()); clk += 2; NEXT;
+        OPCODE(A5) LDA(ZP()); clk += 3; NEXT;
+        OPCODE(B5) LDA(ZPX()); clk += 4; NEXT;
+        OPCODE(AD) LDA(ABS()); clk += 4; NEXT;
+        OPCODE(BD) LDA(ABX()); clk += 4; NEXT;
+        OPCODE(B9) LDA(ABY()); clk += 4; NEXT;
+        OPCODE(A1) LDA(IZX()); clk += 6; NEXT;
+        OPCODE(B1) LDA(IZY()); clk += 5; NEXT;
+        OPCODE(A2) LDX(IMM()); clk += 2; NEXT;
+        OPCODE(A6) LDX(ZP()); clk += 3; NEXT;
+        OPCODE(B6) LDX(ZPY()); clk += 4; NEXT;
+        OPCODE(AE) LDX(ABS()); clk += 4; NEXT;
+        OPCODE(BE) LDX(ABY()); clk += 4; NEXT;
+        OPCODE(A0) LDY(IMM()); clk += 2; NEXT;
+        OPCODE(A4) LDY(ZP()); clk += 3; NEXT;
+        OPCODE(B4) LDY(ZPX()); clk += 4; NEXT;
+        OPCODE(AC) LDY(ABS()); clk += 4; NEXT;
+        OPCODE(BC) LDY(ABX()); clk += 4; NEXT;
 
         // Stores never read their target.
-        case 0x85: RAM[fetch()] = a; clk += 3; break;
-        case 0x95: RAM[static_cast<uint8_t>(fetch() + x)] = a; clk += 4; break;
-        case 0x8D: WR(fetch16(), a); clk += 4; break;
-        case 0x9D: WR(fetch16() + x, a); clk += 5; break;
-        case 0x99: WR(fetch16() + y, a); clk += 5; break;
-        case 0x81: WR(ea_izx(), a); clk += 6; break;
-        case 0x91: WR(ptr_zp() + y, a); clk += 6; break;
-        case 0x86: RAM[fetch()] = x; clk += 3; break;
-        case 0x96: RAM[static_cast<uint8_t>(fetch() + y)] = x; clk += 4; break;
-        case 0x8E: WR(fetch16(), x); clk += 4; break;
-        case 0x84: RAM[fetch()] = y; clk += 3; break;
-        case 0x94: RAM[static_cast<uint8_t>(fetch() + x)] = y; clk += 4; break;
-        case 0x8C: WR(fetch16(), y); clk += 4; break;
+        OPCODE(85) RAM[FETCH()] = a; clk += 3; NEXT;
+        OPCODE(95) RAM[static_cast<uint8_t>(FETCH() + x)] = a; clk += 4; NEXT;
+        OPCODE(8D) WR(FETCH16(), a); clk += 4; NEXT;
+        OPCODE(9D) WR(FETCH16() + x, a); clk += 5; NEXT;
+        OPCODE(99) WR(FETCH16() + y, a); clk += 5; NEXT;
+        OPCODE(81) WR(EA_IZX(), a); clk += 6; NEXT;
+        OPCODE(91) WR(PTR_ZP() + y, a); clk += 6; NEXT;
+        OPCODE(86) RAM[FETCH()] = x; clk += 3; NEXT;
+        OPCODE(96) RAM[static_cast<uint8_t>(FETCH() + y)] = x; clk += 4; NEXT;
+        OPCODE(8E) WR(FETCH16(), x); clk += 4; NEXT;
+        OPCODE(84) RAM[FETCH()] = y; clk += 3; NEXT;
+        OPCODE(94) RAM[static_cast<uint8_t>(FETCH() + x)] = y; clk += 4; NEXT;
+        OPCODE(8C) WR(FETCH16(), y); clk += 4; NEXT;
 
         // Logic and arithmetic.
-        case 0x09: ORA(IMM()); clk += 2; break;
-        case 0x05: ORA(ZP()); clk += 3; break;
-        case 0x15: ORA(ZPX()); clk += 4; break;
-        case 0x0D: ORA(ABS()); clk += 4; break;
-        case 0x1D: ORA(ABX()); clk += 4; break;
-        case 0x19: ORA(ABY()); clk += 4; break;
-        case 0x01: ORA(IZX()); clk += 6; break;
-        case 0x11: ORA(IZY()); clk += 5; break;
-        case 0x29: AND(IMM()); clk += 2; break;
-        case 0x25: AND(ZP()); clk += 3; break;
-        case 0x35: AND(ZPX()); clk += 4; break;
-        case 0x2D: AND(ABS()); clk += 4; break;
-        case 0x3D: AND(ABX()); clk += 4; break;
-        case 0x39: AND(ABY()); clk += 4; break;
-        case 0x21: AND(IZX()); clk += 6; break;
-        case 0x31: AND(IZY()); clk += 5; break;
-        case 0x49: EOR(IMM()); clk += 2; break;
-        case 0x45: EOR(ZP()); clk += 3; break;
-        case 0x55: EOR(ZPX()); clk += 4; break;
-        case 0x4D: EOR(ABS()); clk += 4; break;
-        case 0x5D: EOR(ABX()); clk += 4; break;
-        case 0x59: EOR(ABY()); clk += 4; break;
-        case 0x41: EOR(IZX()); clk += 6; break;
-        case 0x51: EOR(IZY()); clk += 5; break;
-        case 0x69: ADC(IMM()); clk += 2; break;
-        case 0x65: ADC(ZP()); clk += 3; break;
-        case 0x75: ADC(ZPX()); clk += 4; break;
-        case 0x6D: ADC(ABS()); clk += 4; break;
-        case 0x7D: ADC(ABX()); clk += 4; break;
-        case 0x79: ADC(ABY()); clk += 4; break;
-        case 0x61: ADC(IZX()); clk += 6; break;
-        case 0x71: ADC(IZY()); clk += 5; break;
-        case 0xE9: SBC(IMM()); clk += 2; break;
-        case 0xE5: SBC(ZP()); clk += 3; break;
-        case 0xF5: SBC(ZPX()); clk += 4; break;
-        case 0xED: SBC(ABS()); clk += 4; break;
-        case 0xFD: SBC(ABX()); clk += 4; break;
-        case 0xF9: SBC(ABY()); clk += 4; break;
-        case 0xE1: SBC(IZX()); clk += 6; break;
-        case 0xF1: SBC(IZY()); clk += 5; break;
+        OPCODE(09) ORA(IMM()); clk += 2; NEXT;
+        OPCODE(05) ORA(ZP()); clk += 3; NEXT;
+        OPCODE(15) ORA(ZPX()); clk += 4; NEXT;
+        OPCODE(0D) ORA(ABS()); clk += 4; NEXT;
+        OPCODE(1D) ORA(ABX()); clk += 4; NEXT;
+        OPCODE(19) ORA(ABY()); clk += 4; NEXT;
+        OPCODE(01) ORA(IZX()); clk += 6; NEXT;
+        OPCODE(11) ORA(IZY()); clk += 5; NEXT;
+        OPCODE(29) AND(IMM()); clk += 2; NEXT;
+        OPCODE(25) AND(ZP()); clk += 3; NEXT;
+        OPCODE(35) AND(ZPX()); clk += 4; NEXT;
+        OPCODE(2D) AND(ABS()); clk += 4; NEXT;
+        OPCODE(3D) AND(ABX()); clk += 4; NEXT;
+        OPCODE(39) AND(ABY()); clk += 4; NEXT;
+        OPCODE(21) AND(IZX()); clk += 6; NEXT;
+        OPCODE(31) AND(IZY()); clk += 5; NEXT;
+        OPCODE(49) EOR(IMM()); clk += 2; NEXT;
+        OPCODE(45) EOR(ZP()); clk += 3; NEXT;
+        OPCODE(55) EOR(ZPX()); clk += 4; NEXT;
+        OPCODE(4D) EOR(ABS()); clk += 4; NEXT;
+        OPCODE(5D) EOR(ABX()); clk += 4; NEXT;
+        OPCODE(59) EOR(ABY()); clk += 4; NEXT;
+        OPCODE(41) EOR(IZX()); clk += 6; NEXT;
+        OPCODE(51) EOR(IZY()); clk += 5; NEXT;
+        OPCODE(69) ADC(IMM()); clk += 2; NEXT;
+        OPCODE(65) ADC(ZP()); clk += 3; NEXT;
+        OPCODE(75) ADC(ZPX()); clk += 4; NEXT;
+        OPCODE(6D) ADC(ABS()); clk += 4; NEXT;
+        OPCODE(7D) ADC(ABX()); clk += 4; NEXT;
+        OPCODE(79) ADC(ABY()); clk += 4; NEXT;
+        OPCODE(61) ADC(IZX()); clk += 6; NEXT;
+        OPCODE(71) ADC(IZY()); clk += 5; NEXT;
+        OPCODE(E9) SBC(IMM()); clk += 2; NEXT;
+        OPCODE(E5) SBC(ZP()); clk += 3; NEXT;
+        OPCODE(F5) SBC(ZPX()); clk += 4; NEXT;
+        OPCODE(ED) SBC(ABS()); clk += 4; NEXT;
+        OPCODE(FD) SBC(ABX()); clk += 4; NEXT;
+        OPCODE(F9) SBC(ABY()); clk += 4; NEXT;
+        OPCODE(E1) SBC(IZX()); clk += 6; NEXT;
+        OPCODE(F1) SBC(IZY()); clk += 5; NEXT;
 
         // Comparisons and BIT.
-        case 0xC9: CMP(a, IMM()); clk += 2; break;
-        case 0xC5: CMP(a, ZP()); clk += 3; break;
-        case 0xD5: CMP(a, ZPX()); clk += 4; break;
-        case 0xCD: CMP(a, ABS()); clk += 4; break;
-        case 0xDD: CMP(a, ABX()); clk += 4; break;
-        case 0xD9: CMP(a, ABY()); clk += 4; break;
-        case 0xC1: CMP(a, IZX()); clk += 6; break;
-        case 0xD1: CMP(a, IZY()); clk += 5; break;
-        case 0xE0: CMP(x, IMM()); clk += 2; break;
-        case 0xE4: CMP(x, ZP()); clk += 3; break;
-        case 0xEC: CMP(x, ABS()); clk += 4; break;
-        case 0xC0: CMP(y, IMM()); clk += 2; break;
-        case 0xC4: CMP(y, ZP()); clk += 3; break;
-        case 0xCC: CMP(y, ABS()); clk += 4; break;
-        case 0x24: BIT(ZP()); clk += 3; break;
-        case 0x2C: BIT(ABS()); clk += 4; break;
+        OPCODE(C9) CMP(a, IMM()); clk += 2; NEXT;
+        OPCODE(C5) CMP(a, ZP()); clk += 3; NEXT;
+        OPCODE(D5) CMP(a, ZPX()); clk += 4; NEXT;
+        OPCODE(CD) CMP(a, ABS()); clk += 4; NEXT;
+        OPCODE(DD) CMP(a, ABX()); clk += 4; NEXT;
+        OPCODE(D9) CMP(a, ABY()); clk += 4; NEXT;
+        OPCODE(C1) CMP(a, IZX()); clk += 6; NEXT;
+        OPCODE(D1) CMP(a, IZY()); clk += 5; NEXT;
+        OPCODE(E0) CMP(x, IMM()); clk += 2; NEXT;
+        OPCODE(E4) CMP(x, ZP()); clk += 3; NEXT;
+        OPCODE(EC) CMP(x, ABS()); clk += 4; NEXT;
+        OPCODE(C0) CMP(y, IMM()); clk += 2; NEXT;
+        OPCODE(C4) CMP(y, ZP()); clk += 3; NEXT;
+        OPCODE(CC) CMP(y, ABS()); clk += 4; NEXT;
+        OPCODE(24) BIT(ZP()); clk += 3; NEXT;
+        OPCODE(2C) BIT(ABS()); clk += 4; NEXT;
 
         // Read-modify-write: one read, one write.
-        case 0x0A: ASL(a); clk += 2; break;
-        case 0x06: RMW_RAM(fetch(), ASL); clk += 5; break;
-        case 0x16: RMW_RAM(fetch() + x, ASL); clk += 6; break;
-        case 0x0E: RMW_BUS(fetch16(), ASL); clk += 6; break;
-        case 0x1E: RMW_BUS(fetch16() + x, ASL); clk += 7; break;
-        case 0x4A: LSR(a); clk += 2; break;
-        case 0x46: RMW_RAM(fetch(), LSR); clk += 5; break;
-        case 0x56: RMW_RAM(fetch() + x, LSR); clk += 6; break;
-        case 0x4E: RMW_BUS(fetch16(), LSR); clk += 6; break;
-        case 0x5E: RMW_BUS(fetch16() + x, LSR); clk += 7; break;
-        case 0x2A: ROL(a); clk += 2; break;
-        case 0x26: RMW_RAM(fetch(), ROL); clk += 5; break;
-        case 0x36: RMW_RAM(fetch() + x, ROL); clk += 6; break;
-        case 0x2E: RMW_BUS(fetch16(), ROL); clk += 6; break;
-        case 0x3E: RMW_BUS(fetch16() + x, ROL); clk += 7; break;
-        case 0x6A: ROR(a); clk += 2; break;
-        case 0x66: RMW_RAM(fetch(), ROR); clk += 5; break;
-        case 0x76: RMW_RAM(fetch() + x, ROR); clk += 6; break;
-        case 0x6E: RMW_BUS(fetch16(), ROR); clk += 6; break;
-        case 0x7E: RMW_BUS(fetch16() + x, ROR); clk += 7; break;
-        case 0xE6: RMW_RAM(fetch(), INC); clk += 5; break;
-        case 0xF6: RMW_RAM(fetch() + x, INC); clk += 6; break;
-        case 0xEE: RMW_BUS(fetch16(), INC); clk += 6; break;
-        case 0xFE: RMW_BUS(fetch16() + x, INC); clk += 7; break;
-        case 0xC6: RMW_RAM(fetch(), DEC); clk += 5; break;
-        case 0xD6: RMW_RAM(fetch() + x, DEC); clk += 6; break;
-        case 0xCE: RMW_BUS(fetch16(), DEC); clk += 6; break;
-        case 0xDE: RMW_BUS(fetch16() + x, DEC); clk += 7; break;
+        OPCODE(0A) ASL(a); clk += 2; NEXT;
+        OPCODE(06) RMW_RAM(FETCH(), ASL); clk += 5; NEXT;
+        OPCODE(16) RMW_RAM(FETCH() + x, ASL); clk += 6; NEXT;
+        OPCODE(0E) RMW_BUS(FETCH16(), ASL); clk += 6; NEXT;
+        OPCODE(1E) RMW_BUS(FETCH16() + x, ASL); clk += 7; NEXT;
+        OPCODE(4A) LSR(a); clk += 2; NEXT;
+        OPCODE(46) RMW_RAM(FETCH(), LSR); clk += 5; NEXT;
+        OPCODE(56) RMW_RAM(FETCH() + x, LSR); clk += 6; NEXT;
+        OPCODE(4E) RMW_BUS(FETCH16(), LSR); clk += 6; NEXT;
+        OPCODE(5E) RMW_BUS(FETCH16() + x, LSR); clk += 7; NEXT;
+        OPCODE(2A) ROL(a); clk += 2; NEXT;
+        OPCODE(26) RMW_RAM(FETCH(), ROL); clk += 5; NEXT;
+        OPCODE(36) RMW_RAM(FETCH() + x, ROL); clk += 6; NEXT;
+        OPCODE(2E) RMW_BUS(FETCH16(), ROL); clk += 6; NEXT;
+        OPCODE(3E) RMW_BUS(FETCH16() + x, ROL); clk += 7; NEXT;
+        OPCODE(6A) ROR(a); clk += 2; NEXT;
+        OPCODE(66) RMW_RAM(FETCH(), ROR); clk += 5; NEXT;
+        OPCODE(76) RMW_RAM(FETCH() + x, ROR); clk += 6; NEXT;
+        OPCODE(6E) RMW_BUS(FETCH16(), ROR); clk += 6; NEXT;
+        OPCODE(7E) RMW_BUS(FETCH16() + x, ROR); clk += 7; NEXT;
+        OPCODE(E6) RMW_RAM(FETCH(), INC); clk += 5; NEXT;
+        OPCODE(F6) RMW_RAM(FETCH() + x, INC); clk += 6; NEXT;
+        OPCODE(EE) RMW_BUS(FETCH16(), INC); clk += 6; NEXT;
+        OPCODE(FE) RMW_BUS(FETCH16() + x, INC); clk += 7; NEXT;
+        OPCODE(C6) RMW_RAM(FETCH(), DEC); clk += 5; NEXT;
+        OPCODE(D6) RMW_RAM(FETCH() + x, DEC); clk += 6; NEXT;
+        OPCODE(CE) RMW_BUS(FETCH16(), DEC); clk += 6; NEXT;
+        OPCODE(DE) RMW_BUS(FETCH16() + x, DEC); clk += 7; NEXT;
 
         // Register steps and transfers.
-        case 0xE8: INC(x); clk += 2; break;
-        case 0xC8: INC(y); clk += 2; break;
-        case 0xCA: DEC(x); clk += 2; break;
-        case 0x88: DEC(y); clk += 2; break;
-        case 0xAA: LDX(a); clk += 2; break;
-        case 0xA8: LDY(a); clk += 2; break;
-        case 0x8A: LDA(x); clk += 2; break;
-        case 0x98: LDA(y); clk += 2; break;
-        case 0xBA: LDX(sp); clk += 2; break;
-        case 0x9A: sp = x; clk += 2; break;
+        OPCODE(E8) INC(x); clk += 2; NEXT;
+        OPCODE(C8) INC(y); clk += 2; NEXT;
+        OPCODE(CA) DEC(x); clk += 2; NEXT;
+        OPCODE(88) DEC(y); clk += 2; NEXT;
+        OPCODE(AA) LDX(a); clk += 2; NEXT;
+        OPCODE(A8) LDY(a); clk += 2; NEXT;
+        OPCODE(8A) LDA(x); clk += 2; NEXT;
+        OPCODE(98) LDA(y); clk += 2; NEXT;
+        OPCODE(BA) LDX(sp); clk += 2; NEXT;
+        OPCODE(9A) sp = x; clk += 2; NEXT;
 
         // Flags. CLI takes an IRQ that was held back by I at once, inside this burst.
-        case 0x18: f &= ~FLAG_C; clk += 2; break;
-        case 0x38: f |= FLAG_C; clk += 2; break;
-        case 0xD8: f &= ~FLAG_D; clk += 2; break;
-        case 0xF8: f |= FLAG_D; clk += 2; break;
-        case 0xB8: f &= ~FLAG_V; clk += 2; break;
-        case 0x78: f |= FLAG_I; clk += 2; break;
-        case 0x58: {
+        OPCODE(18) f &= ~FLAG_C; clk += 2; NEXT;
+        OPCODE(38) f |= FLAG_C; clk += 2; NEXT;
+        OPCODE(D8) f &= ~FLAG_D; clk += 2; NEXT;
+        OPCODE(F8) f |= FLAG_D; clk += 2; NEXT;
+        OPCODE(B8) f &= ~FLAG_V; clk += 2; NEXT;
+        OPCODE(78) f |= FLAG_I; clk += 2; NEXT;
+        OPCODE(58) {
             bool was_masked = f & FLAG_I;
             f &= ~FLAG_I;
             if (was_masked && (IRQ_State != IRQ_Wiring || FrameIRQ_Request)) {
@@ -383,84 +455,93 @@ void K6502_Step(uint16_t wClocks) {
                 INTERRUPT(0xFFFE, f & ~FLAG_B);
             }
             clk += 2;
-            break;
+            NEXT;
         }
 
         // Stack. B is set in F itself by PHP, and PLP/RTI force R.
-        case 0x48: PUSH(a); clk += 3; break;
-        case 0x08: f |= FLAG_B; PUSH(f); clk += 3; break;
-        case 0x68: LDA(PULL()); clk += 4; break;
-        case 0x28: f = PULL() | FLAG_R; clk += 4; break;
+        OPCODE(48) PUSH(a); clk += 3; NEXT;
+        OPCODE(08) f |= FLAG_B; PUSH(f); clk += 3; NEXT;
+        OPCODE(68) LDA(PULL()); clk += 4; NEXT;
+        OPCODE(28) f = PULL() | FLAG_R; clk += 4; NEXT;
 
         // Jumps, calls and returns.
-        case 0x4C: pc = fetch16(); clk += 3; break;
-        case 0x6C: {
-            uint16_t p = fetch16();
-            uint8_t lo = RD(p);
+        OPCODE(4C) {
+            uint16_t target = FETCH16();
+            pc = target;
+            clk += 3;
+            NEXT;
+        }
+        OPCODE(6C) {
+            uint16_t p = FETCH16();
+            uint8_t low = RD(p);
             // The pointer's high byte does not carry: ($xxFF) wraps within its page.
             uint8_t hi = RD((p & 0xFF00) | ((p + 1) & 0x00FF));
-            pc = static_cast<uint16_t>(lo | (hi << 8));
+            pc = static_cast<uint16_t>(low | (hi << 8));
             clk += 5;
-            break;
+            NEXT;
         }
-        case 0x20: {
-            uint8_t lo = fetch();
+        OPCODE(20) {
+            uint8_t low = FETCH();
             uint8_t hi = RD(pc);
             PUSH(pc >> 8);
             PUSH(pc & 0xFF);
-            pc = static_cast<uint16_t>(lo | (hi << 8));
+            pc = static_cast<uint16_t>(low | (hi << 8));
             clk += 6;
-            break;
+            NEXT;
         }
-        case 0x60: {
-            uint8_t lo = PULL();
+        OPCODE(60) {
+            uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>((lo | (hi << 8)) + 1);
+            pc = static_cast<uint16_t>((low | (hi << 8)) + 1);
             clk += 6;
-            break;
+            NEXT;
         }
-        case 0x40: {
+        OPCODE(40) {
             f = PULL() | FLAG_R;
-            uint8_t lo = PULL();
+            uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>(lo | (hi << 8));
+            pc = static_cast<uint16_t>(low | (hi << 8));
             clk += 6;
-            break;
+            NEXT;
         }
-        case 0x00:
+        OPCODE(00)
             ++pc;
             f |= FLAG_B;
             INTERRUPT(0xFFFE, f);
-            break;
+            NEXT;
 
         // Branches.
-        case 0x10: BRANCH(!(f & FLAG_N)); break;
-        case 0x30: BRANCH(f & FLAG_N); break;
-        case 0x50: BRANCH(!(f & FLAG_V)); break;
-        case 0x70: BRANCH(f & FLAG_V); break;
-        case 0x90: BRANCH(!(f & FLAG_C)); break;
-        case 0xB0: BRANCH(f & FLAG_C); break;
-        case 0xD0: BRANCH(!(f & FLAG_Z)); break;
-        case 0xF0: BRANCH(f & FLAG_Z); break;
+        OPCODE(10) BRANCH(!(f & FLAG_N)); NEXT;
+        OPCODE(30) BRANCH(f & FLAG_N); NEXT;
+        OPCODE(50) BRANCH(!(f & FLAG_V)); NEXT;
+        OPCODE(70) BRANCH(f & FLAG_V); NEXT;
+        OPCODE(90) BRANCH(!(f & FLAG_C)); NEXT;
+        OPCODE(B0) BRANCH(f & FLAG_C); NEXT;
+        OPCODE(D0) BRANCH(!(f & FLAG_Z)); NEXT;
+        OPCODE(F0) BRANCH(f & FLAG_Z); NEXT;
 
-        case 0xEA: clk += 2; break;
+        OPCODE(EA) clk += 2; NEXT;
 
         // Undocumented no-operations with operands.
-        case 0x80: case 0x82: case 0x89: case 0xC2: case 0xE2: SKIP(1, 2); break;
-        case 0x04: case 0x44: case 0x64: SKIP(1, 3); break;
-        case 0x14: case 0x34: case 0x54: case 0x74: case 0xD4: case 0xF4: SKIP(1, 4); break;
-        case 0x0C: case 0x1C: case 0x3C: case 0x5C: case 0x7C: case 0xDC: case 0xFC:
+        OPCODE(80) OPCODE(82) OPCODE(89) OPCODE(C2) OPCODE(E2) SKIP(1, 2); NEXT;
+        OPCODE(04) OPCODE(44) OPCODE(64) SKIP(1, 3); NEXT;
+        OPCODE(14) OPCODE(34) OPCODE(54) OPCODE(74) OPCODE(D4) OPCODE(F4) SKIP(1, 4); NEXT;
+        OPCODE(0C) OPCODE(1C) OPCODE(3C) OPCODE(5C) OPCODE(7C) OPCODE(DC) OPCODE(FC)
             SKIP(2, 4);
-            break;
-        case 0x1A: case 0x3A: case 0x5A: case 0x7A: case 0xDA: case 0xFA: SKIP(0, 2); break;
+            NEXT;
+        OPCODE(1A) OPCODE(3A) OPCODE(5A) OPCODE(7A) OPCODE(DA) OPCODE(FA) SKIP(0, 2); NEXT;
 
         // Every other undocumented opcode: one byte, two cycles, nothing else.
-        default: clk += 2; break;
+        OPCODE_OTHER clk += 2; NEXT;
+#if defined(K6502_THREADED)
+done:
+#else
         }
     }
+#endif
 
     clk -= wClocks;
-    publish();
+    PUBLISH();
 }
 
 }  // namespace ombrix

@@ -22,6 +22,7 @@ void Headless_Reset() {
     Headless.input.clear();
     Headless.audio.clear();
     Headless.capture_audio = false;
+    Headless.capture_frame = true;
     Headless.sound_opened = false;
     std::fill(std::begin(Headless.frame), std::end(Headless.frame), HEADLESS_BLANK);
     Headless.on_vblank = nullptr;
@@ -57,9 +58,11 @@ int Ombrix_Menu() {
 }
 
 void Ombrix_LoadFrame() {
-    for (int i = 0; i < 256 * 240; ++i) {
-        unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
-        Headless.frame[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
+    if (Headless.capture_frame) {
+        for (int i = 0; i < 256 * 240; ++i) {
+            unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
+            Headless.frame[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
+        }
     }
     Headless.frames_presented++;
 }

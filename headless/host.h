@@ -20,6 +20,7 @@ struct Headless_State {
     std::vector<Headless_InputStep> input;
     std::vector<uint8_t> audio;     // every mixed sample, when capture_audio is set
     bool capture_audio = false;
+    bool capture_frame = true;      // copy each presented frame into `frame`
     bool sound_opened = false;
     // The last presented frame, as colour numbers, HEADLESS_BLANK where the renderer blanked.
     uint16_t frame[256 * 240] = {};

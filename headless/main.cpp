@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "cpu/k6502.h"
 #include "headless/host.h"
+#include "sound/apu.h"
 
 using namespace ombrix;
 
@@ -136,6 +137,10 @@ int main(int argc, char **argv) {
     Headless_InitPalette();
     Headless.frames_wanted = opt.frames;
     Headless.capture_audio = !opt.audio.empty();
+    // Pictures and samples nobody asked for are not made; the program sees no difference.
+    Headless.capture_frame = !opt.screenshot.empty();
+    // A state to be saved carries the channels' phases, so then the sound is made in full.
+    ApuCountOnly = (Headless.capture_audio || !opt.save_state.empty()) ? 0 : 1;
     if (!opt.input.empty()) {
         std::string text, error;
         if (!ReadScript(opt.input, text, error)) {

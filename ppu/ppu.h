@@ -51,7 +51,8 @@ extern const uint8_t PPU_MirrorTable[6][4];
 // For each pattern page, the bank pointer its decoded copy in ChrBuf was made from.
 extern uint8_t *pbyPrevBank[8];
 
-// Register window $2000-$3FFF, register number = address & 7.
+// Register window $2000-$3FFF, register number = address & 7. A read reaches no board hook
+// and uses no processor state: the interpreter calls it without storing its registers first.
 uint8_t PPU_ReadRegister(uint16_t wAddr);
 void PPU_WriteRegister(uint16_t wAddr, uint8_t byData);
 

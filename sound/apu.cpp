@@ -12,6 +12,7 @@ uint16_t entertime;
 uint8_t ApuCtrl;
 uint8_t ApuCtrlNew;
 int32_t APU_Mute;
+int32_t ApuCountOnly;
 uint8_t wave_buffers[5][APU_SAMPLES_MAX];
 
 // Only row 2 is ever used; the slower rows are the same clocks scaled to their sample rate.
@@ -129,7 +130,23 @@ void Ombrix_pAPUInit() {
     cur_event = 0;
 }
 
+// A frame without samples, for a host that takes none.
+static void ApuCountFrames() {
+    ApuCountingWave1();
+    ApuCountingWave2();
+    ApuCountingWave3();
+    ApuCountingWave4();
+    ApuCountingWave5();
+    ApuCtrl = ApuCtrlNew;
+    entertime = g_wPassedClocks;
+    cur_event = 0;
+}
+
 void Ombrix_pAPUVsync() {
+    if (ApuCountOnly) {
+        ApuCountFrames();
+        return;
+    }
     ApuRenderingWave1();
     ApuRenderingWave2();
     ApuRenderingWave3();

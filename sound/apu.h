@@ -33,6 +33,9 @@ void ApuWriteC5d(uint16_t wAddr, uint8_t byData);
 
 // Non-zero switches the sound off.
 extern int32_t APU_Mute;
+// Non-zero when the host wants no samples: the sound frame then only advances what the
+// program can read back (registers, length counters, the $4015 status) and outputs nothing.
+extern int32_t ApuCountOnly;
 
 // One recorded register write. Types 0x00-0x13 are $4000-$4013, APU_EVENT_CONTROL is $4015.
 struct ApuEvent {
@@ -109,6 +112,12 @@ void ApuRenderingWave2();
 void ApuRenderingWave3();
 void ApuRenderingWave4();
 void ApuRenderingWave5();
+// The same frames without samples, for a host that outputs none (ApuCountOnly).
+void ApuCountingWave1();
+void ApuCountingWave2();
+void ApuCountingWave3();
+void ApuCountingWave4();
+void ApuCountingWave5();
 int32_t ApuWriteWave1(int32_t cycles, int32_t start);
 int32_t ApuWriteWave2(int32_t cycles, int32_t start);
 int32_t ApuWriteWave3(int32_t cycles, int32_t start);

@@ -40,6 +40,25 @@ inline void ApuRenderFrame(uint8_t *out, Scan scan, Sample sample) {
     }
 }
 
+// The same frame for a host that takes no samples: every event reaches the channel at the
+// same sample as in ApuRenderFrame and the channel falls silent at the same point, so its
+// registers and counters end as they would, but no sample is made. For channels whose
+// silence test (live) changes only with their events, so only the samples that apply an
+// event are visited.
+template <typename Scan, typename Live>
+inline void ApuCountFrame(Scan scan, Live live) {
+    ApuCtrlNew = ApuCtrl;
+    const int32_t per = static_cast<int32_t>(ApuCyclesPerSample);
+    const int32_t samples = static_cast<int32_t>(ApuSamplesPerSync);
+    int32_t next = 0;
+    for (int32_t i = 0; i < samples;) {
+        next = scan((i + 1) * per, next);
+        if (!live() || next >= cur_event) return;
+        // The first sample whose scan reaches the next event (always a later one).
+        i = ApuEventQueue[next].time / per;
+    }
+}
+
 // The period the pulse and triangle channels take from registers c and d.
 inline uint32_t ApuPeriod(uint8_t c, uint8_t d) { return (d & 7u) * 256u + c; }
 

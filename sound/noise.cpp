@@ -75,6 +75,11 @@ void ApuRenderingWave4() {
     if (ApuC4Atl && !(ApuC4a & 0x20)) --ApuC4Atl;
 }
 
+void ApuCountingWave4() {
+    ApuCountFrame(ApuWriteWave4, [] { return true; });
+    if (ApuC4Atl && !(ApuC4a & 0x20)) --ApuC4Atl;
+}
+
 void ApuResetNoise() {
     ApuC4a = ApuC4b = ApuC4c = ApuC4d = 0;
     ApuC4Sr = ApuC4Skip = ApuC4Index = 0;

@@ -83,6 +83,12 @@ void PulseRender(Pulse &p) {
     if (p.atl) --p.atl;
 }
 
+void PulseCount(Pulse &p) {
+    ApuCountFrame([&p](int32_t cycles, int32_t next) { return PulseScan(p, cycles, next); },
+                  [&p] { return PulseInRange(p); });
+    if (p.atl) --p.atl;
+}
+
 void PulseReset(Pulse &p) {
     p.a = p.b = p.c = p.d = 0;
     p.wave = pulse_50;
@@ -96,6 +102,8 @@ int32_t ApuWriteWave1(int32_t cycles, int32_t start) { return PulseScan(pulse1, 
 int32_t ApuWriteWave2(int32_t cycles, int32_t start) { return PulseScan(pulse2, cycles, start); }
 void ApuRenderingWave1() { PulseRender(pulse1); }
 void ApuRenderingWave2() { PulseRender(pulse2); }
+void ApuCountingWave1() { PulseCount(pulse1); }
+void ApuCountingWave2() { PulseCount(pulse2); }
 
 void ApuResetPulses() {
     PulseReset(pulse1);

@@ -72,6 +72,24 @@ bool TriangleSample(uint8_t &out) {
     return true;
 }
 
+// What `samples` calls of TriangleCounters do while no register changes: the start-up wait
+// takes its samples first (the one that ends it counts nothing), the counters the rest.
+void TriangleCounterSteps(int32_t samples) {
+    const bool hold = ApuC3a & 0x80;
+    if (!ApuC3CounterStarted) {
+        if (hold || !ApuC3WriteLatency) return;
+        if (samples < ApuC3WriteLatency) {
+            ApuC3WriteLatency = static_cast<uint8_t>(ApuC3WriteLatency - samples);
+            return;
+        }
+        samples -= ApuC3WriteLatency;
+        ApuC3WriteLatency = 0;
+        ApuC3CounterStarted = 1;
+    }
+    if (!hold) ApuC3Atl = samples >= ApuC3Atl ? 0 : static_cast<uint8_t>(ApuC3Atl - samples);
+    ApuC3Llc = samples >= ApuC3Llc ? 0 : ApuC3Llc - samples;
+}
+
 }  // namespace
 
 int32_t ApuWriteWave3(int32_t cycles, int32_t start) {
@@ -79,6 +97,23 @@ int32_t ApuWriteWave3(int32_t cycles, int32_t start) {
 }
 
 void ApuRenderingWave3() { ApuRenderFrame(wave_buffers[2], ApuWriteWave3, TriangleSample); }
+// A frame without samples, from event to event: between two events the registers stay, so
+// the short-period stop is tested once and the counters step in one go.
+void ApuCountingWave3() {
+    ApuCtrlNew = ApuCtrl;
+    const int32_t per = static_cast<int32_t>(ApuCyclesPerSample);
+    const int32_t samples = static_cast<int32_t>(ApuSamplesPerSync);
+    int32_t next = 0;
+    for (int32_t i = 0; i < samples;) {
+        next = ApuWriteWave3((i + 1) * per, next);
+        if (ApuPeriod(ApuC3c, ApuC3d) < 8) return;
+        // The next event is applied by the scan of sample `until` (always a later one).
+        int32_t until = next < cur_event ? ApuEventQueue[next].time / per : samples;
+        if (until > samples) until = samples;
+        TriangleCounterSteps(until - i);
+        i = until;
+    }
+}
 
 // The phase and its step are left as they are.
 void ApuResetTriangle() {

@@ -660,3 +660,67 @@ TEST_F(Cpu, EveryOpcodeCostsAndAccessesAsTheDatasheetSays) {
 }
 
 }  // namespace
+
+// Code is fetched from the memory behind PC as it is at each fetch: a board hook reached by
+// an access re-points a window under the running code, and the very next instruction comes
+// from the new page; code in RAM sees its own stores; register pages are read byte by byte.
+uint8_t g_alt[0x2000];
+uint8_t *g_alt_target;
+int g_io_reads;
+static void RepointWrite(uint16_t, uint8_t) { ROMBANK0 = g_alt; }
+static void RepointSram(uint16_t, uint8_t) { SRAMBANK = g_alt; }
+static uint8_t RepointRead(uint16_t) {
+    ROMBANK0 = g_alt;
+    return 0;
+}
+// Code in the register pages: LDA #$77 from $4020 on, then NOPs.
+static uint8_t CodeFromIo(uint16_t a) {
+    ++g_io_reads;
+    return a == 0x4020 ? 0xA9 : a == 0x4021 ? 0x77 : 0xEA;
+}
+
+TEST_F(Cpu, CodeFollowsWindowsRepointedByHooks) {
+    struct Case {
+        const char *name;
+        uint16_t start;
+        std::vector<uint8_t> code;  // at start, in the current window
+        int expect_a;
+        uint16_t cycles;  // the program and the LDA after it
+    };
+    // Each program ends with LDA #$11 at the same place; the other page has LDA #$22 there.
+    const Case cases[] = {
+        {"write to $8000", 0x8000, {0x8D, 0x00, 0x80}, 0x22, 6},
+        {"read of $4100", 0x8000, {0xAD, 0x00, 0x41}, 0x22, 6},
+        {"write to $6000", 0x6000, {0x8D, 0x00, 0x60}, 0x22, 6},
+        {"RAM sees its store", 0x0300, {0xA9, 0x5A, 0x8D, 0x06, 0x03}, 0x5A, 8},
+        {"RAM mirror", 0x0B00, {0xA9, 0x5A, 0x8D, 0x06, 0x03}, 0x5A, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        MapperWrite = RepointWrite;
+        MapperSram = RepointSram;
+        MapperReadApu = RepointRead;
+        std::memset(g_alt, 0xEA, sizeof g_alt);
+        uint8_t *page = c.start >= 0x8000 ? g_prg : c.start >= 0x6000 ? SRAMBANK : RAM;
+        int at = c.start & (c.start >= 0x6000 ? 0x1FFF : 0x7FF);
+        for (size_t i = 0; i < c.code.size(); ++i) page[at + i] = g_alt[at + i] = c.code[i];
+        int next = at + static_cast<int>(c.code.size());
+        page[next] = g_alt[next] = 0xA9;  // LDA #
+        page[next + 1] = 0x11;
+        g_alt[next + 1] = 0x22;
+        PC = c.start;
+        K6502_Step(c.cycles);
+        EXPECT_EQ(A, c.expect_a);
+        EXPECT_EQ(PC, c.start + c.code.size() + 2);
+    }
+
+    SetUp();
+    MapperReadApu = CodeFromIo;
+    g_io_reads = 0;
+    PC = 0x4020;
+    K6502_Step(6);  // LDA #$77, NOP, NOP
+    EXPECT_EQ(A, 0x77);
+    EXPECT_EQ(g_io_reads, 4);
+    EXPECT_EQ(PC, 0x4024);
+}

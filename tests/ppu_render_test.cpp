@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 #include "core/state.h"
+#include "cpu/bus.h"
 #include "headless/host.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
@@ -546,3 +547,65 @@ TEST_F(PpuRender, SpriteZeroHitPrediction) {
 }
 
 }  // namespace
+
+// The sprites of a line follow the sprite memory and the sprite controls as they are when the
+// line is drawn, whoever changed them since the line before.
+TEST_F(PpuRender, SpritesFollowEveryWriterBetweenLines) {
+    FillRandom(21);
+    Control(0x00, 0x1E);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 0x800; ++i) RAM[i] = static_cast<uint8_t>(rng());
+    for (int y = 0; y < 240; ++y) {
+        SCOPED_TRACE(testing::Message() << "line " << y << " change " << y % 6);
+        switch (y % 6) {
+            case 0:  // sprite DMA from a RAM page
+                K6502_Write(0x4014, static_cast<uint8_t>(rng() % 8));
+                break;
+            case 1:  // a few $2004 writes from a random address
+                PPU_WriteRegister(0x2003, static_cast<uint8_t>(rng()));
+                for (int k = 0; k < 5; ++k) PPU_WriteRegister(0x2004, static_cast<uint8_t>(rng()));
+                break;
+            case 2:  // a sprite moved onto this line by a direct store (a restored state, say)
+                SPRRAM[(rng() % 64) * 4] = static_cast<uint8_t>(y - 1 - rng() % 4);
+                break;
+            case 3:  // 8 x 16 sprites on and off
+                Control(PPU_R0 ^ 0x20, 0x1E);
+                break;
+            case 4:  // the 8 x 8 pattern table
+                Control(PPU_R0 ^ 0x08, 0x1E);
+                break;
+            default:  // nothing changes
+                break;
+        }
+        Draw(y);
+        ASSERT_EQ(Drawn(y), RefLine(y));
+    }
+}
+
+// A board hook that re-points the name table between the two columns of an attribute pair:
+// the second column takes its palette from the new table.
+uint8_t g_other_table[0x400];
+static void SwapTableOnFirstSlot(uint16_t) {
+    if (PPUBANK[8] != g_other_table) PPUBANK[8] = g_other_table;
+}
+
+TEST_F(PpuRender, TableRepointedMidPairGivesTheNewAttribute) {
+    FillRandom(22);
+    std::memcpy(g_other_table, PPUBANK[8], sizeof g_other_table);
+    for (int i = 0x3C0; i < 0x400; ++i) g_other_table[i] = static_cast<uint8_t>(~PPUBANK[8][i]);
+    uint8_t *original = PPUBANK[8];
+    Control(0x00, 0x0A);
+    Scroll(2 * 8, 0);  // the line starts on column 2, the first of a pair
+    for (int y : {0, 17}) {
+        PPUBANK[8] = original;
+        MapperPPU = SwapTableOnFirstSlot;
+        Draw(y);
+        MapperPPU = Map0_PPU;
+        std::vector<uint16_t> after = RefLine(y);  // PPUBANK[8] is the other table now
+        PPUBANK[8] = original;
+        std::vector<uint16_t> before = RefLine(y);
+        std::vector<uint16_t> drawn = Drawn(y);
+        for (int x = 0; x < 256; ++x) ASSERT_EQ(drawn[x], x < 8 ? before[x] : after[x]) << "x " << x;
+        ASSERT_NE(before, after);
+    }
+}

@@ -473,6 +473,11 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         // The hosts' output filter: each stream starts afresh from its first sample, as the
         // sound does after a state is loaded.
         "Output_LastIn", "Output_Level", "Output_Primed",
+        // The renderer's caches, rebuilt from the listed state when they differ from it (the
+        // per-line sprite lists, the wide palettes, the line buffer), and the headless host's
+        // count-only sound option.
+        "BgLine", "Palettes", "PalettesMade", "PalettesMadeFrom", "SpriteColour", "SpriteCopy",
+        "SpriteCopyHeight", "SpriteFlag", "SpriteLineCount", "SpriteLineList", "ApuCountOnly",
         // The list itself and the last message of a save or load.
         "BoardEntries", "BoardEntryCount", "g_message",
     };

@@ -55,9 +55,10 @@ hold() { xdotool keydown --window "$WINDOW" "$1"; sleep "$2"; xdotool keyup --wi
 
 # Pixels that differ between two screenshots inside a region (WxH+X+Y).
 differ() { compare -metric AE -extract "$3" "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
-# Title, power-on count and help, still while the game runs: the picture's top 140 rows. Full
-# screen on 640x480 shows the 264x248 surface at scale 1, centred at (188, 116).
-TOP=256x140+188+116
+# Title, power-on count and help, still while the game runs: the picture's top 76 rows, above
+# the split where the stars scroll. Full screen on 640x480 shows the 264x248 surface at scale
+# 1, centred at (188, 116).
+TOP=256x76+188+116
 
 # Move away from the start position first, so the saved picture is not the power-on one.
 # The stars and hills scroll on in real time, so only what stands still is compared: the
