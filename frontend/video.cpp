@@ -16,6 +16,8 @@ void Ombrix_LoadFrame() {
         }
         SDL_UnlockSurface(screen);
     }
+    // Over the copy, so the messages never reach the emulated frame or a screenshot.
+    Overlay_Draw(screen, 0, 0, NES_DISP_WIDTH);
     SDL_Flip(screen);
 }
 
