@@ -114,6 +114,7 @@ int Ombrix_ReadRom(const char *pszFileName) {
     if (std::ferror(file.get()))
         return Refuse("%s: can't read it (%s).", pszFileName, std::strerror(errno));
     std::memcpy(&NesHeader, header, sizeof header);
+    if (total == 0) return Refuse("%s is empty.", pszFileName);
     if (total >= sizeof kZipSignature && std::memcmp(header, kZipSignature, 4) == 0)
         return Refuse("%s is a zip archive; archives are not supported: unpack the .nes image "
                       "from it first.", pszFileName);
