@@ -27,6 +27,8 @@ void Input_Reset();
 // True while the player has paused the game (p) / holds fast-forward (Tab).
 bool Input_Paused();
 bool Input_FastForward();
+// False for a frame that need not be shown (fast-forward shows about 60 a second).
+bool Input_PresentFrame();
 
 // Needs a text; shows it over the picture for two seconds (printf-style format).
 void Overlay_Show(const char *format, ...);

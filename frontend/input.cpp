@@ -214,6 +214,16 @@ void Input_Reset() {
 bool Input_Paused() { return g_paused; }
 bool Input_FastForward() { return g_fast; }
 
+bool Input_PresentFrame() {
+    // Showing a frame costs far more than emulating one: while fast-forwarding, one frame
+    // per 1/60 s of real time is enough for the eye and leaves the rest to the emulation.
+    static Uint32 last_shown;
+    Uint32 now = SDL_GetTicks();
+    if (g_fast && !g_paused && now - last_shown < 16) return false;
+    last_shown = now;
+    return true;
+}
+
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     poll_event();
     // Paused: the game waits here at vertical blank, the window keeps answering and showing

@@ -6,6 +6,7 @@
 namespace ombrix {
 
 void Ombrix_LoadFrame() {
+    if (!Input_PresentFrame()) return;
     // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
     if (SDL_LockSurface(screen) == 0) {
         uint8_t *pixels = static_cast<uint8_t *>(screen->pixels);
