@@ -105,16 +105,16 @@ shot "$WORK/resumed1.png"; sleep 0.5; shot "$WORK/resumed2.png"
 [ "$(differing "$WORK/resumed1.png" "$WORK/resumed2.png")" != 0 ] && pass "p again resumes" ||
     fail "the game did not resume"
 
-# --- A tap shorter than a frame still reaches the game: five taps of Right, two pixels each.
+# --- A tap shorter than a frame still reaches the game: eight taps of Right, two pixels each.
 before=$(ship_x "$WORK/resumed2.png")
-for _ in 1 2 3 4 5; do
+for _ in 1 2 3 4 5 6 7 8; do
     xdotool keydown --window "$WINDOW" Right sleep 0.001 keyup --window "$WINDOW" Right
     sleep 0.2
 done
 shot "$WORK/tapped.png"
 after=$(ship_x "$WORK/tapped.png")
-[ "$((after - before))" = 10 ] && pass "five 1 ms taps moved the ship 10 pixels" ||
-    fail "five 1 ms taps moved the ship from x $before to x $after, not 10 pixels"
+[ "$((after - before))" = 16 ] && pass "eight 1 ms taps moved the ship 16 pixels" ||
+    fail "eight 1 ms taps moved the ship from x $before to x $after, not 16 pixels"
 
 # --- Fast-forward: Tab held with Right for 0.4 s takes the ship to its right limit (x 232),
 # 96 frames away, which takes 1.6 s at the console's speed.
