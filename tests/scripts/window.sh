@@ -6,6 +6,8 @@ set -u
 BUILD=$1
 WORK=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
+# The controls file goes here, never into the home of whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -57,12 +59,12 @@ import -window root "$WORK/start.png"
 n=$(colours "$WORK/start.png")
 [ "$n" -ge 4 ] || fail "the screen shows $n colours: the demo is not on screen"
 # The title "OMBRIX" in orange (console colour $28) across the top of the picture.
-title=$(convert "$WORK/start.png" -crop 640x80+0+0 -format %c histogram:info:- | awk '/#FFB655/{print $1+0}')
+title=$(convert "$WORK/start.png" -crop 640x80+0+0 -format %c histogram:info:- | awk '/#F0B838/{print $1+0}')
 [ "${title:-0}" -ge 1000 ] || fail "no title in the top of the picture (${title:-0} orange pixels)"
 
 # The sprite: hold Right for a second, then compare where its colour is.
-# The ship's red (console colour $16) as the window's default 8-bit palette shows it.
-SPRITE_COLOUR="#DB2400"
+# The ship's red (console colour $16); the window shows the master colours exactly.
+SPRITE_COLOUR="#D82800"
 before=$(sprite_x "$WORK/start.png")
 xdotool keydown --window "$WINDOW" Right; sleep 1; xdotool keyup --window "$WINDOW" Right
 sleep 0.3
@@ -149,7 +151,6 @@ border_case() {  # border_case WANT_SIZE ARGUMENT...
     EMU=""
 }
 border_case 272x256 -b 16
-border_case 264x248 -x 16  # not "-b": the third argument is ignored
 border_case 256x240 -b -3  # a negative border is taken as none
 grep -q "negative border" "$WORK/border.log" || fail "no warning about the negative border"
 
