@@ -124,7 +124,10 @@ void KeyDown(const SDL_keysym &key) {
         case SDLK_RETURN:
             if (key.mod & (KMOD_LALT | KMOD_RALT)) SDL_WM_ToggleFullScreen(screen);
             break;
-        case SDLK_c: PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1; break;
+        case SDLK_c:
+            PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1;
+            Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden" : "Top and bottom lines shown");
+            break;
         case SDLK_m: ToggleMute(); break;
         case SDLK_p:
             g_paused = !g_paused;
