@@ -178,9 +178,8 @@ static void DecodeHeader() {
     ROM_FourScr = flags6 & 8;
 }
 
-int Ombrix_Reset() {
-    DecodeHeader();
-    Ombrix_MemorySet(RAM, 0, sizeof RAM);
+// Everything a reset does after the header is decoded, except clearing work RAM.
+static int ResetConsole() {
     ChrBufUpdate = 0xFF;
     FrameSkip = 0;
     FrameCnt = 0;
@@ -192,6 +191,18 @@ int Ombrix_Reset() {
     Ombrix_SetupPPU();
     Ombrix_pAPUInit();
     return Ombrix_SelectMapper();
+}
+
+int Ombrix_Reset() {
+    DecodeHeader();
+    Ombrix_MemorySet(RAM, 0, sizeof RAM);
+    return ResetConsole();
+}
+
+int Ombrix_SoftReset() {
+    // The reset button: work RAM and cartridge RAM hold what the game left there, and the
+    // board keeps what its init does not set (a multicart's game choice).
+    return ResetConsole();
 }
 
 bool Ombrix_BoardSupported() {

@@ -42,8 +42,8 @@ void Ombrix_Main() {
 static void RunHitLine() {
     uint16_t split = static_cast<uint16_t>((SPRRAM[3] * STEP_PER_SCANLINE) >> 8);
     K6502_Step(split);
-    if ((PPU_R1 & 0x18) == 0x18) PPU_R2 |= 0x40;
-    if ((PPU_R0 & 0x40) && (PPU_R1 & 0x10)) NMI_State = 0;
+    if ((PPU_R1 & PPU_R1_RENDERING) == PPU_R1_RENDERING) PPU_R2 |= PPU_R2_SP_HIT;
+    if ((PPU_R0 & PPU_R0_SLAVE) && (PPU_R1 & PPU_R1_SHOW_SP)) NMI_State = 0;
     K6502_Step(static_cast<uint16_t>(STEP_PER_SCANLINE - split));
 }
 
@@ -91,11 +91,11 @@ static int StartFrame() {
 static int StartVBlank() {
     FrameCnt = FrameCnt < FrameSkip ? static_cast<uint16_t>(FrameCnt + 1) : 0;
     PPU_Latch_Flag = 0;
-    PPU_R2 = 0x80;
+    PPU_R2 = PPU_R2_VBLANK;
     if (APU_Mute == 0) Ombrix_pAPUVsync();
     MapperVSync();
     Ombrix_PadState(&PAD1_Latch, &PAD2_Latch, &PAD_System);
-    if (PPU_R0 & 0x80) NMI_State = 0;
+    if (PPU_R0 & PPU_R0_NMI_ENABLE) NMI_State = 0;
     return (PAD_System & 1) ? -1 : 0;
 }
 

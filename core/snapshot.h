@@ -16,7 +16,8 @@ struct SnapshotEntry {
     const char *name;
     SnapshotKind kind;
     void *data;     // the block, or the address of the pointer
-    uint32_t size;  // bytes of a block or memory; 0 for a pointer
+    uint32_t size;  // bytes of a block or memory; for a pointer, the bytes it must have behind
+                    // it (0 for a board's pointer: at least one)
 };
 
 // The board's own part of the list. Board_Install clears it; the board's init then adds every
@@ -28,5 +29,39 @@ void Snapshot_AddBoard(const char *name, SnapshotKind kind, void *data, uint32_t
 // The board's entries in the order they were added.
 int Snapshot_BoardCount();
 const SnapshotEntry &Snapshot_BoardEntry(int i);
+
+// --- The core's own part: every global of the console, processor, picture and sound unit
+// that a running game can change. What is left out is rebuilt after a load (the decoded
+// pattern cache, the flag and line tables, the board's hooks), belongs to the image (ROM,
+// VROM, the header), is the host's choice (sound off, clipping) or the host's output (the
+// frame being drawn, the last frame's samples).
+
+// How a core entry is stored when it is not plain bytes.
+enum class SnapshotForm : uint8_t {
+    Plain,
+    Palette,     // host pixel values, stored as console colours so a state fits any host
+    EventQueue,  // only the events recorded so far (cur_event of them)
+};
+
+struct SnapshotCoreEntry {
+    SnapshotEntry entry;
+    SnapshotForm form;
+};
+
+// The core's entries: how many, and entry i (0 .. count - 1) in the order files store them.
+int Snapshot_CoreCount();
+const SnapshotCoreEntry &Snapshot_CoreEntry(int i);
+
+// A memory region that a saved pointer may point into: the core's memories, the constant wave
+// tables, and the board's BOARD_MEMORY blocks after them. Needs the image loaded.
+struct SnapshotRegion {
+    const char *name;
+    const uint8_t *base;
+    size_t size;
+};
+// How many regions there are now, and region i (0 .. count - 1); an index past the end gives
+// an empty region (null base, size 0).
+int Snapshot_RegionCount();
+SnapshotRegion Snapshot_Region(int i);
 
 }  // namespace ombrix

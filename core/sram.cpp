@@ -2,8 +2,10 @@
 #include "core/sram.h"
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "core/safefile.h"
 #include "core/state.h"
 
 namespace ombrix {
@@ -11,6 +13,7 @@ namespace ombrix {
 std::string szRomName;
 std::string szSaveName;
 int32_t nSRAM_SaveFlag;
+uint8_t SRAM_RawFile;
 
 namespace {
 
@@ -36,19 +39,17 @@ std::string LegacySaveNameFor(const std::string &rom) {
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-ReadResult ReadWholeFile(const std::string &path, std::vector<uint8_t> &data) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
-    data.resize(kMaxFileSize + 1);
-    size_t got = std::fread(data.data(), 1, data.size(), file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    data.resize(got);
-    return failed ? ReadResult::kFailed : ReadResult::kRead;
+ReadResult ReadWholeFile(const std::string &path, std::vector<uint8_t> &data, std::string &error) {
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return ReadResult::kMissing;
+    // Only the first bytes matter (see LoadSRAM); a file of a megabyte is no battery save.
+    return Ombrix_ReadRegularFile(path, 1u << 20, data, error) ? ReadResult::kRead
+                                                               : ReadResult::kFailed;
 }
 
-// Decodes into SRAM; returns false when the data was short or a run passed the end.
-bool Decode(const std::vector<uint8_t> &data) {
+// Decodes into SRAM; returns false when the data was short or a run passed the end. used is
+// the number of file bytes the 8192 decoded bytes took.
+bool Decode(const std::vector<uint8_t> &data, size_t &used) {
+    used = 0;
     if (data.empty()) return false;
     uint8_t escape = data[0];
     size_t in = 1, out = 0;
@@ -69,7 +70,32 @@ bool Decode(const std::vector<uint8_t> &data) {
         in += 3;
         if (clipped) return false;
     }
+    used = in;
     return true;
+}
+
+// Other emulators keep battery RAM as the raw 8192 bytes. Such a file is taken as raw unless it
+// is exactly one whole encoding: an encoding this program wrote always ends with its last item.
+bool IsRawImage(const std::vector<uint8_t> &data) {
+    if (data.size() != kSramSize) return false;
+    size_t used = 0;
+    bool whole = Decode(data, used) && used == data.size();
+    return !whole;
+}
+
+// The bytes of a save that would not decode, kept until they are safe in the ".bak" file.
+std::vector<uint8_t> g_damaged_file;
+
+// What the file holds (as last loaded or saved) and what battery RAM held at the last look.
+uint8_t g_on_disk[kSramSize];
+uint8_t g_last_seen[kSramSize];
+uint32_t g_quiet_frames;
+uint32_t g_frame;
+
+void RememberOnDisk() {
+    std::memcpy(g_on_disk, SRAM, kSramSize);
+    std::memcpy(g_last_seen, SRAM, kSramSize);
+    g_quiet_frames = 0;
 }
 
 uint8_t ChooseEscape() {
@@ -102,19 +128,21 @@ std::vector<uint8_t> Encode() {
 
 }  // namespace
 
-int LoadSRAM() {
+static int LoadFile() {
     nSRAM_SaveFlag = 0;
+    SRAM_RawFile = 0;
+    g_damaged_file.clear();
     if (ROM_SRAM == 0) return 0;
     nSRAM_SaveFlag = 1;
     szSaveName = SaveNameFor(szRomName);
 
     std::vector<uint8_t> data;
-    std::string source = szSaveName;
-    ReadResult result = ReadWholeFile(source, data);
+    std::string source = szSaveName, error;
+    ReadResult result = ReadWholeFile(source, data, error);
     std::string legacy = LegacySaveNameFor(szRomName);
     if (result == ReadResult::kMissing && !legacy.empty() && legacy != szSaveName) {
         source = legacy;
-        result = ReadWholeFile(source, data);
+        result = ReadWholeFile(source, data, error);
     }
     if (result == ReadResult::kMissing) return -1;
     if (result == ReadResult::kFailed) {
@@ -122,39 +150,68 @@ int LoadSRAM() {
         // written, so saving under the new name stays safe.
         bool old_name = source != szSaveName;
         std::fprintf(stderr, "Can't read the battery save %s (%s); it will not be overwritten.\n",
-                     source.c_str(), std::strerror(errno));
+                     source.c_str(), error.c_str());
         if (!old_name) nSRAM_SaveFlag = 0;
         return -1;
     }
-    if (!Decode(data))
+    if (IsRawImage(data)) {
+        std::memcpy(SRAM, data.data(), kSramSize);
+        SRAM_RawFile = 1;
+        return 0;
+    }
+    size_t used = 0;
+    if (!Decode(data, used)) {
         std::fprintf(stderr, "The battery save %s is damaged; loaded what it holds.\n",
                      source.c_str());
+        // The first save keeps the original beside the new one; an old-name file is never
+        // overwritten, so it needs no copy.
+        if (source == szSaveName) g_damaged_file = data;
+    }
     return 0;
+}
+
+int LoadSRAM() {
+    int result = LoadFile();
+    RememberOnDisk();
+    return result;
 }
 
 int SaveSRAM() {
     if (nSRAM_SaveFlag == 0) return 0;
-    std::vector<uint8_t> data = Encode();
-
-    // Write beside the old save and swap it in, so a failed write never loses the old one.
-    std::string temp = szSaveName + ".tmp";
-    std::FILE *file = std::fopen(temp.c_str(), "wb");
-    bool ok = file != nullptr;
-    if (ok) {
-        ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-        // On disk before it replaces the old save, so a crash cannot leave an empty file.
-        ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-        ok = (std::fclose(file) == 0) && ok;
+    std::string error;
+    if (!g_damaged_file.empty()) {
+        std::string backup = szSaveName + ".bak";
+        if (!Ombrix_ReplaceFile(backup, g_damaged_file.data(), g_damaged_file.size(), error)) {
+            std::fprintf(stderr, "Can't keep the damaged battery save as %s (%s); not saving.\n",
+                         backup.c_str(), error.c_str());
+            return -1;
+        }
+        g_damaged_file.clear();
     }
-    if (ok) ok = std::rename(temp.c_str(), szSaveName.c_str()) == 0;
-    if (!ok) {
-        int error = errno;
-        std::remove(temp.c_str());
+    // A raw file stays raw, so the other programs that wrote it can still read it.
+    std::vector<uint8_t> data = SRAM_RawFile ? std::vector<uint8_t>(SRAM, SRAM + kSramSize) : Encode();
+    if (!Ombrix_ReplaceFile(szSaveName, data.data(), data.size(), error)) {
         std::fprintf(stderr, "Can't write the battery save %s (%s).\n", szSaveName.c_str(),
-                     std::strerror(error));
+                     error.c_str());
         return -1;
     }
+    std::memcpy(g_on_disk, SRAM, kSramSize);
     return 0;
+}
+
+void SRAM_AutosaveFrame() {
+    if (nSRAM_SaveFlag == 0 || ++g_frame % SRAM_AUTOSAVE_LOOK_FRAMES != 0) return;
+    if (std::memcmp(SRAM, g_last_seen, kSramSize) != 0) {
+        std::memcpy(g_last_seen, SRAM, kSramSize);
+        g_quiet_frames = 0;
+        return;
+    }
+    g_quiet_frames += SRAM_AUTOSAVE_LOOK_FRAMES;
+    if (g_quiet_frames < SRAM_AUTOSAVE_QUIET_FRAMES) return;
+    if (std::memcmp(SRAM, g_on_disk, kSramSize) == 0) return;
+    // A failed save is not retried until the game changes its RAM again (the exit save still
+    // tries), so a full disk does not print a message every few seconds.
+    if (SaveSRAM() != 0) std::memcpy(g_on_disk, SRAM, kSramSize);
 }
 
 }  // namespace ombrix

@@ -49,7 +49,15 @@ std::string Screenshot_Save(const std::string &image, std::string &error);
 bool Audio_IsPacing();
 // Sleeps until the next 1/60 s frame time when nothing else paces the emulation.
 void Pacing_FrameDone();
+// The save-state keys (F5 save, F7 load, F6/F8 slot, F9 reset); true when the key is one of
+// them. The request is carried out between two lines, from Ombrix_Wait.
+bool States_Key(SDLKey key);
+// The current slot, 1-9, and its file beside the image: game.nes, slot 3 -> game.ss3.
+int States_Slot();
+std::string States_FileName(const std::string &rom, int slot);
 // Ends the run like Escape (Ctrl+C in the terminal, a logout).
 void Signals_Install();
+// Loads a cartridge and its battery file without running it; 1 when loaded, else 0.
+int start_application(const char *path);
 
 }  // namespace ombrix

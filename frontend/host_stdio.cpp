@@ -25,6 +25,5 @@ void *Ombrix_MemorySet(void *dst, int value, size_t count) {
 }
 
 void Ombrix_SoundInit() {}
-void Ombrix_Wait() {}
 
 }  // namespace ombrix

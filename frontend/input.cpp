@@ -113,6 +113,7 @@ void MoveHat(int pad, Uint8 value) {
 }
 
 void KeyDown(const SDL_keysym &key) {
+    if (States_Key(key.sym)) return;
     uint32_t bits1 = Bindings_KeyBits(0, key.sym), bits2 = Bindings_KeyBits(1, key.sym);
     if (bits1 | bits2) {
         Press(0, bits1);
@@ -174,6 +175,8 @@ void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
 void Signals_Install() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Closing the terminal or logging out ends the run as Escape does, battery saved.
+    std::signal(SIGHUP, OnSignal);
 }
 
 void handle_event(const SDL_Event &event) {
@@ -228,6 +231,7 @@ bool Input_PresentFrame() {
 }
 
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
+    SRAM_AutosaveFrame();
     poll_event();
     // Paused: the game waits here at vertical blank, the window keeps answering and showing
     // the last picture; no sound frame is made, so the speaker stays silent.

@@ -28,6 +28,14 @@ namespace {
 
 constexpr int kStatusUsage = 2;
 
+// Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
+// goes away) still saves battery RAM on the way out.
+bool g_running = false;
+
+void SaveOnUnexpectedExit() {
+    if (g_running) SaveSRAM();
+}
+
 // The master colours go into the surface's palette, so every pixel shows its exact colour and
 // a screenshot of the surface is the console's own picture.
 void MapPalette() {
@@ -130,10 +138,13 @@ int main(int argc, char **argv) {
     }
     LoadSRAM();
     Signals_Install();
+    g_running = true;
+    std::atexit(SaveOnUnexpectedExit);
     Ombrix_Main();
-    SaveSRAM();
+    g_running = false;
+    int status = SaveSRAM() == 0 ? 0 : 1;
 
     SDL_FreeSurface(screen);
     SDL_Quit();
-    return 0;
+    return status;
 }

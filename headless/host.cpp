@@ -1,6 +1,8 @@
 // Host hooks of the headless host: frames and samples are kept in memory, input is scripted.
 #include "headless/host.h"
+#include <cstdio>
 #include <cstring>
+#include "core/savestate.h"
 #include "core/host.h"
 #include "core/state.h"
 #include "core/palette.h"
@@ -21,13 +23,38 @@ void Headless_Reset() {
     Headless.sound_opened = false;
     std::memset(Headless.frame, 0, sizeof Headless.frame);
     Headless.on_vblank = nullptr;
+    Headless.load_state.clear();
+    Headless.save_state.clear();
+    Headless.state_failed = false;
+    Headless.started = false;
 }
 
 void Headless_InitPalette() {
     for (int i = 0; i < 64; ++i) NesPalette[i] = static_cast<uint16_t>(i);
 }
 
-int Ombrix_Menu() { return Headless.stop ? -1 : 0; }
+// Nothing paces a run without a display.
+void Ombrix_Wait() {}
+
+// A refused state ends the run before its first line, with the reason on standard error.
+static void StateStep(int result) {
+    if (result == 0) return;
+    std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+    Headless.state_failed = true;
+    Headless.stop = true;
+}
+
+// The loop asks first before any line runs and again when it stops at a vertical blank:
+// both are moments between two lines, where a save state is taken and resumed.
+int Ombrix_Menu() {
+    if (!Headless.started) {
+        Headless.started = true;
+        if (!Headless.load_state.empty()) StateStep(Ombrix_LoadState(Headless.load_state.c_str()));
+    }
+    if (Headless.stop && !Headless.save_state.empty() && !Headless.state_failed)
+        StateStep(Ombrix_SaveState(Headless.save_state.c_str()));
+    return Headless.stop ? -1 : 0;
+}
 
 void Ombrix_LoadFrame() {
     for (int i = 0; i < 256 * 240; ++i) Headless.frame[i] = WorkFrame[i] & 0xFF;

@@ -25,6 +25,11 @@ struct Headless_State {
     uint16_t frame[256 * 240] = {};
     // Called at each vertical blank after the controllers are read (status checks and such).
     void (*on_vblank)() = nullptr;
+    // A save state loaded before the first line and one written after the last (empty: none);
+    // state_failed tells that one of them was refused or could not be written.
+    std::string load_state, save_state;
+    bool state_failed = false;
+    bool started = false;           // the loop has asked Ombrix_Menu once
 };
 
 extern Headless_State Headless;

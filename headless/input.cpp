@@ -1,4 +1,6 @@
 // Controller scripts: "FRAME BUTTON..." per line, '#' starts a comment.
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include "headless/host.h"
@@ -23,9 +25,12 @@ bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;
+        // Digits only, and within the 32-bit frame count (a larger number must not wrap).
         char *end = nullptr;
-        unsigned long frame = std::strtoul(word.c_str(), &end, 10);
-        if (*end != '\0' || word[0] == '-') {
+        errno = 0;
+        unsigned long long frame = std::strtoull(word.c_str(), &end, 10);
+        bool digits = word.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || *end != '\0' || errno == ERANGE || frame > UINT32_MAX) {
             error = "line " + std::to_string(number) + ": bad frame number '" + word + "'";
             return false;
         }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
 #include "cpu/k6502.h"
@@ -22,13 +22,14 @@ namespace {
 struct Options {
     std::string image;
     uint32_t frames = 60;
-    std::string input, screenshot, audio, dump;
+    std::string input, screenshot, audio, dump, load_state, save_state;
     bool status = false, bench = false, battery = false;
 };
 
 const char kUsage[] =
     "Usage: %s IMAGE [--frames N] [--input FILE] [--screenshot FILE] [--audio FILE]\n"
-    "       [--status] [--dump FILE] [--bench] [--battery]\n";
+    "       [--status] [--dump FILE] [--bench] [--battery]\n"
+    "       [--load-state FILE] [--save-state FILE]\n";
 
 bool ParseArgs(int argc, char **argv, Options &opt) {
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +55,10 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
             if (!value(opt.audio)) return false;
         } else if (arg == "--dump") {
             if (!value(opt.dump)) return false;
+        } else if (arg == "--load-state") {
+            if (!value(opt.load_state)) return false;
+        } else if (arg == "--save-state") {
+            if (!value(opt.save_state)) return false;
         } else if (arg == "--status") {
             opt.status = true;
         } else if (arg == "--bench") {
@@ -86,7 +91,7 @@ void WatchStatus() {
     } else if (status == 0x81) {
         if (!g_reset_done) {
             g_reset_done = true;
-            Ombrix_Reset();
+            Ombrix_SoftReset();
         }
     } else {
         g_final_status = status;
@@ -100,12 +105,13 @@ std::string StatusText() {
     return std::string(reinterpret_cast<const char *>(text), length);
 }
 
-bool ReadFile(const std::string &path, std::string &out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = text.str();
+// Scripts are short text files; anything larger (or a FIFO, a device, a folder) is a mistake.
+constexpr size_t kMaxScriptBytes = 1u << 20;
+
+bool ReadScript(const std::string &path, std::string &out, std::string &error) {
+    std::vector<uint8_t> bytes;
+    if (!Ombrix_ReadRegularFile(path, kMaxScriptBytes, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -132,13 +138,19 @@ int main(int argc, char **argv) {
     Headless.capture_audio = !opt.audio.empty();
     if (!opt.input.empty()) {
         std::string text, error;
-        if (!ReadFile(opt.input, text) || !Headless_ParseInput(text, Headless.input, error)) {
-            std::fprintf(stderr, "%s: %s\n", opt.input.c_str(),
-                         error.empty() ? "can't read the input script" : error.c_str());
+        if (!ReadScript(opt.input, text, error)) {
+            std::fprintf(stderr, "%s: can't read the input script (%s)\n", opt.input.c_str(),
+                         error.c_str());
+            return 2;
+        }
+        if (!Headless_ParseInput(text, Headless.input, error)) {
+            std::fprintf(stderr, "%s: %s\n", opt.input.c_str(), error.c_str());
             return 2;
         }
     }
     if (opt.status) Headless.on_vblank = WatchStatus;
+    Headless.load_state = opt.load_state;
+    Headless.save_state = opt.save_state;
 
     szRomName = opt.image;
     if (Ombrix_Load(szRomName.c_str()) < 0) {
@@ -152,8 +164,8 @@ int main(int argc, char **argv) {
     if (opt.frames > 0) Ombrix_Main();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (opt.battery) SaveSRAM();
-    int code = 0;
+    int code = Headless.state_failed ? 2 : 0;
+    if (opt.battery && SaveSRAM() != 0) code = 2;  // SaveSRAM has said why
     if (!opt.screenshot.empty() && !Headless_WritePng(opt.screenshot, Headless.frame)) {
         std::fprintf(stderr, "Can't write %s\n", opt.screenshot.c_str());
         code = 2;

@@ -1,32 +1,18 @@
 // Board 0: no bank switching; its routines are also every board's defaults.
-#include "mapper/mapper.h"
-#include "cpu/k6502.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
 void Map0_Init() {
-    Mapper_InstallDefaults();
-    SRAMBANK = SRAM;
-
+    Board_Install(Map0_Init);
     if (P16() >= 2) {
-        ROMBANK0 = PrgPage8K(0);
-        ROMBANK1 = PrgPage8K(1);
-        ROMBANK2 = PrgPage8K(2);
-        ROMBANK3 = PrgPage8K(3);
-    } else if (P16() == 1) {
-        // A 16 KB image appears at both $8000 and $C000.
-        ROMBANK0 = ROMBANK2 = PrgPage8K(0);
-        ROMBANK1 = ROMBANK3 = PrgPage8K(1);
+        Mapper_Prg32K(0);
     } else {
-        ROMBANK0 = ROMBANK1 = ROMBANK2 = ROMBANK3 = PrgPage8K(0);
+        // A 16 KB image appears at both $8000 and $C000; an image of none shows page 0.
+        Mapper_Prg8000(0);
+        Mapper_PrgC000(0);
     }
-
-    if (C8() != 0) {
-        for (int i = 0; i < 8; ++i) ChrBank1K(i, i);
-        Ombrix_SetupChr();
-    }
-    K6502_Set_Int_Wiring(1, 1);
+    Mapper_ChrPowerOn();
 }
 
 void Map0_Write(uint16_t, uint8_t) {}

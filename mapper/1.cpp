@@ -1,9 +1,6 @@
 // Board 1: four 5-bit registers loaded one bit per write, with the 512 KB and 1024 KB variants.
 #include "mapper/1.h"
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
-#include "mapper/mapper.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -23,21 +20,20 @@ constexpr uint8_t kControlFixLast = 0x04;  // 16 KB mode: $C000 fixed rather tha
 constexpr uint8_t kControlPrg16K = 0x08;
 constexpr uint8_t kControlChr4K = 0x10;
 // Control bits 0-1 to mirroring mode: one screen first page, second page, vertical, horizontal.
-constexpr int kMirroring[4] = {3, 2, 1, 0};
+constexpr int kMirroring[4] = {MIRROR_SCREEN_A, MIRROR_SCREEN_B, MIRROR_VERTICAL,
+                               MIRROR_HORIZONTAL};
 
 uint8_t Control() { return Map1_Regs[0]; }
 
 // Only the low 5 bits of a bank variable count: the 256 KB block gives the rest.
-uint8_t *ProgramWindow(uint32_t bank) { return PrgPage8K((bank & 0x1F) + 32 * Map1_256K_base); }
+uint32_t ProgramPage(uint32_t bank) { return (bank & 0x1F) + 32 * Map1_256K_base; }
 
 void ClearLatch() {
     Map1_Latch = 0;
     Map1_Cnt = 0;
 }
 
-void WriteControl() {
-    Ombrix_Mirroring(kMirroring[Control() & 3]);
-}
+void WriteControl() { Ombrix_Mirroring(kMirroring[Control() & 3]); }
 
 void WriteProgramBank() {
     uint32_t b = (Map1_Regs[3] * 2u) & 0xFE;
@@ -64,10 +60,7 @@ void WriteProgramBank() {
 }
 
 // Pattern ROM pages from 4 KB unit b: count pages starting at slot first.
-void MapPatternRom(int first, int count, uint32_t b) {
-    uint32_t t = (b & 0x3F) * 4;
-    for (int i = 0; i < count; ++i) ChrBank1K(first + i, t + i);
-}
+void MapPatternRom(int first, int count, uint32_t b) { Mapper_Chr(first, count, (b & 0x3F) * 4); }
 
 // On the 1024 KB variant the block only moves on the second of two qualifying writes.
 bool SecondOfPair() {
@@ -100,7 +93,6 @@ void WritePatternBank0() {
         return;
     }
     MapPatternRom(0, (Control() & kControlChr4K) ? 4 : 8, b);
-    Ombrix_SetupChr();
 }
 
 void WritePatternBank1() {
@@ -114,22 +106,21 @@ void WritePatternBank1() {
         MapPatternRom(4, 4, b);
     } else {
         // PPURAM has 16 pages; bank numbers 4-7 wrap onto its start rather than run past it.
-        for (int i = 0; i < 4; ++i) PPUBANK[4 + i] = PpuRamPage1K((b & 7u) * 4 + i);
+        Board_ChrRam(4, 4, (b & 7u) * 4);
     }
-    Ombrix_SetupChr();
 }
 
 }  // namespace
 
 void Map1_set_ROM_banks() {
-    ROMBANK0 = ProgramWindow(Map1_bank1);
-    ROMBANK1 = ProgramWindow(Map1_bank2);
-    ROMBANK2 = ProgramWindow(Map1_bank3);
-    ROMBANK3 = ProgramWindow(Map1_bank4);
+    Board_Prg8K(0, ProgramPage(Map1_bank1));
+    Board_Prg8K(1, ProgramPage(Map1_bank2));
+    Board_Prg8K(2, ProgramPage(Map1_bank3));
+    Board_Prg8K(3, ProgramPage(Map1_bank4));
 }
 
 void Map1_Init() {
-    Mapper_Install(Map1_Init);
+    Board_Install(Map1_Init);
     MapperWrite = Map1_Write;
 
     Map1_Regs[0] = 0x0C;
@@ -156,7 +147,19 @@ void Map1_Init() {
     // loads a pattern register would otherwise show nothing at all.
     Map1_set_ROM_banks();
     Mapper_ChrPowerOn();
-    K6502_Set_Int_Wiring(1, 1);
+    BOARD_STATE(Map1_Regs);
+    BOARD_STATE(Map1_Cnt);
+    BOARD_STATE(Map1_Latch);
+    BOARD_STATE(Map1_Last_Write_Addr);
+    BOARD_STATE(Map1_Size);
+    BOARD_STATE(Map1_256K_base);
+    BOARD_STATE(Map1_swap);
+    BOARD_STATE(Map1_bank1);
+    BOARD_STATE(Map1_bank2);
+    BOARD_STATE(Map1_bank3);
+    BOARD_STATE(Map1_bank4);
+    BOARD_STATE(Map1_HI1);
+    BOARD_STATE(Map1_HI2);
 }
 
 void Map1_Write(uint16_t wAddr, uint8_t byData) {

@@ -1,22 +1,19 @@
 // Board 11: one latch with a 32 KB program bank (bit 0) and an 8 KB pattern bank (bits 4-6).
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
-// Every page is reduced by itself, which the total page functions already do.
-void Map11_Write(uint16_t, uint8_t byData) {
+static void Map11_Write(uint16_t, uint8_t byData) {
     Mapper_Prg32K(4u * (byData & 1));
     Mapper_Chr(0, 8, 8u * ((byData >> 4) & 7));
 }
 
 void Map11_Init() {
-    Mapper_Install(Map11_Init);
+    Board_Install(Map11_Init);
     MapperWrite = Map11_Write;
     Mapper_Prg32K(0);
     Mapper_ChrPowerOn();
-    Ombrix_Mirroring(1);
-    K6502_Set_Int_Wiring(1, 1);
+    Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 
 }  // namespace ombrix

@@ -1,11 +1,10 @@
 // Board 244: writes to $8065-$80E4 choose the 32 KB program bank from the address.
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
 // The lower part of the range decodes two bank bits, the upper part three.
-void Map244_Write(uint16_t wAddr, uint8_t) {
+static void Map244_Write(uint16_t wAddr, uint8_t) {
     if (wAddr >= 0x8065 && wAddr <= 0x80A4)
         Mapper_Prg32K(4u * ((wAddr + 3u) & 3));
     else if (wAddr >= 0x80A5 && wAddr <= 0x80E4)
@@ -13,10 +12,9 @@ void Map244_Write(uint16_t wAddr, uint8_t) {
 }
 
 void Map244_Init() {
-    Mapper_Install(Map244_Init);
+    Board_Install(Map244_Init);
     MapperWrite = Map244_Write;
     Mapper_Prg32K(0);
-    K6502_Set_Int_Wiring(1, 1);
 }
 
 }  // namespace ombrix

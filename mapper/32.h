@@ -1,4 +1,4 @@
-// Board 32: its state and routines.
+// Board 32: its state.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +7,5 @@ namespace ombrix {
 extern uint8_t Map32_Saved;  // last $9000 value; bit 1 sends $8000-register pages to $C000
 
 void Map32_Init();
-void Map32_Write(uint16_t wAddr, uint8_t byData);
 
 }  // namespace ombrix

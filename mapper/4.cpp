@@ -1,10 +1,6 @@
 // Board 4: switchable program and pattern banks, software mirroring and a scanline counter.
 #include "mapper/4.h"
-#include "core/state.h"
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
-#include "mapper/mapper.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -60,7 +56,7 @@ void Map4_MapProgram(uint8_t bySelect, uint8_t *prg0, uint8_t *prg1, uint8_t *se
 void Map4_PatternSlots(uint8_t bySelect, uint32_t chr01, uint32_t chr23, uint32_t chr4,
                        uint32_t chr5, uint32_t chr6, uint32_t chr7, uint32_t slots[8]) {
     int pair = (bySelect & MAP4_SELECT_CHR_INVERT) ? 4 : 0;  // where the 2 KB banks go
-    int single = pair ^ 4;                                  // where the 1 KB banks go
+    int single = pair ^ 4;                                   // where the 1 KB banks go
     slots[pair + 0] = chr01;
     slots[pair + 1] = chr01 + 1;
     slots[pair + 2] = chr23;
@@ -76,13 +72,11 @@ void Map4_WriteMirroring(uint8_t byData) {
     Ombrix_Mirroring((byData & 1) ? 0 : 1);
 }
 
-bool Map4_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & 0x18) != 0; }
+bool Map4_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0; }
 
 void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData) {
     switch (wKey) {
-        case 0xC000:
-            *irq.IRQ_Latch = byData;
-            break;
+        case 0xC000: *irq.IRQ_Latch = byData; break;
         case 0xC001:
             // Outside the visible lines the reload waits for the next frame's first counted
             // line, which then also counts.
@@ -101,8 +95,7 @@ void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData) {
             *irq.IRQ_Enable = 1;
             *irq.IRQ_Request = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -142,19 +135,18 @@ void Map4_Set_CPU_Banks() {
 
 void Map4_Set_PPU_Banks() {
     if (C8() == 0) {
-        for (int i = 0; i < 8; ++i) PPUBANK[i] = PpuRamPage1K(i);
-    } else {
-        uint32_t slots[8];
-        Map4_PatternSlots(Map4_Regs[0], Map4_Chr01, Map4_Chr23, Map4_Chr4, Map4_Chr5, Map4_Chr6,
-                          Map4_Chr7, slots);
-        for (int i = 0; i < 8; ++i) ChrBank1K(i, slots[i]);
+        Board_ChrRam(0, 8, 0);
+        return;
     }
-    Ombrix_SetupChr();
+    uint32_t slots[8];
+    Map4_PatternSlots(Map4_Regs[0], Map4_Chr01, Map4_Chr23, Map4_Chr4, Map4_Chr5, Map4_Chr6,
+                      Map4_Chr7, slots);
+    Board_ChrSlots(slots);
 }
 
 void Map4_Init() {
+    Board_Install(Map4_Init);
     for (uint8_t &reg : Map4_Regs) reg = 0;
-    Mapper_Install(Map4_Init);
     MapperWrite = Map4_Write;
     MapperHSync = Map4_HSync;
 
@@ -175,7 +167,21 @@ void Map4_Init() {
 
     Map4_IRQ_Enable = Map4_IRQ_Cnt = Map4_IRQ_Latch = 0;
     Map4_IRQ_Request = Map4_IRQ_Present = Map4_IRQ_Present_Vbl = 0;
-    K6502_Set_Int_Wiring(1, 1);
+    BOARD_STATE(Map4_Regs);
+    BOARD_STATE(Map4_Prg0);
+    BOARD_STATE(Map4_Prg1);
+    BOARD_STATE(Map4_Chr01);
+    BOARD_STATE(Map4_Chr23);
+    BOARD_STATE(Map4_Chr4);
+    BOARD_STATE(Map4_Chr5);
+    BOARD_STATE(Map4_Chr6);
+    BOARD_STATE(Map4_Chr7);
+    BOARD_STATE(Map4_IRQ_Enable);
+    BOARD_STATE(Map4_IRQ_Cnt);
+    BOARD_STATE(Map4_IRQ_Latch);
+    BOARD_STATE(Map4_IRQ_Request);
+    BOARD_STATE(Map4_IRQ_Present);
+    BOARD_STATE(Map4_IRQ_Present_Vbl);
 }
 
 void Map4_Write(uint16_t wAddr, uint8_t byData) {
@@ -186,17 +192,10 @@ void Map4_Write(uint16_t wAddr, uint8_t byData) {
             Map4_Set_PPU_Banks();
             Map4_Set_CPU_Banks();
             break;
-        case 0x8001:
-            WriteBankData(byData);
-            break;
-        case 0xA000:
-            Map4_WriteMirroring(byData);
-            break;
-        case 0xA001:
-            break;  // $6000-$7FFF stays plain RAM whatever the game asks for
-        default:
-            Map4_CounterWrite(kCounter, key, byData);
-            break;
+        case 0x8001: WriteBankData(byData); break;
+        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA001: break;  // $6000-$7FFF stays plain RAM whatever the game asks for
+        default: Map4_CounterWrite(kCounter, key, byData); break;
     }
 }
 

@@ -1,4 +1,4 @@
-// Board 64: its state and routines.
+// Board 64: its state.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,5 @@ extern uint8_t Map64_Prg;  // program layout bit (bit 6 of the $8000 value)
 extern uint8_t Map64_Chr;  // pattern layout bit (bit 7 of the $8000 value)
 
 void Map64_Init();
-void Map64_Write(uint16_t wAddr, uint8_t byData);
 
 }  // namespace ombrix

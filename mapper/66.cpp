@@ -1,18 +1,18 @@
 // Board 66: one latch with a 32 KB program bank (bits 4-7) and an 8 KB pattern bank (0-3).
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
-// Also installed for $6000-$7FFF: the board decodes writes there as well.
-void Map66_Write(uint16_t, uint8_t byData) {
-    uint32_t bank = (byData >> 4) & 0x0F;
-    Mapper_Prg32K((Mapper_Mod(2u * bank, P16()) * 2u) & 0xFE);
-    Mapper_Chr(0, 8, Mapper_Mod8(8u * (byData & 0x0F), C1()));
+// ((2b mod P16) x 2) & $FE is the wrap of 4b, at most 60, which no 8-bit cut can touch;
+// the 8-bit pattern page is at most 120. Also installed for $6000-$7FFF: the board decodes
+// writes there as well.
+static void Map66_Write(uint16_t, uint8_t byData) {
+    Mapper_Prg32K(4u * ((byData >> 4) & 0x0F));
+    Mapper_Chr(0, 8, 8u * (byData & 0x0F));
 }
 
 void Map66_Init() {
-    Mapper_Install(Map66_Init);
+    Board_Install(Map66_Init);
     MapperWrite = Map66_Write;
     MapperSram = Map66_Write;
     Mapper_Prg32K(0);

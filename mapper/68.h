@@ -1,4 +1,4 @@
-// Board 68: its state and routines.
+// Board 68: its state and the name-table rule.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,7 @@ namespace ombrix {
 extern uint8_t Map68_Regs[4];
 
 void Map68_Init();
-void Map68_Write(uint16_t wAddr, uint8_t byData);
+// Points the name tables where Map68_Regs says: PPU memory by mode, or pattern ROM pages.
 void Map68_SyncMirror();
 
 }  // namespace ombrix

@@ -1,22 +1,21 @@
 // Board 72: a latch whose bit 7 loads the 16 KB bank at $8000 and bit 6 the pattern bank.
-#include "cpu/k6502.h"
-#include "mapper/banks.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
-void Map72_Write(uint16_t, uint8_t byData) {
+// Both 8-bit pages stay below 256: the wrap alone reduces them.
+static void Map72_Write(uint16_t, uint8_t byData) {
     if (byData & 0x80)
-        Mapper_Prg8000(Mapper_Mod8(2u * (byData & 0x0F), P8()));
+        Mapper_Prg8000(2u * (byData & 0x0F));
     else if (byData & 0x40)
-        Mapper_Chr(0, 8, Mapper_Mod8(8u * (byData & 0x0F), C1()));
+        Mapper_Chr(0, 8, 8u * (byData & 0x0F));
 }
 
 void Map72_Init() {
-    Mapper_Install(Map72_Init);
+    Board_Install(Map72_Init);
     MapperWrite = Map72_Write;
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
-    K6502_Set_Int_Wiring(1, 1);
 }
 
 }  // namespace ombrix

@@ -1,4 +1,4 @@
-// Board 75: its state and routines.
+// Board 75: its state.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,5 @@ namespace ombrix {
 extern uint8_t Map75_Regs[2];
 
 void Map75_Init();
-void Map75_Write(uint16_t wAddr, uint8_t byData);
 
 }  // namespace ombrix

@@ -1,9 +1,6 @@
 // Board 76: a selected register file of four 2 KB pattern banks and two 8 KB program banks.
 #include "mapper/76.h"
-#include "cpu/k6502.h"
-#include "mapper/mapper.h"
-#include "mapper/banks.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -11,42 +8,34 @@ namespace ombrix {
 // previous run selected last.
 uint8_t Map76_Reg;
 
-namespace {
-
-void WritePatternPair(int slot, uint8_t byData) {
-    uint8_t q = Mapper_Mod8(2u * (byData & 0x7F), C1());
-    ChrBank1K(slot, q);
-    ChrBank1K(slot + 1, q + 1u);
-    Ombrix_SetupChr();
-}
-
-void WriteData(uint8_t byData) {
+// The 8-bit pages stay below 256 (2 x (v & $7F), v): the wrap alone reduces them.
+static void Map76_WriteData(uint8_t byData) {
     switch (Map76_Reg & 7) {
-        case 2: WritePatternPair(0, byData); break;
-        case 3: WritePatternPair(2, byData); break;
-        case 4: WritePatternPair(4, byData); break;
-        case 5: WritePatternPair(6, byData); break;
-        case 6: ROMBANK0 = PrgPage8K(Mapper_Mod8(byData, P8())); break;
-        case 7: ROMBANK1 = PrgPage8K(Mapper_Mod8(byData, P8())); break;
+        case 2: Mapper_Chr(0, 2, 2u * (byData & 0x7F)); break;
+        case 3: Mapper_Chr(2, 2, 2u * (byData & 0x7F)); break;
+        case 4: Mapper_Chr(4, 2, 2u * (byData & 0x7F)); break;
+        case 5: Mapper_Chr(6, 2, 2u * (byData & 0x7F)); break;
+        case 6: Board_Prg8K(0, byData); break;
+        case 7: Board_Prg8K(1, byData); break;
         default: break;  // registers 0 and 1 are not wired
     }
 }
 
-}  // namespace
+static void Map76_Write(uint16_t wAddr, uint8_t byData) {
+    if (wAddr == 0x8000)
+        Map76_Reg = byData;
+    else if (wAddr == 0x8001)
+        Map76_WriteData(byData);
+}
 
 void Map76_ClearCarriedState() { Map76_Reg = 0; }
 
 void Map76_Init() {
-    Mapper_Install(Map76_Init);
+    Board_Install(Map76_Init);
     MapperWrite = Map76_Write;
+    BOARD_STATE(Map76_Reg);
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
-    K6502_Set_Int_Wiring(1, 1);
-}
-
-void Map76_Write(uint16_t wAddr, uint8_t byData) {
-    if (wAddr == 0x8000) Map76_Reg = byData;
-    else if (wAddr == 0x8001) WriteData(byData);
 }
 
 }  // namespace ombrix

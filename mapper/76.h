@@ -1,4 +1,4 @@
-// Board 76: its state and routines.
+// Board 76: its state.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,6 @@ namespace ombrix {
 extern uint8_t Map76_Reg;  // register number selected by $8000; survives a reset
 
 void Map76_Init();
-void Map76_Write(uint16_t wAddr, uint8_t byData);
 
 // Puts back the program-start value of the state that an init leaves alone, so that a run
 // can be made as if it were the first one since the program started.

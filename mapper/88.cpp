@@ -1,9 +1,6 @@
 // Board 88: a selected register file whose 1 KB pattern banks reach into the upper 64 KB.
 #include "mapper/88.h"
-#include "cpu/k6502.h"
-#include "mapper/mapper.h"
-#include "mapper/banks.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -11,46 +8,38 @@ namespace ombrix {
 // previous run selected last.
 uint8_t Map88_Regs;
 
-namespace {
-
 // The 2 KB banks come from the lower 64 KB of pattern ROM, the 1 KB banks from the upper.
-// Each page wraps into the image on its own (ChrBank1K), with no 8-bit cut on this board.
-void WritePatternPair(int slot, uint8_t byData) { Mapper_Chr(slot, 2, byData & 0xFEu); }
-
-void WritePattern(int slot, uint8_t byData) { Mapper_Chr(slot, 1, byData + 64u); }
-
-void WriteData(uint8_t byData) {
+// Every page wraps into the image on its own, with no 8-bit cut on this board.
+static void Map88_WriteData(uint8_t byData) {
     switch (Map88_Regs & 7) {
-        case 0: WritePatternPair(0, byData); break;
-        case 1: WritePatternPair(2, byData); break;
-        case 2: WritePattern(4, byData); break;
-        case 3: WritePattern(5, byData); break;
-        case 4: WritePattern(6, byData); break;
-        case 5: WritePattern(7, byData); break;
-        case 6: ROMBANK0 = PrgPage8K(Mapper_Mod(byData, P8())); break;
-        case 7: ROMBANK1 = PrgPage8K(Mapper_Mod(byData, P8())); break;
+        case 0: Mapper_Chr(0, 2, byData & 0xFEu); break;
+        case 1: Mapper_Chr(2, 2, byData & 0xFEu); break;
+        case 2: Mapper_Chr(4, 1, byData + 64u); break;
+        case 3: Mapper_Chr(5, 1, byData + 64u); break;
+        case 4: Mapper_Chr(6, 1, byData + 64u); break;
+        case 5: Mapper_Chr(7, 1, byData + 64u); break;
+        case 6: Board_Prg8K(0, byData); break;
+        case 7: Board_Prg8K(1, byData); break;
     }
 }
 
-}  // namespace
+static void Map88_Write(uint16_t wAddr, uint8_t byData) {
+    switch (wAddr) {
+        case 0x8000: Map88_Regs = byData; break;
+        case 0x8001: Map88_WriteData(byData); break;
+        case 0xC000: Ombrix_Mirroring(byData == 0 ? MIRROR_SCREEN_A : MIRROR_SCREEN_B); break;
+        default: break;
+    }
+}
 
 void Map88_ClearCarriedState() { Map88_Regs = 0; }
 
 void Map88_Init() {
-    Mapper_Install(Map88_Init);
+    Board_Install(Map88_Init);
     MapperWrite = Map88_Write;
+    BOARD_STATE(Map88_Regs);
     Mapper_PrgFirstLast();
     Mapper_ChrPowerOn();
-    K6502_Set_Int_Wiring(1, 1);
-}
-
-void Map88_Write(uint16_t wAddr, uint8_t byData) {
-    switch (wAddr) {
-        case 0x8000: Map88_Regs = byData; break;
-        case 0x8001: WriteData(byData); break;
-        case 0xC000: Ombrix_Mirroring(byData == 0 ? 3 : 2); break;
-        default: break;
-    }
 }
 
 }  // namespace ombrix

@@ -1,42 +1,31 @@
 // Board 91: 2 KB pattern banks at $6000-$6003 and 8 KB program banks at $7000-$7001.
-#include "cpu/k6502.h"
-#include "mapper/mapper.h"
-#include "mapper/banks.h"
-#include "ppu/ppu.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
-void Map91_Init();
-void Map91_Sram(uint16_t wAddr, uint8_t byData);
-
-namespace {
-
-// Each page wraps into the image on its own (ChrBank1K).
-void WritePatternPair(int slot, uint8_t byData) { Mapper_Chr(slot, 2, 2u * byData); }
-
-}  // namespace
-
-void Map91_Init() {
-    Mapper_Install(Map91_Init);
-    MapperSram = Map91_Sram;
-    // The last 16 KB shows at both halves until the game picks its own $8000 and $A000.
-    ROMBANK0 = ROMBANK2 = PrgLastPage8K(1);
-    ROMBANK1 = ROMBANK3 = PrgLastPage8K(0);
-    Mapper_ChrPowerOn();
-    Ombrix_Mirroring(1);
-    K6502_Set_Int_Wiring(1, 1);
-}
-
-void Map91_Sram(uint16_t wAddr, uint8_t byData) {
+// Every page wraps into the image on its own.
+static void Map91_Sram(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF00F) {
-        case 0x6000: WritePatternPair(0, byData); break;
-        case 0x6001: WritePatternPair(2, byData); break;
-        case 0x6002: WritePatternPair(4, byData); break;
-        case 0x6003: WritePatternPair(6, byData); break;
-        case 0x7000: ROMBANK0 = PrgPage8K(Mapper_Mod(byData, P8())); break;
-        case 0x7001: ROMBANK1 = PrgPage8K(Mapper_Mod(byData, P8())); break;
+        case 0x6000: Mapper_Chr(0, 2, 2u * byData); break;
+        case 0x6001: Mapper_Chr(2, 2, 2u * byData); break;
+        case 0x6002: Mapper_Chr(4, 2, 2u * byData); break;
+        case 0x6003: Mapper_Chr(6, 2, 2u * byData); break;
+        case 0x7000: Board_Prg8K(0, byData); break;
+        case 0x7001: Board_Prg8K(1, byData); break;
         default: break;
     }
+}
+
+void Map91_Init() {
+    Board_Install(Map91_Init);
+    MapperSram = Map91_Sram;
+    // The last 16 KB shows at both halves until the game picks its own $8000 and $A000.
+    Board_PrgLast8K(0, 1);
+    Board_PrgLast8K(1, 0);
+    Board_PrgLast8K(2, 1);
+    Board_PrgLast8K(3, 0);
+    Mapper_ChrPowerOn();
+    Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 
 }  // namespace ombrix

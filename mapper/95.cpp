@@ -1,10 +1,8 @@
-// Board 95: the register file of the scanline-counter board without its counter, with
-// mirroring taken from bit 5 of the pattern register values.
+// Board 95: board 4's register file without its counter, with mirroring taken from bit 5 of
+// the pattern register values.
 #include "mapper/95.h"
-#include "cpu/k6502.h"
-#include "mapper/mapper.h"
-#include "mapper/banks.h"
-#include "ppu/ppu.h"
+#include "mapper/4.h"
+#include "mapper/board.h"
 
 namespace ombrix {
 
@@ -13,37 +11,24 @@ uint32_t Map95_Prg0, Map95_Prg1;
 uint32_t Map95_Chr01, Map95_Chr23;
 uint32_t Map95_Chr4, Map95_Chr5, Map95_Chr6, Map95_Chr7;
 
-namespace {
-
-constexpr uint8_t kSelectPrgSwap = 0x40;  // first switchable page at $C000
-constexpr uint8_t kSelectChrSwap = 0x80;  // 2 KB banks in the upper pattern half
-
-void ApplyPattern() {
+// Every page is reduced by itself, which the page functions do.
+static void Map95_ApplyPattern() {
     if (C8() == 0) return;
-    uint32_t pairs[4] = {Map95_Chr01, Map95_Chr01 + 1, Map95_Chr23, Map95_Chr23 + 1};
-    uint32_t singles[4] = {Map95_Chr4, Map95_Chr5, Map95_Chr6, Map95_Chr7};
-    bool swap = (Map95_Regs & kSelectChrSwap) != 0;
-    for (int i = 0; i < 4; ++i) {
-        ChrBank1K(i, Mapper_Mod(swap ? singles[i] : pairs[i], C1()));
-        ChrBank1K(4 + i, Mapper_Mod(swap ? pairs[i] : singles[i], C1()));
-    }
-    Ombrix_SetupChr();
+    uint32_t slots[8];
+    Map4_PatternSlots(Map95_Regs, Map95_Chr01, Map95_Chr23, Map95_Chr4, Map95_Chr5, Map95_Chr6,
+                      Map95_Chr7, slots);
+    Board_ChrSlots(slots);
 }
 
-void ApplyProgram() {
-    uint8_t *prg0 = PrgPage8K(Mapper_Mod(Map95_Prg0, P8()));
-    uint8_t *second_last = PrgLastPage8K(1);
-    bool swap = (Map95_Regs & kSelectPrgSwap) != 0;
-    ROMBANK0 = swap ? second_last : prg0;
-    ROMBANK1 = PrgPage8K(Mapper_Mod(Map95_Prg1, P8()));
-    ROMBANK2 = swap ? prg0 : second_last;
-    ROMBANK3 = PrgLastPage8K(0);
+static void Map95_ApplyProgram() {
+    Map4_MapProgram(Map95_Regs, PrgPage8K(Map95_Prg0), PrgPage8K(Map95_Prg1), PrgLastPage8K(1),
+                    PrgLastPage8K(0));
 }
 
-void WritePatternRegister(uint8_t byData) {
+static void Map95_WritePatternRegister(uint8_t byData) {
     // An image with pattern RAM has no pattern registers to keep.
     if (C8() == 0) return;
-    switch (Map95_Regs & 7) {
+    switch (Map95_Regs & MAP4_SELECT_TARGET) {
         case 0: Map95_Chr01 = byData & 0xFEu; break;
         case 1: Map95_Chr23 = byData & 0xFEu; break;
         case 2: Map95_Chr4 = byData; break;
@@ -51,33 +36,43 @@ void WritePatternRegister(uint8_t byData) {
         case 4: Map95_Chr6 = byData; break;
         case 5: Map95_Chr7 = byData; break;
     }
-    ApplyPattern();
+    Map95_ApplyPattern();
 }
 
-void WriteData(uint8_t byData) {
-    // The pattern registers 0-5 also drive the name-table line from bit 5.
+static void Map95_WriteData(uint8_t byData) {
+    // The pattern registers 0-5 also drive the name-table line from bit 5; the whole select
+    // value is compared, so a select with a layout bit set reaches no name table.
     if (Map95_Regs < 6) {
-        Ombrix_Mirroring((byData & 0x20) ? 2 : 3);
+        Ombrix_Mirroring((byData & 0x20) ? MIRROR_SCREEN_B : MIRROR_SCREEN_A);
         byData &= 0x1F;
     }
-    switch (Map95_Regs & 7) {
+    switch (Map95_Regs & MAP4_SELECT_TARGET) {
         case 6:
             Map95_Prg0 = byData;
-            ApplyProgram();
+            Map95_ApplyProgram();
             break;
         case 7:
             Map95_Prg1 = byData;
-            ApplyProgram();
+            Map95_ApplyProgram();
             break;
-        default: WritePatternRegister(byData); break;
+        default: Map95_WritePatternRegister(byData); break;
     }
 }
 
-}  // namespace
+static void Map95_Write(uint16_t wAddr, uint8_t byData) {
+    switch (Map4_RegisterKey(wAddr)) {
+        case 0x8000:
+            Map95_Regs = byData;
+            Map95_ApplyPattern();
+            Map95_ApplyProgram();
+            break;
+        case 0x8001: Map95_WriteData(byData); break;
+        default: break;
+    }
+}
 
 void Map95_Init() {
-    Mapper_InstallDefaults();
-    MapperInit = Map95_Init;
+    Board_Install(Map95_Init);
     MapperWrite = Map95_Write;
     bool chr = C8() != 0;
     Map95_Regs = 0;
@@ -89,25 +84,17 @@ void Map95_Init() {
     Map95_Chr5 = chr ? 5 : 0;
     Map95_Chr6 = chr ? 6 : 0;
     Map95_Chr7 = chr ? 7 : 0;
-    SRAMBANK = SRAM;
-    ROMBANK0 = PrgPage8K(0);
-    ROMBANK1 = PrgPage8K(Mapper_Mod(1, P8()));
-    ROMBANK2 = PrgLastPage8K(1);
-    ROMBANK3 = PrgLastPage8K(0);
-    ApplyPattern();
-    K6502_Set_Int_Wiring(1, 1);
-}
-
-void Map95_Write(uint16_t wAddr, uint8_t byData) {
-    switch (wAddr & 0xE001) {
-        case 0x8000:
-            Map95_Regs = byData;
-            ApplyPattern();
-            ApplyProgram();
-            break;
-        case 0x8001: WriteData(byData); break;
-        default: break;
-    }
+    BOARD_STATE(Map95_Regs);
+    BOARD_STATE(Map95_Prg0);
+    BOARD_STATE(Map95_Prg1);
+    BOARD_STATE(Map95_Chr01);
+    BOARD_STATE(Map95_Chr23);
+    BOARD_STATE(Map95_Chr4);
+    BOARD_STATE(Map95_Chr5);
+    BOARD_STATE(Map95_Chr6);
+    BOARD_STATE(Map95_Chr7);
+    Map95_ApplyProgram();
+    Map95_ApplyPattern();
 }
 
 }  // namespace ombrix

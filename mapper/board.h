@@ -1,22 +1,39 @@
 // Everything a board file needs: the hooks, the page steps, name-table modes and state registry.
 //
-// Adding board N:
-//   1. Copy a small board (mapper/2.cpp, mapper/7.cpp) to mapper/N.cpp.
-//   2. Add BOARD(N) to mapper/boards.def at its place in ascending order.
-//   3. Put its table rows in the board tests (tests/support/board_case.h).
+// Adding board N (CONTRIBUTING.md says the same at more length):
+//   1. Copy a small board (mapper/2.cpp, mapper/7.cpp) to mapper/N.cpp. Hooks are `static`;
+//      MapN_Init is declared for you from the list. State a test must see goes in mapper/N.h.
+//   2. Add BOARD(N) to mapper/boards.def at its place in ascending order (README's list too).
+//   3. Put its table rows in a tests/*_test.cpp file (as tests/discrete_boards_latch_test.cpp
+//      does) as named BoardCase rows with BOARD_CASES(Suite, rows) (tests/support/board_case.h);
+//      the sweep over MapperTable in tests/board_sweep_test.cpp covers the new board by itself.
 // An init starts with Board_Install(MapN_Init) (defaults in all hooks, $6000 at cartridge RAM,
 // idle interrupt wiring (1, 1), the board's state list cleared), installs its own hooks, gives
 // its globals their power-on values, registers every global with BOARD_STATE, and sets its
 // power-on layout with the page steps below. A board wired otherwise (66) overrides after.
 //
-// Reductions: the page functions already wrap (page n mod P8, n mod C1), so "per page" needs
-// nothing. A board reduces by hand only where its rule says otherwise: "base only" reduces the
-// first page (Board_Mod) and lets the group run on; "by unit" reduces the bank number mod its
-// unit count before multiplying; "8-bit" keeps the reduced page in a byte (Board_Mod8).
+// Steps: program windows Board_Prg8K / Board_PrgLast8K (one window), Mapper_Prg8000 and
+// Mapper_PrgC000 (16 KB), Mapper_Prg32K, Mapper_PrgFirstLast, Board_PrgLast32K; pattern slots
+// Mapper_Chr (pattern ROM), Board_ChrRam (PPU memory), Board_ChrSlots (all eight at once),
+// Mapper_ChrPowerOn. Every pattern step refreshes the decoded cache itself: no board calls
+// Ombrix_SetupChr. Name tables: Ombrix_Mirroring(MIRROR_...).
+//
+// Reductions, by the words of the board tables:
+//   "each mod P8/C1" (per page)  nothing: the page functions wrap every page themselves.
+//   "x mod P8" (base only)       nothing either: the pages counted on from the reduced base
+//                                land where the wrap puts them.
+//   "v mod P16/C8" (by unit)     nothing: (v mod U) x k + i is the wrap of k v + i.
+//   "8-bit"                      Board_Mod8(x, N), or the formula's own & $FE, but only where
+//                                the reduced page can reach 256 (a 2 x v or 8 x v page on a
+//                                large image); below that the cut cannot change a page.
+//   "not reduced"                nothing; the wrap still keeps the page inside the image.
+// So a Board_Mod8, or an & $FE after a reduction, is a cut that bites on some image; an & $FE
+// on the register value itself is the board's wiring (bit 0 not connected).
 #pragma once
 #include <cstdint>
 #include "core/snapshot.h"
 #include "cpu/k6502.h"
+#include "mapper/boards.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 
@@ -27,7 +44,13 @@ namespace ombrix {
 inline uint32_t Mapper_Mod(uint32_t x, uint32_t n) { return n ? x % n : 0; }
 
 // The same reduction held in an 8-bit register, as the "8-bit" formulas keep their page.
-inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) { return static_cast<uint8_t>(Mapper_Mod(x, n)); }
+inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) {
+    return static_cast<uint8_t>(Mapper_Mod(x, n));
+}
+
+// The names the board tables use for the two reductions above.
+inline uint32_t Board_Mod(uint32_t x, uint32_t n) { return Mapper_Mod(x, n); }
+inline uint8_t Board_Mod8(uint32_t x, uint32_t n) { return Mapper_Mod8(x, n); }
 
 // --- Program windows ($8000, $A000, $C000, $E000 = windows 0-3). ---
 
@@ -35,10 +58,21 @@ inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) { return static_cast<uint8_t>
 inline void Board_Prg8K(int w, uint32_t p) {
     uint8_t *page = PrgPage8K(p);
     switch (w & 3) {
-    case 0: ROMBANK0 = page; break;
-    case 1: ROMBANK1 = page; break;
-    case 2: ROMBANK2 = page; break;
-    default: ROMBANK3 = page; break;
+        case 0: ROMBANK0 = page; break;
+        case 1: ROMBANK1 = page; break;
+        case 2: ROMBANK2 = page; break;
+        default: ROMBANK3 = page; break;
+    }
+}
+
+// Window w (0-3) shows the program page n counted from the end (0 the last).
+inline void Board_PrgLast8K(int w, uint32_t n) {
+    uint8_t *page = PrgLastPage8K(n);
+    switch (w & 3) {
+        case 0: ROMBANK0 = page; break;
+        case 1: ROMBANK1 = page; break;
+        case 2: ROMBANK2 = page; break;
+        default: ROMBANK3 = page; break;
     }
 }
 
@@ -80,7 +114,21 @@ inline void Board_PrgLast32K() {
 // Pattern slots first .. first + count - 1 = pattern ROM pages q, q + 1, ..., then the decoded
 // cache refreshed. Without pattern ROM the slots keep their pattern RAM pages.
 inline void Mapper_Chr(int first, int count, uint32_t q) {
-    for (int i = 0; i < count; ++i) ChrBank1K(first + i, q + static_cast<uint32_t>(i));
+    for (int i = 0; i < count; ++i) SetChrSlot1K(first + i, q + static_cast<uint32_t>(i));
+    Ombrix_SetupChr();
+}
+
+// Pattern slots first .. first + count - 1 = PPU memory pages k, k + 1, ... (pattern RAM, and
+// past page 7 the name-table pages: the boards that bank PPU memory reach all 16), refreshed.
+inline void Board_ChrRam(int first, int count, uint32_t k) {
+    for (int i = 0; i < count; ++i) PPUBANK[first + i] = PpuRamPage1K(k + static_cast<uint32_t>(i));
+    Ombrix_SetupChr();
+}
+
+// All eight pattern slots from pattern ROM pages, refreshed once. Without pattern ROM the
+// slots keep their pattern RAM pages.
+inline void Board_ChrSlots(const uint32_t pages[8]) {
+    for (int i = 0; i < 8; ++i) SetChrSlot1K(i, pages[i]);
     Ombrix_SetupChr();
 }
 
@@ -101,7 +149,8 @@ inline void Board_Install(MapperInitFunc init) {
     Snapshot_ClearBoard();
 }
 
-// The older install step: the same without the wiring and the state list.
+// The older install step: the same without the wiring and the state list. No board uses it;
+// kept for code written against it.
 inline void Mapper_Install(MapperInitFunc init) {
     Mapper_InstallDefaults();
     MapperInit = init;

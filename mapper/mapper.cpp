@@ -1,6 +1,7 @@
 // Board framework: the hook pointers and the selection of a board by its number.
 #include "mapper/mapper.h"
 #include "core/host.h"
+#include "core/snapshot.h"
 #include "cpu/k6502.h"
 
 namespace ombrix {
@@ -30,6 +31,8 @@ void Mapper_InstallDefaults() {
 int Ombrix_SelectMapper() {
     for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
         if (entry->nMapperNo == MapperNo) {
+            // A board that does not yet register its state must not keep the last board's list.
+            Snapshot_ClearBoard();
             entry->pMapperInit();
             K6502_Reset();
             return 0;

@@ -49,7 +49,8 @@ inline uint8_t *PrgLastPage8K(uint32_t n) {
     return ROM + page * 0x2000;
 }
 
-// Only meaningful when the image has pattern ROM; boards assign through ChrBank1K.
+// The pointer to pattern ROM page n. Only meaningful when the image has pattern ROM; boards
+// point slots at pages with the pattern steps of mapper/board.h.
 inline uint8_t *ChrPage1K(uint32_t n) {
     uint32_t pages = C1();
     return VROM + (pages ? n % pages : 0) * 0x400u;
@@ -57,11 +58,14 @@ inline uint8_t *ChrPage1K(uint32_t n) {
 
 inline uint8_t *PpuRamPage1K(uint32_t n) { return PPURAM + (n & 15u) * 0x400u; }
 
-// Points pattern slot 0-7 at pattern ROM page n. An image without pattern ROM keeps its
-// pattern RAM in the slot, so a board's pattern write there does nothing.
-inline void ChrBank1K(int slot, uint32_t n) {
+// Assigns pattern slot 0-7 to pattern ROM page n, without refreshing the decoded cache (the
+// pattern steps of mapper/board.h do that). An image without pattern ROM keeps its pattern
+// RAM in the slot, so a board's pattern write there does nothing.
+inline void SetChrSlot1K(int slot, uint32_t n) {
     if (VROM != nullptr && C1() != 0) PPUBANK[slot] = ChrPage1K(n);
 }
+// The older name of SetChrSlot1K.
+inline void ChrBank1K(int slot, uint32_t n) { SetChrSlot1K(slot, n); }
 
 // Runs the selection for MapperNo: init and processor reset, or the unsupported message.
 int Ombrix_SelectMapper();

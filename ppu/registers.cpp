@@ -19,8 +19,8 @@ uint16_t PPU_SP_Height;
 uint16_t PPU_Scanline;
 int32_t SpriteJustHit;
 uint8_t PPU_UpDown_Clip;
-const uint8_t PPU_MirrorTable[6][4] = {
-    {8, 8, 9, 9}, {8, 9, 8, 9}, {9, 9, 9, 9}, {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
+const uint8_t PPU_MirrorTable[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
+                                       {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
 
 // Byte of the 16 KB picture address space, through the bank of its 1 KB page.
 static inline uint8_t &PictureByte(uint16_t addr) {
@@ -32,8 +32,8 @@ static inline uint8_t &PictureByte(uint16_t addr) {
 static uint8_t ReadStatus() {
     uint8_t status = PPU_R2;
     PPU_Latch_Flag = 0;
-    if (PPU_Scanline > 242 && !(PPU_R0 & 0x80)) {
-        PPU_R0 &= 0xFC;
+    if (PPU_Scanline > 242 && !(PPU_R0 & PPU_R0_NMI_ENABLE)) {
+        PPU_R0 &= static_cast<uint8_t>(~PPU_R0_NAME_TABLE);
         PPU_NameTableBank = 8;
     }
     return status;
@@ -58,12 +58,12 @@ uint8_t PPU_ReadRegister(uint16_t wAddr) {
 
 static void WriteControl(uint8_t v) {
     PPU_R0 = v;
-    PPU_Increment = (v & 0x04) ? 32 : 1;
-    PPU_NameTableBank = static_cast<uint8_t>(8 + (v & 3));
-    PPU_BG_Base = (v & 0x10) ? ChrBuf + 0x4000 : ChrBuf;
-    PPU_SP_Base = (v & 0x08) ? ChrBuf + 0x4000 : ChrBuf;
-    PPU_SP_Height = (v & 0x20) ? 16 : 8;
-    PPU_Temp = static_cast<uint16_t>((PPU_Temp & ~0x0C00) | ((v & 3) << 10));
+    PPU_Increment = (v & PPU_R0_INC_32) ? 32 : 1;
+    PPU_NameTableBank = static_cast<uint8_t>(8 + (v & PPU_R0_NAME_TABLE));
+    PPU_BG_Base = (v & PPU_R0_BG_1000) ? ChrBuf + 0x4000 : ChrBuf;
+    PPU_SP_Base = (v & PPU_R0_SP_1000) ? ChrBuf + 0x4000 : ChrBuf;
+    PPU_SP_Height = (v & PPU_R0_SP_16) ? 16 : 8;
+    PPU_Temp = static_cast<uint16_t>((PPU_Temp & ~0x0C00) | ((v & PPU_R0_NAME_TABLE) << 10));
 }
 
 static void WriteScroll(uint8_t v) {
@@ -98,7 +98,8 @@ static void WriteAddress(uint8_t v) {
     PPU_Addr = PPU_Temp;
     // Mid-frame address writes are how games switch the table being shown; in vertical
     // blank they only prepare memory transfers.
-    if (!(PPU_R2 & 0x80)) PPU_NameTableBank = static_cast<uint8_t>(8 + ((PPU_Temp >> 10) & 3));
+    if (!(PPU_R2 & PPU_R2_VBLANK))
+        PPU_NameTableBank = static_cast<uint8_t>(8 + ((PPU_Temp >> 10) & 3));
     PPU_Latch_Flag = 0;
 }
 

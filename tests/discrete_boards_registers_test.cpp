@@ -1,6 +1,5 @@
 // The bank-register boards: registers, layouts, reductions, power-on states; a real image.
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -13,68 +12,13 @@
 #include "mapper/76.h"
 #include "mapper/82.h"
 #include "mapper/88.h"
+#include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
 using namespace ombrix::test;
 
 namespace {
-
-using Pages = std::vector<int>;
-
-// Name tables on pattern ROM are written Vrom(page) (pattern slots on PPU memory Ram(k)).
-constexpr int Vrom(int page) { return 2000 + page; }
-
-Pages Run(int first, int count) {
-    Pages pages;
-    for (int i = 0; i < count; ++i) pages.push_back(first + i);
-    return pages;
-}
-
-// The images are 128 KB of program (pages 0-15) and 128 KB of pattern ROM (pages 0-127)
-// unless a row says otherwise; the header asks for horizontal mirroring.
-const Pages kFirstLast = {0, 1, 14, 15};
-const Pages kChr0 = Run(0, 8);
-const Pages kRamPattern = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
-const Pages kHorizontal = {8, 8, 9, 9};
-const Pages kVertical = {8, 9, 8, 9};
-const Pages kScreenA = {8, 8, 8, 8};
-const Pages kScreenB = {9, 9, 9, 9};
-
-struct Poke {
-    uint16_t addr;
-    uint8_t value;
-};
-
-struct Case {
-    const char *what;
-    int board;
-    uint8_t prg16 = 8;
-    uint8_t chr8 = 16;
-    bool battery = false;
-    std::vector<Poke> earlier_run = {};  // writes of a previous run of the same board
-    std::vector<Poke> writes = {};
-    Pages prg;         // 8 KB program page in each window
-    Pages chr;         // pattern page in each of entries 0-7
-    Pages nametables;  // PPURAM page, or Vrom(pattern page), behind each name table
-};
-
-// Page numbers from the pointers, so that a page of the wrong image could not pass.
-
-bool InVrom(const uint8_t *bank) {
-    return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
-}
-
-Pages NameTables() {
-    Pages pages = NameTablePages();
-    for (int i = 0; i < 4; ++i)
-        if (InVrom(PPUBANK[8 + i])) pages[i] = Vrom(static_cast<int>((PPUBANK[8 + i] - VROM) / 0x400));
-    return pages;
-}
-
-std::vector<uint8_t> BoardImage(const Case &c) {
-    return MakeBoardImage(c.board, c.prg16, c.chr8, c.battery ? 2 : 0);
-}
 
 // The state that the inits leave alone, back at its program-start value, so that every case
 // starts as the first run since the program started.
@@ -84,544 +28,530 @@ void ClearCarriedState() {
     Map88_ClearCarriedState();
 }
 
-std::string Writes(const std::vector<Poke> &writes) {
-    std::string text;
-    char buf[16];
-    for (const Poke &w : writes) {
-        std::snprintf(buf, sizeof buf, " $%04X=$%02X", w.addr, w.value);
-        text += buf;
-    }
-    return text;
-}
-
-std::string Describe(const Case &c) {
-    std::string text = "board " + std::to_string(c.board) + " (" + c.what + "), P16 " +
-                       std::to_string(c.prg16) + ", C8 " + std::to_string(c.chr8) +
-                       (c.battery ? ", battery" : "");
-    if (!c.earlier_run.empty()) text += ", earlier run:" + Writes(c.earlier_run) + ", then";
-    return text + ", writes:" + Writes(c.writes);
-}
-
-void CheckCase(const Case &c) {
-    SCOPED_TRACE(Describe(c));
-    ClearCarriedState();
-    std::vector<uint8_t> image = BoardImage(c);
-    if (!c.earlier_run.empty()) {
-        ASSERT_EQ(LoadImage(image), 0);
-        for (const Poke &w : c.earlier_run) K6502_Write(w.addr, w.value);
-    }
-    ASSERT_EQ(LoadImage(image), 0);
-    ASSERT_EQ(MapperNo, c.board);
-    for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
-    EXPECT_EQ(ProgramWindowPages(), c.prg);
-    EXPECT_EQ(PatternSlots(), c.chr);
-    EXPECT_EQ(NameTables(), c.nametables);
-}
-
-const std::vector<Case> kCases = {
+// The images are 128 KB of program (pages 0-15) and 128 KB of pattern ROM (pages 0-127)
+// unless a row says otherwise; the header asks for horizontal mirroring. Rows with C8 = 12
+// (96 pattern pages) or other sizes that are not powers of two catch a wrong mask that a
+// power-of-two image would wrap away.
+// clang-format off
+const std::vector<BoardCase> kRegisterCases = {
     // Board 22: whole addresses; 8 KB program pages; 1 KB pattern pages from v >> 1.
-    {.what = "power-on", .board = 22, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program registers", .board = 22, .writes = {{0x8000, 5}, {0xA000, 9}},
+    {.name = "power-on", .board = 22, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "program registers", .board = 22, .writes = {{0x8000, 5}, {0xA000, 9}},
      .prg = {5, 9, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program page mod P8", .board = 22, .writes = {{0x8000, 21}, {0xA000, 0xFF}},
+    {.name = "program page mod P8", .board = 22, .writes = {{0x8000, 21}, {0xA000, 0xFF}},
      .prg = {5, 15, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "only the exact addresses", .board = 22,
+    {.name = "only the exact addresses", .board = 22,
      .writes = {{0x8001, 5}, {0xA001, 9}, {0x9001, 3}, {0xB002, 8}, {0xF000, 8}, {0xE003, 8}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "mirroring 0", .board = 22, .writes = {{0x9000, 0}},
+    {.name = "mirroring 0", .board = 22, .writes = {{0x9000, 0}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "mirroring 1 after 0", .board = 22, .writes = {{0x9000, 0}, {0x9000, 1}},
+    {.name = "mirroring 1 after 0", .board = 22, .writes = {{0x9000, 0}, {0x9000, 1}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "mirroring 2", .board = 22, .writes = {{0x9000, 2}},
+    {.name = "mirroring 2", .board = 22, .writes = {{0x9000, 2}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kScreenB},
-    {.what = "mirroring 3, high bits ignored", .board = 22, .writes = {{0x9000, 0xFF}},
+    {.name = "mirroring 3, high bits ignored", .board = 22, .writes = {{0x9000, 0xFF}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kScreenA},
-    {.what = "eight pattern registers in order", .board = 22,
+    {.name = "eight pattern registers in order", .board = 22,
      .writes = {{0xB000, 2}, {0xB001, 4}, {0xC000, 6}, {0xC001, 8},
                 {0xD000, 10}, {0xD001, 12}, {0xE000, 14}, {0xE001, 17}},
      .prg = kFirstLast, .chr = {1, 2, 3, 4, 5, 6, 7, 8}, .nametables = kHorizontal},
-    {.what = "pattern page mod C1", .board = 22, .chr8 = 4,
+    {.name = "pattern page mod C1", .board = 22, .chr8 = 4,
      .writes = {{0xB000, 0xFF}, {0xB001, 0x42}},
      .prg = kFirstLast, .chr = {31, 1, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "pattern RAM stays", .board = 22, .chr8 = 0, .writes = {{0xB000, 2}, {0xE001, 9}},
+    {.name = "pattern RAM stays", .board = 22, .chr8 = 0, .writes = {{0xB000, 2}, {0xE001, 9}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
 
     // Board 32: A & $F000; bit 1 of the $9000 value sends the $8000 register to $C000.
-    {.what = "power-on", .board = 32, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program registers anywhere in their 4 KB", .board = 32,
+    {.name = "power-on", .board = 32, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "program registers anywhere in their 4 KB", .board = 32,
      .writes = {{0x8123, 3}, {0xAFFF, 4}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program page mod P8", .board = 32, .writes = {{0x8000, 17}, {0xA000, 0xFE}},
+    {.name = "program page mod P8", .board = 32, .writes = {{0x8000, 17}, {0xA000, 0xFE}},
      .prg = {1, 14, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "$9000 bit 1 sends later pages to $C000, earlier ones stay", .board = 32,
+    {.name = "$9000 bit 1 sends later pages to $C000, earlier ones stay", .board = 32,
      .writes = {{0x8000, 3}, {0x9000, 2}, {0x8000, 5}},
      .prg = {3, 1, 5, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "$9000 bit 1 clear again", .board = 32,
+    {.name = "$9000 bit 1 clear again", .board = 32,
      .writes = {{0x9000, 2}, {0x8000, 5}, {0x9FFF, 0}, {0x8000, 7}},
      .prg = {7, 1, 5, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "mirroring v & 1", .board = 32, .writes = {{0x9000, 0xFD}},
+    {.name = "mirroring v & 1", .board = 32, .writes = {{0x9000, 0xFD}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "pattern entry A & 7", .board = 32,
+    {.name = "pattern entry A & 7", .board = 32,
      .writes = {{0xB000, 10}, {0xB007, 17}, {0xBFF9, 20}, {0xB003, 130}},
      .prg = kFirstLast, .chr = {10, 20, 2, 2, 4, 5, 6, 17}, .nametables = kHorizontal},
-    {.what = "$C000-$FFFF not wired", .board = 32,
+    {.name = "$C000-$FFFF not wired", .board = 32,
      .writes = {{0xC000, 3}, {0xD000, 1}, {0xE000, 5}, {0xF000, 9}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "the init clears Map32_Saved", .board = 32, .earlier_run = {{0x9000, 2}},
+    {.name = "the init clears Map32_Saved", .board = 32, .earlier_run = {{0x9000, 2}},
      .writes = {{0x8000, 3}},
      .prg = {3, 1, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
 
     // Board 64: select at $8000, data at $8001, mirroring at $A000-$AFFF.
-    {.what = "power-on: the last page everywhere", .board = 64,
+    {.name = "power-on: the last page everywhere", .board = 64,
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern registers, layout 0", .board = 64,
+    {.name = "pattern registers, layout 0", .board = 64,
      .writes = {{0x8000, 0}, {0x8001, 20}, {0x8000, 1}, {0x8001, 30}, {0x8000, 2}, {0x8001, 40},
                 {0x8000, 3}, {0x8001, 41}, {0x8000, 4}, {0x8001, 42}, {0x8000, 5}, {0x8001, 43}},
      .prg = {15, 15, 15, 15}, .chr = {20, 21, 30, 31, 40, 41, 42, 43}, .nametables = kHorizontal},
-    {.what = "registers 8 and 9, layout 0", .board = 64,
+    {.name = "registers 8 and 9, layout 0", .board = 64,
      .writes = {{0x8000, 8}, {0x8001, 50}, {0x8000, 9}, {0x8001, 51}},
      .prg = {15, 15, 15, 15}, .chr = {0, 50, 2, 51, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "pattern registers, layout 1", .board = 64,
+    {.name = "pattern registers, layout 1", .board = 64,
      .writes = {{0x8000, 0x80}, {0x8001, 20}, {0x8000, 0x81}, {0x8001, 30},
                 {0x8000, 0x82}, {0x8001, 40}, {0x8000, 0x83}, {0x8001, 41},
                 {0x8000, 0x84}, {0x8001, 42}, {0x8000, 0x85}, {0x8001, 43}},
      .prg = {15, 15, 15, 15}, .chr = {40, 41, 42, 43, 20, 21, 30, 31}, .nametables = kHorizontal},
-    {.what = "registers 8 and 9, layout 1", .board = 64,
+    {.name = "registers 8 and 9, layout 1", .board = 64,
      .writes = {{0x8000, 0x88}, {0x8001, 50}, {0x8000, 0x89}, {0x8001, 51}},
      .prg = {15, 15, 15, 15}, .chr = {0, 50, 2, 51, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "program registers, layout 0", .board = 64,
+    {.name = "program registers, layout 0", .board = 64,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8000, 7}, {0x8001, 4}, {0x8000, 15}, {0x8001, 5}},
      .prg = {3, 4, 5, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program registers, layout 1", .board = 64,
+    {.name = "program registers, layout 1", .board = 64,
      .writes = {{0x8000, 0x46}, {0x8001, 3}, {0x8000, 0x47}, {0x8001, 4}, {0x8000, 0x4F}, {0x8001, 5}},
      .prg = {5, 3, 4, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "register number is bits 0-3 only", .board = 64,
+    {.name = "register number is bits 0-3 only", .board = 64,
      .writes = {{0x8000, 0x36}, {0x8001, 3}},
      .prg = {3, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "registers 10-14 not wired", .board = 64,
+    {.name = "registers 10-14 not wired", .board = 64,
      .writes = {{0x8000, 10}, {0x8001, 3}, {0x8000, 11}, {0x8001, 3}, {0x8000, 12}, {0x8001, 3},
                 {0x8000, 13}, {0x8001, 3}, {0x8000, 0xCE}, {0x8001, 3}},
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "stale register number acts again", .board = 64,
+    {.name = "stale register number acts again", .board = 64,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8001, 5}},
      .prg = {5, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "never-written register number is 0", .board = 64, .writes = {{0x8001, 20}},
+    {.name = "never-written register number is 0", .board = 64, .writes = {{0x8001, 20}},
      .prg = {15, 15, 15, 15}, .chr = {20, 21, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "the init clears the register number", .board = 64,
+    {.name = "the init clears the register number", .board = 64,
      .earlier_run = {{0x8000, 0x46}}, .writes = {{0x8001, 20}},
      .prg = {15, 15, 15, 15}, .chr = {20, 21, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "only $8000 and $8001 exactly", .board = 64,
+    {.name = "only $8000 and $8001 exactly", .board = 64,
      .writes = {{0x8002, 6}, {0x8003, 3}, {0x9001, 3}},
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "mod P8, mod C1 with the pair counting on", .board = 64,
+    {.name = "mod P8, mod C1 with the pair counting on", .board = 64,
      .writes = {{0x8000, 6}, {0x8001, 0x13}, {0x8000, 2}, {0x8001, 0x85}, {0x8000, 0}, {0x8001, 127}},
      .prg = {3, 15, 15, 15}, .chr = {127, 0, 2, 3, 5, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "the 8-bit page's pair partner is not cut", .board = 64, .chr8 = 48,
+    {.name = "the 8-bit page's pair partner is not cut", .board = 64, .chr8 = 48,
      .writes = {{0x8000, 0}, {0x8001, 0xFF}},
      .prg = {15, 15, 15, 15}, .chr = {255, 256, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "mirroring at $A000-$AFFF", .board = 64, .writes = {{0xA000, 0}, {0xAFFF, 1}},
+    {.name = "mirroring at $A000-$AFFF", .board = 64, .writes = {{0xA000, 0}, {0xAFFF, 1}},
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "$B000 is not mirroring", .board = 64, .writes = {{0xB000, 1}, {0x9000, 1}},
+    {.name = "$B000 is not mirroring", .board = 64, .writes = {{0xB000, 1}, {0x9000, 1}},
      .prg = {15, 15, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern RAM stays", .board = 64, .chr8 = 0,
+    {.name = "pattern RAM stays", .board = 64, .chr8 = 0,
      .writes = {{0x8000, 0}, {0x8001, 20}, {0x8000, 0x82}, {0x8001, 3}},
      .prg = {15, 15, 15, 15}, .chr = kRamPattern, .nametables = kHorizontal},
 
     // Board 68: 2 KB pattern banks, 16 KB at $8000, name tables from pattern ROM page 128 on.
     // C8 = 32: pattern pages 0-255, 2 KB units 0-127.
-    {.what = "power-on: no pattern pages", .board = 68, .chr8 = 32,
+    {.name = "power-on: no pattern pages", .board = 68, .chr8 = 32,
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "2 KB pattern banks", .board = 68, .chr8 = 32,
+    {.name = "2 KB pattern banks", .board = 68, .chr8 = 32,
      .writes = {{0x8000, 3}, {0x9000, 4}, {0xA000, 5}, {0xB000, 6}},
      .prg = kFirstLast, .chr = {6, 7, 8, 9, 10, 11, 12, 13}, .nametables = kHorizontal},
-    {.what = "2 KB bank mod 4 x C8", .board = 68, .chr8 = 2,
+    {.name = "2 KB bank mod 4 x C8", .board = 68, .chr8 = 2,
      .writes = {{0x8000, 9}, {0x9000, 0xFF}, {0xA000, 2}, {0xB000, 3}},
      .prg = kFirstLast, .chr = {2, 3, 14, 15, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "2 KB bank doubled and cut by & $FE", .board = 68, .chr8 = 64,
+    {.name = "2 KB bank doubled and cut by & $FE", .board = 68, .chr8 = 64,
      .writes = {{0x8000, 200}, {0x9000, 100}},
      .prg = kFirstLast, .chr = {144, 145, 200, 201, Ram(4), Ram(5), Ram(6), Ram(7)},
      .nametables = kHorizontal},
-    {.what = "only the six exact addresses", .board = 68, .chr8 = 32,
+    {.name = "only the six exact addresses", .board = 68, .chr8 = 32,
      .writes = {{0x8001, 3}, {0x9800, 3}, {0xE001, 0x11}, {0xF001, 3}, {0xC001, 5}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "16 KB at $8000", .board = 68, .chr8 = 32, .writes = {{0xF000, 3}},
+    {.name = "16 KB at $8000", .board = 68, .chr8 = 32, .writes = {{0xF000, 3}},
      .prg = {6, 7, 14, 15}, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "16 KB bank mod P16", .board = 68, .chr8 = 32, .writes = {{0xF000, 9}},
+    {.name = "16 KB bank mod P16", .board = 68, .chr8 = 32, .writes = {{0xF000, 9}},
      .prg = {2, 3, 14, 15}, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "mirroring selector 1", .board = 68, .chr8 = 32, .writes = {{0xE000, 1}},
+    {.name = "mirroring selector 1", .board = 68, .chr8 = 32, .writes = {{0xE000, 1}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kVertical},
-    {.what = "mirroring selector 2", .board = 68, .chr8 = 32, .writes = {{0xE000, 2}},
+    {.name = "mirroring selector 2", .board = 68, .chr8 = 32, .writes = {{0xE000, 2}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kScreenB},
-    {.what = "mirroring selector 3", .board = 68, .chr8 = 32, .writes = {{0xE000, 0xEB}},
+    {.name = "mirroring selector 3", .board = 68, .chr8 = 32, .writes = {{0xE000, 0xEB}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kScreenA},
-    {.what = "mirroring selector 0", .board = 68, .chr8 = 32, .writes = {{0xE000, 1}, {0xE000, 0}},
+    {.name = "mirroring selector 0", .board = 68, .chr8 = 32, .writes = {{0xE000, 1}, {0xE000, 0}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "name tables A, B, A, B from pattern ROM", .board = 68, .chr8 = 32,
+    {.name = "name tables A, B, A, B from pattern ROM", .board = 68, .chr8 = 32,
      .writes = {{0xE000, 0x10}, {0xC000, 5}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(133), Vrom(128), Vrom(133), Vrom(128)}},
-    {.what = "name tables A, A, B, B", .board = 68, .chr8 = 32,
+    {.name = "name tables A, A, B, B", .board = 68, .chr8 = 32,
      .writes = {{0xC000, 5}, {0xD000, 7}, {0xE000, 0x11}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(133), Vrom(133), Vrom(135), Vrom(135)}},
-    {.what = "name tables A everywhere", .board = 68, .chr8 = 32,
+    {.name = "name tables A everywhere", .board = 68, .chr8 = 32,
      .writes = {{0xE000, 0x12}, {0xC000, 5}, {0xD000, 7}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(133), Vrom(133), Vrom(133), Vrom(133)}},
-    {.what = "name tables B everywhere", .board = 68, .chr8 = 32,
+    {.name = "name tables B everywhere", .board = 68, .chr8 = 32,
      .writes = {{0xE000, 0x13}, {0xC000, 5}, {0xD000, 7}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(135), Vrom(135), Vrom(135), Vrom(135)}},
-    {.what = "page A is 128 + v, not cut to a byte", .board = 68, .chr8 = 48,
+    {.name = "page A is 128 + v, not cut to a byte", .board = 68, .chr8 = 48,
      .writes = {{0xE000, 0x12}, {0xC000, 0xFF}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(383), Vrom(383), Vrom(383), Vrom(383)}},
-    {.what = "back to PPU memory", .board = 68, .chr8 = 32,
+    {.name = "back to PPU memory", .board = 68, .chr8 = 32,
      .writes = {{0xE000, 0x10}, {0xC000, 5}, {0xE000, 0x01}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kVertical},
-    {.what = "name-table pages past the image wrap inside it", .board = 68, .chr8 = 8,
+    {.name = "name-table pages past the image wrap inside it", .board = 68, .chr8 = 8,
      .writes = {{0xE000, 0x10}, {0xC000, 5}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(5), Vrom(0), Vrom(5), Vrom(0)}},
-    {.what = "without pattern ROM the name tables stay in PPU memory", .board = 68, .chr8 = 0,
+    {.name = "without pattern ROM the name tables stay in PPU memory", .board = 68, .chr8 = 0,
      .writes = {{0xE000, 0x10}, {0xC000, 5}, {0x8000, 3}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "the init clears the registers", .board = 68, .chr8 = 32,
+    {.name = "the init clears the registers", .board = 68, .chr8 = 32,
      .earlier_run = {{0xE000, 0x11}, {0xC000, 5}, {0xD000, 7}}, .writes = {{0xE000, 0x10}},
      .prg = kFirstLast, .chr = kRamPattern,
      .nametables = {Vrom(128), Vrom(128), Vrom(128), Vrom(128)}},
 
     // Board 75: A & $F000; 4 KB pattern banks whose bit 4 comes from $9000.
-    {.what = "power-on: the bank numbers are not applied", .board = 75,
+    {.name = "power-on: the bank numbers are not applied", .board = 75,
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "three program registers", .board = 75,
+    {.name = "three program registers", .board = 75,
      .writes = {{0x8000, 3}, {0xA000, 4}, {0xCFFF, 0x15}},
      .prg = {3, 4, 5, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "$9000 bit 0 clear: vertical; both halves set", .board = 75, .writes = {{0x9000, 0}},
+    {.name = "$9000 bit 0 clear: vertical; both halves set", .board = 75, .writes = {{0x9000, 0}},
      .prg = kFirstLast, .chr = {0, 1, 2, 3, 4, 5, 6, 7}, .nametables = kVertical},
-    {.what = "$9000 bit 0 set: horizontal", .board = 75, .writes = {{0x9000, 0}, {0x9000, 1}},
+    {.name = "$9000 bit 0 set: horizontal", .board = 75, .writes = {{0x9000, 0}, {0x9000, 1}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "$E000 and $F000 low bits", .board = 75, .writes = {{0xE000, 3}, {0xF123, 0xF5}},
+    {.name = "$E000 and $F000 low bits", .board = 75, .writes = {{0xE000, 3}, {0xF123, 0xF5}},
      .prg = kFirstLast, .chr = {12, 13, 14, 15, 20, 21, 22, 23}, .nametables = kHorizontal},
-    {.what = "$9000 bits 1 and 2 give bit 4 of each bank", .board = 75,
+    {.name = "$9000 bits 1 and 2 give bit 4 of each bank", .board = 75,
      .writes = {{0xE000, 3}, {0xF000, 5}, {0x9000, 6}},
      .prg = kFirstLast, .chr = {76, 77, 78, 79, 84, 85, 86, 87}, .nametables = kVertical},
-    {.what = "$E000 keeps bit 4", .board = 75, .writes = {{0x9000, 3}, {0xE000, 1}},
+    {.name = "$E000 keeps bit 4", .board = 75, .writes = {{0x9000, 3}, {0xE000, 1}},
      .prg = kFirstLast, .chr = {68, 69, 70, 71, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "$9000 clears bit 4 again", .board = 75,
+    {.name = "$9000 clears bit 4 again", .board = 75,
      .writes = {{0xE000, 3}, {0xF000, 5}, {0x9000, 6}, {0x9000, 0}},
      .prg = kFirstLast, .chr = {12, 13, 14, 15, 20, 21, 22, 23}, .nametables = kVertical},
-    {.what = "bank 31, inside the image, unreduced", .board = 75,
+    {.name = "bank 31, inside the image, unreduced", .board = 75,
      .writes = {{0x9000, 7}, {0xE000, 0xF}, {0xF000, 0xF}},
      .prg = kFirstLast, .chr = {124, 125, 126, 127, 124, 125, 126, 127}, .nametables = kHorizontal},
-    {.what = "banks past the image wrap inside it", .board = 75, .chr8 = 4,
+    {.name = "banks past the image wrap inside it", .board = 75, .chr8 = 4,
      .writes = {{0x9000, 2}, {0xE000, 0xF}},
      .prg = kFirstLast, .chr = {28, 29, 30, 31, 4, 5, 6, 7}, .nametables = kVertical},
-    {.what = "$B000 and $D000 not wired", .board = 75, .writes = {{0xB000, 3}, {0xD000, 3}},
+    {.name = "$B000 and $D000 not wired", .board = 75, .writes = {{0xB000, 3}, {0xD000, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "the init restores the bank numbers", .board = 75,
+    {.name = "the init restores the bank numbers", .board = 75,
      .earlier_run = {{0x9000, 6}, {0xE000, 3}, {0xF000, 3}}, .writes = {{0x9000, 1}},
      .prg = kFirstLast, .chr = {0, 1, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
 
     // Board 76: select at $8000, data at $8001, whole addresses.
-    {.what = "power-on", .board = 76, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "2 KB pattern registers 2-5", .board = 76,
+    {.name = "power-on", .board = 76, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "2 KB pattern registers 2-5", .board = 76,
      .writes = {{0x8000, 2}, {0x8001, 5}, {0x8000, 3}, {0x8001, 6}, {0x8000, 4}, {0x8001, 7},
                 {0x8000, 5}, {0x8001, 0x88}},
      .prg = kFirstLast, .chr = {10, 11, 12, 13, 14, 15, 16, 17}, .nametables = kHorizontal},
-    {.what = "program registers 6 and 7, number & 7", .board = 76,
+    {.name = "program registers 6 and 7, number & 7", .board = 76,
      .writes = {{0x8000, 0x0E}, {0x8001, 3}, {0x8000, 7}, {0x8001, 0x14}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "registers 0 and 1 not wired", .board = 76,
+    {.name = "registers 0 and 1 not wired", .board = 76,
      .writes = {{0x8000, 0}, {0x8001, 3}, {0x8000, 1}, {0x8001, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "2 KB bank mod C1", .board = 76, .chr8 = 2,
+    {.name = "2 KB bank mod C1", .board = 76, .chr8 = 2,
      .writes = {{0x8000, 2}, {0x8001, 9}, {0x8000, 3}, {0x8001, 0xFF}},
      .prg = kFirstLast, .chr = {2, 3, 14, 15, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "only $8000 and $8001 exactly", .board = 76,
+    {.name = "only $8000 and $8001 exactly", .board = 76,
      .writes = {{0x8002, 6}, {0x8003, 3}, {0xA001, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "stale register number acts again", .board = 76,
+    {.name = "stale register number acts again", .board = 76,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8001, 5}},
      .prg = {5, 1, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "register number at program start is 0", .board = 76, .writes = {{0x8001, 3}},
+    {.name = "register number at program start is 0", .board = 76, .writes = {{0x8001, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "register number kept from the previous run", .board = 76,
+    {.name = "register number kept from the previous run", .board = 76,
      .earlier_run = {{0x8000, 6}}, .writes = {{0x8001, 3}},
      .prg = {3, 1, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
 
     // Board 80: registers at $7EF0-$7EFF.
-    {.what = "power-on", .board = 80, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern registers", .board = 80,
+    {.name = "power-on", .board = 80, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "pattern registers", .board = 80,
      .writes = {{0x7EF0, 5}, {0x7EF1, 0x88}, {0x7EF2, 20}, {0x7EF3, 21}, {0x7EF4, 22}, {0x7EF5, 23}},
      .prg = kFirstLast, .chr = {5, 6, 8, 9, 20, 21, 22, 23}, .nametables = kHorizontal},
-    {.what = "pattern pages mod C1, the pair counting on", .board = 80,
+    {.name = "pattern pages mod C1, the pair counting on", .board = 80,
      .writes = {{0x7EF0, 0x7F}, {0x7EF2, 130}},
      .prg = kFirstLast, .chr = {127, 0, 2, 3, 2, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "$7EF6 = 1: vertical, no program page moves", .board = 80, .writes = {{0x7EF6, 1}},
+    {.name = "$7EF6 = 1: vertical, no program page moves", .board = 80, .writes = {{0x7EF6, 1}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "$7EF6 = 0: horizontal", .board = 80, .writes = {{0x7EF6, 1}, {0x7EF6, 0xFE}},
+    {.name = "$7EF6 = 0: horizontal", .board = 80, .writes = {{0x7EF6, 1}, {0x7EF6, 0xFE}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program registers in pairs", .board = 80,
+    {.name = "program registers in pairs", .board = 80,
      .writes = {{0x7EFA, 3}, {0x7EFB, 4}, {0x7EFC, 5}, {0x7EFD, 6}, {0x7EFE, 7}, {0x7EFF, 8}},
      .prg = {4, 6, 8, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program page mod P8", .board = 80, .writes = {{0x7EFA, 0x13}, {0x7EFE, 0xFF}},
+    {.name = "program page mod P8", .board = 80, .writes = {{0x7EFA, 0x13}, {0x7EFE, 0xFF}},
      .prg = {3, 1, 15, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "offsets 7-9 and addresses outside not wired", .board = 80,
+    {.name = "offsets 7-9 and addresses outside not wired", .board = 80,
      .writes = {{0x7EF7, 3}, {0x7EF8, 3}, {0x7EF9, 3}, {0x7EEF, 3}, {0x7F00, 3}, {0x6EFA, 3},
                 {0xFEFA, 3}, {0xFEF0, 9}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "battery image: the board sees nothing", .board = 80, .battery = true,
+    {.name = "battery image: the board sees nothing", .board = 80, .flags6 = 0x02,
      .writes = {{0x7EF6, 1}, {0x7EFA, 3}, {0x7EF0, 9}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern RAM stays", .board = 80, .chr8 = 0, .writes = {{0x7EF0, 5}, {0x7EF5, 3}},
+    {.name = "pattern RAM stays", .board = 80, .chr8 = 0, .writes = {{0x7EF0, 5}, {0x7EF5, 3}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
 
     // Board 82: registers at $7EF0-$7EFC; $7EF6 bit 1 swaps the pattern halves of later writes.
-    {.what = "power-on: vertical", .board = 82,
+    {.name = "power-on: vertical", .board = 82,
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "pattern registers, layout 0", .board = 82,
+    {.name = "pattern registers, layout 0", .board = 82,
      .writes = {{0x7EF0, 0x0B}, {0x7EF1, 0x14}, {0x7EF2, 30}, {0x7EF3, 31}, {0x7EF4, 32}, {0x7EF5, 33}},
      .prg = kFirstLast, .chr = {10, 11, 20, 21, 30, 31, 32, 33}, .nametables = kVertical},
-    {.what = "pattern registers, layout 1", .board = 82,
+    {.name = "pattern registers, layout 1", .board = 82,
      .writes = {{0x7EF6, 2}, {0x7EF0, 0x0B}, {0x7EF1, 0x14}, {0x7EF2, 30}, {0x7EF3, 31},
                 {0x7EF4, 32}, {0x7EF5, 33}},
      .prg = kFirstLast, .chr = {30, 31, 32, 33, 10, 11, 20, 21}, .nametables = kHorizontal},
-    {.what = "the layout bit moves no page by itself", .board = 82,
+    {.name = "the layout bit moves no page by itself", .board = 82,
      .writes = {{0x7EF0, 10}, {0x7EF6, 3}},
      .prg = kFirstLast, .chr = {10, 11, 2, 3, 4, 5, 6, 7}, .nametables = kVertical},
-    {.what = "pattern pages mod C1", .board = 82, .writes = {{0x7EF1, 0xFF}, {0x7EF2, 130}},
+    {.name = "pattern pages mod C1", .board = 82, .writes = {{0x7EF1, 0xFF}, {0x7EF2, 130}},
      .prg = kFirstLast, .chr = {0, 1, 126, 127, 2, 5, 6, 7}, .nametables = kVertical},
-    {.what = "program registers from v >> 2", .board = 82,
+    {.name = "program registers from v >> 2", .board = 82,
      .writes = {{0x7EFA, 0x0C}, {0x7EFB, 0x13}, {0x7EFC, 0x4B}},
      .prg = {3, 4, 2, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "offsets 7-9 and 13-15 not wired", .board = 82,
+    {.name = "offsets 7-9 and 13-15 not wired", .board = 82,
      .writes = {{0x7EF7, 12}, {0x7EF8, 12}, {0x7EF9, 12}, {0x7EFD, 12}, {0x7EFE, 12}, {0x7EFF, 12},
                 {0x7EEF, 12}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "battery image: the board sees nothing", .board = 82, .battery = true,
+    {.name = "battery image: the board sees nothing", .board = 82, .flags6 = 0x02,
      .writes = {{0x7EF6, 2}, {0x7EFA, 12}, {0x7EF2, 30}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "layout kept from the previous run", .board = 82,
+    {.name = "layout kept from the previous run", .board = 82,
      .earlier_run = {{0x7EF6, 2}}, .writes = {{0x7EF2, 30}, {0x7EF0, 10}},
      .prg = kFirstLast, .chr = {30, 1, 2, 3, 10, 11, 6, 7}, .nametables = kVertical},
 
     // Board 88: select at $8000, data at $8001; 1 KB banks in the upper 64 KB.
-    {.what = "power-on", .board = 88, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern registers", .board = 88,
+    {.name = "power-on", .board = 88, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "pattern registers", .board = 88,
      .writes = {{0x8000, 0}, {0x8001, 0x0B}, {0x8000, 1}, {0x8001, 20}, {0x8000, 2}, {0x8001, 0},
                 {0x8000, 3}, {0x8001, 1}, {0x8000, 4}, {0x8001, 2}, {0x8000, 5}, {0x8001, 3}},
      .prg = kFirstLast, .chr = {10, 11, 20, 21, 64, 65, 66, 67}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1", .board = 88,
+    {.name = "pattern pages each mod C1", .board = 88,
      .writes = {{0x8000, 0}, {0x8001, 0xFF}, {0x8000, 2}, {0x8001, 70}},
      .prg = kFirstLast, .chr = {126, 127, 2, 3, 6, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1, 64 KB", .board = 88, .chr8 = 8,
+    {.name = "pattern pages each mod C1, 64 KB", .board = 88, .chr8 = 8,
      .writes = {{0x8000, 1}, {0x8001, 0x41}, {0x8000, 5}, {0x8001, 5}},
      .prg = kFirstLast, .chr = {0, 1, 0, 1, 4, 5, 6, 5}, .nametables = kHorizontal},
-    {.what = "program registers, number & 7", .board = 88,
+    {.name = "program registers, number & 7", .board = 88,
      .writes = {{0x8000, 0x0E}, {0x8001, 3}, {0x8000, 7}, {0x8001, 0x14}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "$C000 = 0: first page", .board = 88, .writes = {{0xC000, 0}},
+    {.name = "$C000 = 0: first page", .board = 88, .writes = {{0xC000, 0}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kScreenA},
-    {.what = "$C000 not 0: second page", .board = 88, .writes = {{0xC000, 0x80}},
+    {.name = "$C000 not 0: second page", .board = 88, .writes = {{0xC000, 0x80}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kScreenB},
-    {.what = "only the exact addresses", .board = 88,
+    {.name = "only the exact addresses", .board = 88,
      .writes = {{0x8002, 6}, {0x8003, 3}, {0xC001, 0}, {0xA000, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "stale register number acts again", .board = 88,
+    {.name = "stale register number acts again", .board = 88,
      .writes = {{0x8000, 7}, {0x8001, 3}, {0x8001, 6}},
      .prg = {0, 6, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "register number at program start is 0", .board = 88, .writes = {{0x8001, 20}},
+    {.name = "register number at program start is 0", .board = 88, .writes = {{0x8001, 20}},
      .prg = kFirstLast, .chr = {20, 21, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "register number kept from the previous run", .board = 88,
+    {.name = "register number kept from the previous run", .board = 88,
      .earlier_run = {{0x8000, 7}}, .writes = {{0x8001, 3}},
      .prg = {0, 3, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "(v + 64) not cut to a byte", .board = 88, .chr8 = 48,
+    {.name = "(v + 64) not cut to a byte", .board = 88, .chr8 = 48,
      .writes = {{0x8000, 2}, {0x8001, 200}},
      .prg = kFirstLast, .chr = {0, 1, 2, 3, 264, 5, 6, 7}, .nametables = kHorizontal},
 
     // Board 91: A & $F00F; pattern at $6000-$6003, program at $7000-$7001.
-    {.what = "power-on: the last 16 KB twice, vertical", .board = 91,
+    {.name = "power-on: the last 16 KB twice, vertical", .board = 91,
      .prg = {14, 15, 14, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "2 KB pattern registers", .board = 91,
+    {.name = "2 KB pattern registers", .board = 91,
      .writes = {{0x6000, 5}, {0x6001, 6}, {0x6FF2, 7}, {0x6013, 8}},
      .prg = {14, 15, 14, 15}, .chr = {10, 11, 12, 13, 14, 15, 16, 17}, .nametables = kVertical},
-    {.what = "program registers", .board = 91, .writes = {{0x7000, 3}, {0x7FF1, 0x14}},
+    {.name = "program registers", .board = 91, .writes = {{0x7000, 3}, {0x7FF1, 0x14}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "pattern pages each mod C1", .board = 91, .writes = {{0x6000, 70}, {0x6001, 0xFF}},
+    {.name = "pattern pages each mod C1", .board = 91, .writes = {{0x6000, 70}, {0x6001, 0xFF}},
      .prg = {14, 15, 14, 15}, .chr = {12, 13, 126, 127, 4, 5, 6, 7}, .nametables = kVertical},
-    {.what = "other offsets not wired", .board = 91,
+    {.name = "other offsets not wired", .board = 91,
      .writes = {{0x6004, 5}, {0x600F, 5}, {0x7002, 3}, {0x700F, 3}, {0xE000, 3}},
      .prg = {14, 15, 14, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "battery image: the board sees nothing", .board = 91, .battery = true,
+    {.name = "battery image: the board sees nothing", .board = 91, .flags6 = 0x02,
      .writes = {{0x6000, 5}, {0x7000, 3}},
      .prg = {14, 15, 14, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "2v + i not cut to a byte", .board = 91, .chr8 = 64, .writes = {{0x6003, 200}},
+    {.name = "2v + i not cut to a byte", .board = 91, .chr8 = 64, .writes = {{0x6003, 200}},
      .prg = {14, 15, 14, 15}, .chr = {0, 1, 2, 3, 4, 5, 400, 401}, .nametables = kVertical},
 
     // Board 95: A & $E001; pattern values below register 6 carry the name-table bit.
-    {.what = "power-on", .board = 95, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "register 0, bit 5 clear: first page", .board = 95,
+    {.name = "power-on", .board = 95, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "register 0, bit 5 clear: first page", .board = 95,
      .writes = {{0x8000, 0}, {0x8001, 0x0B}},
      .prg = kFirstLast, .chr = {10, 11, 2, 3, 4, 5, 6, 7}, .nametables = kScreenA},
-    {.what = "register 0, bit 5 set: second page, value & $1F", .board = 95,
+    {.name = "register 0, bit 5 set: second page, value & $1F", .board = 95,
      .writes = {{0x8000, 0}, {0x8001, 0x6B}},
      .prg = kFirstLast, .chr = {10, 11, 2, 3, 4, 5, 6, 7}, .nametables = kScreenB},
-    {.what = "registers 1-5", .board = 95,
+    {.name = "registers 1-5", .board = 95,
      .writes = {{0x8000, 1}, {0x8001, 0x15}, {0x8000, 2}, {0x8001, 0x15}, {0x8000, 3}, {0x8001, 0x16},
                 {0x9FFE, 4}, {0x9FFF, 0x17}, {0x8000, 5}, {0x8001, 0x38}},
      .prg = kFirstLast, .chr = {0, 1, 20, 21, 21, 22, 23, 24}, .nametables = kScreenB},
-    {.what = "select bit 7 swaps the halves", .board = 95, .writes = {{0x8000, 0x80}},
+    {.name = "select bit 7 swaps the halves", .board = 95, .writes = {{0x8000, 0x80}},
      .prg = kFirstLast, .chr = {4, 5, 6, 7, 0, 1, 2, 3}, .nametables = kHorizontal},
-    {.what = "select byte 6 or more: no mirroring, no mask", .board = 95,
+    {.name = "select byte 6 or more: no mirroring, no mask", .board = 95,
      .writes = {{0x8000, 0x80}, {0x8001, 0x2B}, {0x8000, 0x0A}, {0x8001, 0x2B}},
      .prg = kFirstLast, .chr = {42, 43, 2, 3, 43, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "program registers", .board = 95,
+    {.name = "program registers", .board = 95,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8000, 7}, {0x8001, 0x24}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program page mod P8, unmasked", .board = 95, .writes = {{0x8000, 6}, {0x8001, 0x2B}},
+    {.name = "program page mod P8, unmasked", .board = 95, .writes = {{0x8000, 6}, {0x8001, 0x2B}},
      .prg = {11, 1, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "select bit 6 moves register 6 to $C000", .board = 95,
+    {.name = "select bit 6 moves register 6 to $C000", .board = 95,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8000, 0x47}, {0x8001, 4}},
      .prg = {14, 4, 3, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "a select write alone applies both rules", .board = 95,
+    {.name = "a select write alone applies both rules", .board = 95,
      .writes = {{0x8000, 6}, {0x8001, 3}, {0x8000, 0xC0}},
      .prg = {14, 1, 3, 15}, .chr = {4, 5, 6, 7, 0, 1, 2, 3}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1", .board = 95, .chr8 = 2,
+    {.name = "pattern pages each mod C1", .board = 95, .chr8 = 2,
      .writes = {{0x8000, 2}, {0x8001, 0x1F}, {0x8000, 0}, {0x8001, 0x1F}},
      .prg = kFirstLast, .chr = {14, 15, 2, 3, 15, 5, 6, 7}, .nametables = kScreenA},
-    {.what = "$A000-$FFFF not wired", .board = 95,
+    {.name = "$A000-$FFFF not wired", .board = 95,
      .writes = {{0xA000, 6}, {0xA001, 3}, {0xC000, 0x80}, {0xE001, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "stale register number acts again", .board = 95,
+    {.name = "stale register number acts again", .board = 95,
      .writes = {{0x8000, 7}, {0x8001, 3}, {0x8001, 5}},
      .prg = {0, 5, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "the init clears the select", .board = 95, .earlier_run = {{0x8000, 0xC7}},
+    {.name = "the init clears the select", .board = 95, .earlier_run = {{0x8000, 0xC7}},
      .writes = {{0x8001, 0x2B}},
      .prg = kFirstLast, .chr = {10, 11, 2, 3, 4, 5, 6, 7}, .nametables = kScreenB},
-    {.what = "pattern RAM: mirroring only", .board = 95, .chr8 = 0,
+    {.name = "pattern RAM: mirroring only", .board = 95, .chr8 = 0,
      .writes = {{0x8000, 0}, {0x8001, 0x2B}, {0x8000, 0x80}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kScreenB},
 
     // Board 151: A & $F000; three program registers, two 4 KB pattern banks.
-    {.what = "power-on", .board = 151, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "program registers", .board = 151, .writes = {{0x8FFF, 3}, {0xA000, 4}, {0xC000, 0x15}},
+    {.name = "power-on", .board = 151, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "program registers", .board = 151, .writes = {{0x8FFF, 3}, {0xA000, 4}, {0xC000, 0x15}},
      .prg = {3, 4, 5, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "4 KB pattern banks", .board = 151, .writes = {{0xE000, 3}, {0xF000, 5}},
+    {.name = "4 KB pattern banks", .board = 151, .writes = {{0xE000, 3}, {0xF000, 5}},
      .prg = kFirstLast, .chr = {12, 13, 14, 15, 20, 21, 22, 23}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1", .board = 151, .chr8 = 4,
+    {.name = "pattern pages each mod C1", .board = 151, .chr8 = 4,
      .writes = {{0xE000, 7}, {0xF000, 9}},
      .prg = kFirstLast, .chr = {28, 29, 30, 31, 4, 5, 6, 7}, .nametables = kHorizontal},
-    {.what = "$9000, $B000, $D000 not wired", .board = 151,
+    {.name = "$9000, $B000, $D000 not wired", .board = 151,
      .writes = {{0x9000, 3}, {0xB000, 3}, {0xD000, 3}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "4v + i not cut to a byte", .board = 151, .chr8 = 255, .writes = {{0xE000, 200}},
+    {.name = "4v + i not cut to a byte", .board = 151, .chr8 = 255, .writes = {{0xE000, 200}},
      .prg = kFirstLast, .chr = {800, 801, 802, 803, 4, 5, 6, 7}, .nametables = kHorizontal},
 
     // Board 193: whole addresses $6000-$6003.
-    {.what = "power-on: the last 32 KB", .board = 193,
+    {.name = "power-on: the last 32 KB", .board = 193,
      .prg = {12, 13, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "pattern registers", .board = 193,
+    {.name = "pattern registers", .board = 193,
      .writes = {{0x6000, 0x0B}, {0x6001, 20}, {0x6002, 30}},
      .prg = {12, 13, 14, 15}, .chr = {8, 9, 10, 11, 20, 21, 30, 31}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1", .board = 193, .writes = {{0x6000, 0xFF}, {0x6001, 127}},
+    {.name = "pattern pages each mod C1", .board = 193, .writes = {{0x6000, 0xFF}, {0x6001, 127}},
      .prg = {12, 13, 14, 15}, .chr = {124, 125, 126, 127, 127, 0, 6, 7}, .nametables = kHorizontal},
-    {.what = "32 KB program", .board = 193, .writes = {{0x6003, 1}},
+    {.name = "32 KB program", .board = 193, .writes = {{0x6003, 1}},
      .prg = {4, 5, 6, 7}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "32 KB program each mod P8", .board = 193, .prg16 = 3, .writes = {{0x6003, 1}},
+    {.name = "32 KB program each mod P8", .board = 193, .prg16 = 3, .writes = {{0x6003, 1}},
      .prg = {4, 5, 0, 1}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "only the exact addresses", .board = 193,
+    {.name = "only the exact addresses", .board = 193,
      .writes = {{0x6004, 1}, {0x6103, 1}, {0x7003, 1}, {0xE003, 1}},
      .prg = {12, 13, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "battery image: the board sees nothing", .board = 193, .battery = true,
+    {.name = "battery image: the board sees nothing", .board = 193, .flags6 = 0x02,
      .writes = {{0x6003, 1}, {0x6000, 8}},
      .prg = {12, 13, 14, 15}, .chr = kChr0, .nametables = kHorizontal},
-    {.what = "4v + i not cut to a byte", .board = 193, .prg16 = 255, .writes = {{0x6003, 100}},
+    {.name = "4v + i not cut to a byte", .board = 193, .prg16 = 255, .writes = {{0x6003, 100}},
      .prg = {400, 401, 402, 403}, .chr = kChr0, .nametables = kHorizontal},
 
     // Board 222: A & $F003; 1 KB pattern registers on A1.
-    {.what = "power-on: vertical", .board = 222,
+    {.name = "power-on: vertical", .board = 222,
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
-    {.what = "program registers", .board = 222, .writes = {{0x8000, 3}, {0xAFF0, 0x14}},
+    {.name = "program registers", .board = 222, .writes = {{0x8000, 3}, {0xAFF0, 0x14}},
      .prg = {3, 4, 14, 15}, .chr = kChr0, .nametables = kVertical},
-    {.what = "eight pattern registers in order", .board = 222,
+    {.name = "eight pattern registers in order", .board = 222,
      .writes = {{0xB000, 10}, {0xB002, 11}, {0xC000, 12}, {0xC002, 13},
                 {0xD000, 14}, {0xD002, 15}, {0xE000, 16}, {0xEFF2, 17}},
      .prg = kFirstLast, .chr = {10, 11, 12, 13, 14, 15, 16, 17}, .nametables = kVertical},
-    {.what = "pattern page mod C1", .board = 222, .writes = {{0xB000, 130}},
+    {.name = "pattern page mod C1", .board = 222, .writes = {{0xB000, 130}},
      .prg = kFirstLast, .chr = {2, 1, 2, 3, 4, 5, 6, 7}, .nametables = kVertical},
-    {.what = "odd A0 and other registers not wired", .board = 222,
+    {.name = "odd A0 and other registers not wired", .board = 222,
      .writes = {{0xB001, 9}, {0xB003, 9}, {0xE001, 9}, {0x8001, 9}, {0x9000, 9}, {0xF000, 9}},
      .prg = kFirstLast, .chr = kChr0, .nametables = kVertical},
 
     // Board 246: $6000-$6007.
-    {.what = "power-on: no pattern pages", .board = 246,
+    {.name = "power-on: no pattern pages", .board = 246,
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "window k = 4v + k", .board = 246,
+    {.name = "window k = 4v + k", .board = 246,
      .writes = {{0x6000, 1}, {0x6001, 1}, {0x6002, 1}, {0x6003, 2}},
      .prg = {4, 5, 6, 11}, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "program pages mod P8", .board = 246, .writes = {{0x6002, 5}},
+    {.name = "program pages mod P8", .board = 246, .writes = {{0x6002, 5}},
      .prg = {0, 1, 6, 15}, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "2 KB pattern registers", .board = 246,
+    {.name = "2 KB pattern registers", .board = 246,
      .writes = {{0x6004, 5}, {0x6005, 6}, {0x6006, 7}, {0x6007, 8}},
      .prg = kFirstLast, .chr = {10, 11, 12, 13, 14, 15, 16, 17}, .nametables = kHorizontal},
-    {.what = "pattern pages each mod C1", .board = 246, .writes = {{0x6004, 70}},
+    {.name = "pattern pages each mod C1", .board = 246, .writes = {{0x6004, 70}},
      .prg = kFirstLast, .chr = {12, 13, Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)},
      .nametables = kHorizontal},
-    {.what = "addresses outside not wired", .board = 246,
+    {.name = "addresses outside not wired", .board = 246,
      .writes = {{0x6008, 1}, {0x5FFF, 1}, {0x7000, 1}, {0xE000, 1}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "battery image: the board sees nothing", .board = 246, .battery = true,
+    {.name = "battery image: the board sees nothing", .board = 246, .flags6 = 0x02,
      .writes = {{0x6000, 1}, {0x6004, 5}},
      .prg = kFirstLast, .chr = kRamPattern, .nametables = kHorizontal},
-    {.what = "4v + k and 2v + i not cut to a byte", .board = 246, .prg16 = 255, .chr8 = 255,
+    {.name = "4v + k and 2v + i not cut to a byte", .board = 246, .prg16 = 255, .chr8 = 255,
      .writes = {{0x6003, 120}, {0x6007, 250}},
      .prg = {0, 1, 508, 483}, .chr = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), 500, 501},
      .nametables = kHorizontal},
+
+    // Sizes that are not powers of two: C8 = 12 (pattern pages 0-95), C8 = 3 (0-23), P16 = 5
+    // (program pages 0-9). A mask or cut that drops a high bit shows here, where a
+    // power-of-two image would have wrapped the same bit away.
+    {.name = "pattern page wraps on 96 pages", .board = 22, .chr8 = 12, .writes = {{0xB000, 0xF1}},
+     .prg = kFirstLast, .chr = {24, 1, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "program page wraps on 10 pages", .board = 22, .prg16 = 5, .writes = {{0x8000, 0xFF}},
+     .prg = {5, 1, 8, 9}, .chr = kChr0, .nametables = kHorizontal},
+    {.name = "pattern page wraps on 96 pages", .board = 32, .chr8 = 12, .writes = {{0xB000, 200}},
+     .prg = kFirstLast, .chr = {8, 1, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "pattern pair wraps on 96 pages", .board = 64, .chr8 = 12,
+     .writes = {{0x8000, 0}, {0x8001, 200}},
+     .prg = {15, 15, 15, 15}, .chr = {8, 9, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "2 KB unit mod 48 then doubled", .board = 68, .chr8 = 12, .writes = {{0x8000, 0x50}},
+     .prg = kFirstLast, .chr = {64, 65, Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)},
+     .nametables = kHorizontal},
+    {.name = "top bank bit wraps on 96 pages", .board = 75, .chr8 = 12,
+     .writes = {{0x9000, 2}, {0xE000, 0x0F}},
+     .prg = kFirstLast, .chr = {28, 29, 30, 31, 4, 5, 6, 7}, .nametables = kVertical},
+    {.name = "pattern pair wraps on 96 pages", .board = 76, .chr8 = 12,
+     .writes = {{0x8000, 2}, {0x8001, 0x7F}},
+     .prg = kFirstLast, .chr = {62, 63, 2, 3, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "pattern pages wrap on 96 pages", .board = 80, .chr8 = 12,
+     .writes = {{0x7EF0, 0x7F}, {0x7EF2, 200}},
+     .prg = kFirstLast, .chr = {31, 32, 2, 3, 8, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "pair keeps bit 7 on 96 pages", .board = 82, .chr8 = 12,
+     .writes = {{0x7EF0, 0x82}, {0x7EF1, 0xFF}, {0x7EF2, 0xC8}},
+     .prg = kFirstLast, .chr = {34, 35, 62, 63, 8, 5, 6, 7}, .nametables = kVertical},
+    {.name = "swapped pair keeps bit 7 on 96 pages", .board = 82, .chr8 = 12,
+     .writes = {{0x7EF6, 2}, {0x7EF0, 0x82}},
+     .prg = kFirstLast, .chr = {0, 1, 2, 3, 34, 35, 6, 7}, .nametables = kHorizontal},
+    {.name = "program page wraps on 10 pages", .board = 82, .prg16 = 5, .writes = {{0x7EFA, 0xFF}},
+     .prg = {3, 1, 8, 9}, .chr = kChr0, .nametables = kVertical},
+    {.name = "pattern pages wrap on 96 pages", .board = 88, .chr8 = 12,
+     .writes = {{0x8000, 0}, {0x8001, 0xFF}, {0x8000, 2}, {0x8001, 40}},
+     .prg = kFirstLast, .chr = {62, 63, 2, 3, 8, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "pattern pair wraps on 96 pages", .board = 91, .chr8 = 12, .writes = {{0x6000, 50}},
+     .prg = {14, 15, 14, 15}, .chr = {4, 5, 2, 3, 4, 5, 6, 7}, .nametables = kVertical},
+    {.name = "pattern pair wraps on 24 pages", .board = 95, .chr8 = 3,
+     .writes = {{0x8000, 0}, {0x8001, 0x1F}},
+     .prg = kFirstLast, .chr = {6, 7, 2, 3, 4, 5, 6, 7}, .nametables = kScreenA},
+    {.name = "pattern half wraps on 96 pages", .board = 151, .chr8 = 12, .writes = {{0xE000, 30}},
+     .prg = kFirstLast, .chr = {24, 25, 26, 27, 4, 5, 6, 7}, .nametables = kHorizontal},
+    {.name = "pattern pages wrap on 96 pages", .board = 193, .chr8 = 12,
+     .writes = {{0x6000, 0xFC}, {0x6001, 200}},
+     .prg = {12, 13, 14, 15}, .chr = {60, 61, 62, 63, 8, 9, 6, 7}, .nametables = kHorizontal},
+    {.name = "pattern page wraps on 96 pages", .board = 222, .chr8 = 12, .writes = {{0xB000, 200}},
+     .prg = kFirstLast, .chr = {8, 1, 2, 3, 4, 5, 6, 7}, .nametables = kVertical},
+    {.name = "pattern pair wraps on 96 pages", .board = 246, .chr8 = 12, .writes = {{0x6004, 100}},
+     .prg = kFirstLast, .chr = {8, 9, Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)},
+     .nametables = kHorizontal},
 };
+// clang-format on
 
-TEST(RegisterBoards, EveryCaseOfTheTable) {
-    for (const Case &c : kCases) CheckCase(c);
-}
+}  // namespace
 
-// Images without pattern ROM, and with odd sizes, take every value at every register address
-// without dividing by zero and without a bank, name tables included, leaving its memory.
-TEST(RegisterBoards, AnyWriteKeepsEveryBankInsideItsMemory) {
-    const int boards[] = {22, 32, 64, 68, 75, 76, 80, 82, 88, 91, 95, 151, 193, 222, 246};
-    std::vector<uint16_t> addrs = {0x6000, 0x6001, 0x6002, 0x6003, 0x6004, 0x6005, 0x6006,
-                                   0x6007, 0x7000, 0x7001, 0x8000, 0x8001, 0x9000, 0xA000,
-                                   0xB000, 0xB001, 0xB002, 0xB003, 0xC000, 0xC001, 0xC002,
-                                   0xD000, 0xD001, 0xD002, 0xE000, 0xE001, 0xE002, 0xF000};
-    for (uint16_t a = 0x7EF0; a <= 0x7EFF; ++a) addrs.push_back(a);
-    struct Size {
-        uint8_t prg16, chr8;
-    };
-    for (Size size : {Size{1, 0}, Size{3, 3}, Size{1, 1}}) {
-        for (int board : boards) {
-            SCOPED_TRACE("board " + std::to_string(board) + " P16 " + std::to_string(size.prg16) +
-                         " C8 " + std::to_string(size.chr8));
-            Case c{.what = "sweep", .board = board, .prg16 = size.prg16, .chr8 = size.chr8,
-                   .prg = {}, .chr = {}, .nametables = {}};
-            ASSERT_EQ(LoadImage(BoardImage(c)), 0);
-            const uint8_t *rom_end = ROM + size.prg16 * 0x4000;
-            const uint8_t *vrom_end = VROM + size.chr8 * 0x2000;
-            for (int v = 0; v < 256; ++v) {
-                // Each value reaches a select register before its data register, so every
-                // register number meets every value.
-                for (uint16_t addr : addrs) K6502_Write(addr, static_cast<uint8_t>(v));
-                for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3})
-                    ASSERT_TRUE(bank >= ROM && bank + 0x2000 <= rom_end) << "value " << v;
-                for (int i = 0; i < 12; ++i) {
-                    bool in_ram =
-                        PPUBANK[i] >= PPURAM && PPUBANK[i] + 0x400 <= PPURAM + sizeof PPURAM;
-                    bool in_vrom = VROM && PPUBANK[i] >= VROM && PPUBANK[i] + 0x400 <= vrom_end;
-                    ASSERT_TRUE(size.chr8 == 0 ? in_ram : in_ram || in_vrom)
-                        << "entry " << i << " value " << v;
-                }
-            }
-        }
-    }
-}
+BOARD_CASES_FRESH(RegisterBoards, kRegisterCases, ClearCarriedState);
+
+namespace {
 
 // The real image: at each vertical blank, the pattern page in slot 1 (which holds the tiles
 // its screen is drawn with) and a digest of the picture drawn while that page stood.

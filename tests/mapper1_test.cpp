@@ -10,6 +10,7 @@
 #include "mapper/1.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -17,26 +18,13 @@ using namespace ombrix::test;
 
 namespace {
 
-// A CPU write: either one store, or five stores to the same address that load a whole
-// register (bit 0 of the value first).
-struct Op {
-    bool serial;
-    uint16_t addr;
-    uint8_t value;
-};
-Op W(uint16_t addr, uint8_t value) { return {false, addr, value}; }
-Op S(uint16_t addr, uint8_t value) { return {true, addr, value}; }
-
-void Apply(const Op &op) {
-    if (!op.serial) {
-        K6502_Write(op.addr, op.value);
-        return;
-    }
-    for (int bit = 0; bit < 5; ++bit) K6502_Write(op.addr, (op.value >> bit) & 1);
+// A CPU write: one store, or five stores to the same address that load a whole register
+// (bit 0 of the value first). Rows join them with Then.
+std::vector<Poke> W(uint16_t addr, uint8_t value) { return {{addr, value}}; }
+std::vector<Poke> S(uint16_t addr, uint8_t value) { return Serial(addr, value); }
+void Apply(const std::vector<Poke> &writes) {
+    for (const Poke &w : writes) K6502_Write(w.addr, w.value);
 }
-
-const std::vector<int> kChr0To7 = {0, 1, 2, 3, 4, 5, 6, 7};
-const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
 
 void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
     ImageLayout layout;
@@ -48,169 +36,208 @@ void LoadBoard1(uint8_t prg16, uint8_t chr8, bool vertical = false) {
     ASSERT_EQ(MapperWrite, &Map1_Write);
 }
 
-struct Case {
-    const char *name;
-    uint8_t prg16, chr8;
-    bool vertical;
-    std::vector<Op> ops;
-    std::vector<int> prg;
-    std::vector<int> chr;
-    int mirroring;
-};
-
 // Control values.
 constexpr uint8_t kFixLast = 0x0C;   // 16 KB mode, last 16 KB fixed (the power-on value)
 constexpr uint8_t kFixFirst = 0x08;  // 16 KB mode, first 16 KB fixed
 constexpr uint8_t k32K = 0x00;
 constexpr uint8_t kChr4K = 0x10;
 
-const Case kCases[] = {
+// Each row: name, board, P16, C8, header flags, earlier run, writes, program pages,
+// pattern slots, name tables.
+// clang-format off
+const std::vector<BoardCase> kBoard1Cases = {
     // Power-on: the first and last 16 KB of the first 256 KB, pattern ROM pages 0-7 (pattern RAM
     // where the image has none), header mirroring.
-    {"power_on_128k", 8, 16, false, {}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"power_on_vertical", 8, 16, true, {}, {0, 1, 14, 15}, kChr0To7, 1},
-    {"power_on_32k", 2, 1, false, {}, {0, 1, 2, 3}, kChr0To7, 0},
-    {"power_on_16k", 1, 1, false, {}, {0, 1, 0, 1}, kChr0To7, 0},
-    {"power_on_512k", 32, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
-    {"power_on_1024k", 64, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
+    {"power_on_128k", 1, 8, 16, 0, {}, {}, {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"power_on_vertical", 1, 8, 16, 0x01, {}, {}, {0, 1, 14, 15}, kChr0, kVertical},
+    {"power_on_32k", 1, 2, 1, 0, {}, {}, {0, 1, 2, 3}, kChr0, kHorizontal},
+    {"power_on_16k", 1, 1, 1, 0, {}, {}, {0, 1, 0, 1}, kChr0, kHorizontal},
+    {"power_on_512k", 1, 32, 0, 0, {}, {}, {0, 1, 30, 31}, kRamPattern, kHorizontal},
+    {"power_on_1024k", 1, 64, 0, 0, {}, {}, {0, 1, 30, 31}, kRamPattern, kHorizontal},
     // Only the low 5 bits of a bank count, even where the last page lies beyond 256 KB.
-    {"power_on_2048k", 128, 0, false, {}, {0, 1, 30, 31}, kRam0To7, 0},
+    {"power_on_2048k", 1, 128, 0, 0, {}, {}, {0, 1, 30, 31}, kRamPattern, kHorizontal},
 
     // Serial loading: bits 1, 0, 1, 1, 0 give 13; pages 26 and 27 wrap to 10 and 11.
-    {"serial_13_fix_last", 8, 16, false,
-     {W(0xE000, 1), W(0xE000, 0), W(0xE000, 1), W(0xE000, 1), W(0xE000, 0)},
-     {10, 11, 14, 15}, kChr0To7, 0},
-    {"four_bits_load_nothing", 8, 16, false,
-     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 1), W(0xE000, 1)}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"serial_13_fix_last", 1, 8, 16, 0, {},
+     Then({W(0xE000, 1), W(0xE000, 0), W(0xE000, 1), W(0xE000, 1), W(0xE000, 0)}),
+     {10, 11, 14, 15}, kChr0, kHorizontal},
+    {"four_bits_load_nothing", 1, 8, 16, 0, {},
+     Then({W(0xE000, 1), W(0xE000, 1), W(0xE000, 1), W(0xE000, 1)}),
+     {0, 1, 14, 15}, kChr0, kHorizontal},
     // A write to another register restarts the count: $A000 needs five writes of its own.
-    {"other_register_restarts", 8, 16, false,
-     {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
-      W(0xA000, 0), W(0xA000, 0)},
-     {0, 1, 14, 15}, kChr0To7, 0},
-    {"other_register_loads_after_five", 8, 16, false,
-     {W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
-      W(0xA000, 0), W(0xA000, 0), W(0xA000, 0)},
-     {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, 0},
+    {"other_register_restarts", 1, 8, 16, 0, {},
+     Then({W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
+           W(0xA000, 0), W(0xA000, 0)}),
+     {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"other_register_loads_after_five", 1, 8, 16, 0, {},
+     Then({W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0x8000, 1), W(0xA000, 1), W(0xA000, 0),
+           W(0xA000, 0), W(0xA000, 0), W(0xA000, 0)}),
+     {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, kHorizontal},
     // Only address bits 13-14 pick the register.
-    {"same_register_any_address", 8, 16, false,
-     {W(0x8000, 0), W(0x9FFF, 1), W(0x8123, 0), W(0x9000, 0), W(0x8000, 0)},
-     {0, 1, 14, 15}, kChr0To7, 1},
-    {"register3_at_ffff", 8, 16, false, {S(0xFFFF, 2)}, {4, 5, 14, 15}, kChr0To7, 0},
+    {"same_register_any_address", 1, 8, 16, 0, {},
+     Then({W(0x8000, 0), W(0x9FFF, 1), W(0x8123, 0), W(0x9000, 0), W(0x8000, 0)}),
+     {0, 1, 14, 15}, kChr0, kVertical},
+    {"register3_at_ffff", 1, 8, 16, 0, {},
+     Then({S(0xFFFF, 2)}),
+     {4, 5, 14, 15}, kChr0, kHorizontal},
     // Bit 7 drops the collected bits and leaves the control register alone.
-    {"reset_bit_discards", 8, 16, false,
-     {W(0xE000, 1), W(0xE000, 1), W(0xE000, 0x80), S(0xE000, 2)}, {4, 5, 14, 15}, kChr0To7, 0},
-    {"reset_bit_keeps_control", 8, 16, false,
-     {S(0x8000, k32K), W(0x8000, 0x80), S(0xE000, 1)}, {2, 3, 4, 5}, kChr0To7, 3},
+    {"reset_bit_discards", 1, 8, 16, 0, {},
+     Then({W(0xE000, 1), W(0xE000, 1), W(0xE000, 0x80), S(0xE000, 2)}),
+     {4, 5, 14, 15}, kChr0, kHorizontal},
+    {"reset_bit_keeps_control", 1, 8, 16, 0, {},
+     Then({S(0x8000, k32K), W(0x8000, 0x80), S(0xE000, 1)}),
+     {2, 3, 4, 5}, kChr0, kScreenA},
 
     // Control: mirroring at once, the program mode only with the next register-3 load.
-    {"mirroring_0_one_screen_first", 8, 16, false, {S(0x8000, 0x0C)}, {0, 1, 14, 15}, kChr0To7, 3},
-    {"mirroring_1_one_screen_second", 8, 16, false, {S(0x8000, 0x0D)}, {0, 1, 14, 15}, kChr0To7, 2},
-    {"mirroring_2_vertical", 8, 16, false, {S(0x8000, 0x0E)}, {0, 1, 14, 15}, kChr0To7, 1},
-    {"mirroring_3_horizontal", 8, 16, true, {S(0x8000, 0x0F)}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"mode_waits_for_register3", 8, 16, false, {S(0x8000, kFixFirst | 2)}, {0, 1, 14, 15},
-     kChr0To7, 1},
-    {"fix_first", 8, 16, false, {S(0x8000, kFixFirst | 2), S(0xE000, 3)}, {0, 1, 6, 7},
-     kChr0To7, 1},
+    {"mirroring_0_one_screen_first", 1, 8, 16, 0, {},
+     Then({S(0x8000, 0x0C)}),
+     {0, 1, 14, 15}, kChr0, kScreenA},
+    {"mirroring_1_one_screen_second", 1, 8, 16, 0, {},
+     Then({S(0x8000, 0x0D)}),
+     {0, 1, 14, 15}, kChr0, kScreenB},
+    {"mirroring_2_vertical", 1, 8, 16, 0, {},
+     Then({S(0x8000, 0x0E)}),
+     {0, 1, 14, 15}, kChr0, kVertical},
+    {"mirroring_3_horizontal", 1, 8, 16, 0x01, {},
+     Then({S(0x8000, 0x0F)}),
+     {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"mode_waits_for_register3", 1, 8, 16, 0, {},
+     Then({S(0x8000, kFixFirst | 2)}),
+     {0, 1, 14, 15}, kChr0, kVertical},
+    {"fix_first", 1, 8, 16, 0, {},
+     Then({S(0x8000, kFixFirst | 2), S(0xE000, 3)}),
+     {0, 1, 6, 7}, kChr0, kVertical},
     // 32 KB mode starts at the 16 KB unit of the whole register; pages wrap one by one.
-    {"32k_odd_unit", 8, 16, false, {S(0x8000, k32K), S(0xE000, 3)}, {6, 7, 8, 9}, kChr0To7, 3},
-    {"32k_wraps_per_page", 8, 16, false, {S(0x8000, k32K), S(0xE000, 15)}, {14, 15, 0, 1},
-     kChr0To7, 3},
-    {"fix_last_high_bank", 8, 16, false, {S(0xE000, 0x1F)}, {14, 15, 14, 15}, kChr0To7, 0},
-    {"fix_last_small_image", 2, 1, false, {S(0xE000, 1)}, {2, 3, 2, 3}, kChr0To7, 0},
+    {"32k_odd_unit", 1, 8, 16, 0, {},
+     Then({S(0x8000, k32K), S(0xE000, 3)}),
+     {6, 7, 8, 9}, kChr0, kScreenA},
+    {"32k_wraps_per_page", 1, 8, 16, 0, {},
+     Then({S(0x8000, k32K), S(0xE000, 15)}),
+     {14, 15, 0, 1}, kChr0, kScreenA},
+    {"fix_last_high_bank", 1, 8, 16, 0, {},
+     Then({S(0xE000, 0x1F)}),
+     {14, 15, 14, 15}, kChr0, kHorizontal},
+    {"fix_last_small_image", 1, 2, 1, 0, {},
+     Then({S(0xE000, 1)}),
+     {2, 3, 2, 3}, kChr0, kHorizontal},
 
     // Pattern ROM: 8 KB mode from 4 KB unit B, 4 KB mode in two halves, register 2 only in 4 KB.
-    {"chr8k_unit_1", 8, 16, false, {S(0xA000, 1)}, {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, 0},
-    {"chr8k_wraps_per_page", 8, 16, false, {S(0xA000, 0x1F)}, {0, 1, 14, 15},
-     {124, 125, 126, 127, 0, 1, 2, 3}, 0},
-    {"chr8k_ignores_register2", 8, 16, false, {S(0xC000, 3)}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"chr4k_low_half", 8, 16, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 1)},
-     {0, 1, 14, 15}, {4, 5, 6, 7, 4, 5, 6, 7}, 3},
-    {"chr4k_both_halves", 8, 16, false,
-     {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1), S(0xC000, 5)}, {0, 1, 14, 15},
-     {4, 5, 6, 7, 20, 21, 22, 23}, 0},
-    {"chr4k_small_rom_wraps", 8, 2, false,
-     {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 6), S(0xC000, 5)}, {0, 1, 14, 15},
-     {8, 9, 10, 11, 4, 5, 6, 7}, 0},
+    {"chr8k_unit_1", 1, 8, 16, 0, {},
+     Then({S(0xA000, 1)}),
+     {0, 1, 14, 15}, {4, 5, 6, 7, 8, 9, 10, 11}, kHorizontal},
+    {"chr8k_wraps_per_page", 1, 8, 16, 0, {},
+     Then({S(0xA000, 0x1F)}),
+     {0, 1, 14, 15}, {124, 125, 126, 127, 0, 1, 2, 3}, kHorizontal},
+    {"chr8k_ignores_register2", 1, 8, 16, 0, {},
+     Then({S(0xC000, 3)}),
+     {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"chr4k_low_half", 1, 8, 16, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xA000, 1)}),
+     {0, 1, 14, 15}, {4, 5, 6, 7, 4, 5, 6, 7}, kScreenA},
+    {"chr4k_both_halves", 1, 8, 16, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1), S(0xC000, 5)}),
+     {0, 1, 14, 15}, {4, 5, 6, 7, 20, 21, 22, 23}, kHorizontal},
+    {"chr4k_small_rom_wraps", 1, 8, 2, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 6), S(0xC000, 5)}),
+     {0, 1, 14, 15}, {8, 9, 10, 11, 4, 5, 6, 7}, kHorizontal},
 
     // Pattern RAM: register 1 switches nothing, register 2 picks PPURAM pages in 4 KB mode;
     // banks 2 and 3 share pages with the name tables, 4-7 wrap onto the first 16 pages.
-    {"ram_register1_ignored", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1)},
-     {0, 1, 14, 15}, kRam0To7, 0},
-    {"ram_register2_bank1", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 1)},
-     {0, 1, 14, 15}, kRam0To7, 0},
-    {"ram_register2_bank0", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0)},
-     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 0},
-    {"ram_register2_bank2", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 2)},
-     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(8), Ram(9), Ram(10), Ram(11)}, 0},
-    {"ram_register2_bank3", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 3)},
-     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, 0},
-    {"ram_register2_bank4_wraps", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 4)},
-     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 0},
-    {"ram_register2_bank7_wraps", 8, 0, false, {S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0x1F)},
-     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, 0},
-    {"ram_register2_8k_mode", 8, 0, false, {S(0xC000, 2)}, {0, 1, 14, 15}, kRam0To7, 0},
+    {"ram_register1_ignored", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xA000, 1)}),
+     {0, 1, 14, 15}, kRamPattern, kHorizontal},
+    {"ram_register2_bank1", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 1)}),
+     {0, 1, 14, 15}, kRamPattern, kHorizontal},
+    {"ram_register2_bank0", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0)}),
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kHorizontal},
+    {"ram_register2_bank2", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 2)}),
+     {0, 1, 14, 15},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(8), Ram(9), Ram(10), Ram(11)}, kHorizontal},
+    {"ram_register2_bank3", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 3)}),
+     {0, 1, 14, 15},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kHorizontal},
+    {"ram_register2_bank4_wraps", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 4)}),
+     {0, 1, 14, 15}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kHorizontal},
+    {"ram_register2_bank7_wraps", 1, 8, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K | 3), S(0xC000, 0x1F)}),
+     {0, 1, 14, 15},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(12), Ram(13), Ram(14), Ram(15)}, kHorizontal},
+    {"ram_register2_8k_mode", 1, 8, 0, 0, {},
+     Then({S(0xC000, 2)}),
+     {0, 1, 14, 15}, kRamPattern, kHorizontal},
 
     // 512 KB: register 1 bit 4 picks the 256 KB block on pattern RAM; the upper banks keep
     // their pages in 32 KB mode, and the first-fixed mode leaves the banks alone.
-    {"512k_second_block", 32, 0, false, {S(0xA000, 0x10)}, {32, 33, 62, 63}, kRam0To7, 0},
-    {"512k_block_and_bank", 32, 0, false, {S(0xA000, 0x10), S(0xE000, 2)}, {36, 37, 62, 63},
-     kRam0To7, 0},
-    {"512k_back_to_first_block", 32, 0, false, {S(0xA000, 0x10), S(0xA000, 0)}, {0, 1, 30, 31},
-     kRam0To7, 0},
-    {"512k_high_bank_in_block", 32, 0, false, {S(0xE000, 0x1F), S(0xA000, 0x10)},
-     {62, 63, 62, 63}, kRam0To7, 0},
-    {"512k_32k_keeps_upper", 32, 0, false, {S(0x8000, k32K), S(0xE000, 2)}, {4, 5, 30, 31},
-     kRam0To7, 3},
-    {"512k_fix_first_unchanged", 32, 0, false, {S(0x8000, kFixFirst), S(0xE000, 2)},
-     {0, 1, 30, 31}, kRam0To7, 3},
-    {"512k_with_chr_rom_switches_pattern", 32, 16, false, {S(0xA000, 0x10)}, {0, 1, 30, 31},
-     {64, 65, 66, 67, 68, 69, 70, 71}, 0},
+    {"512k_second_block", 1, 32, 0, 0, {},
+     Then({S(0xA000, 0x10)}),
+     {32, 33, 62, 63}, kRamPattern, kHorizontal},
+    {"512k_block_and_bank", 1, 32, 0, 0, {},
+     Then({S(0xA000, 0x10), S(0xE000, 2)}),
+     {36, 37, 62, 63}, kRamPattern, kHorizontal},
+    {"512k_back_to_first_block", 1, 32, 0, 0, {},
+     Then({S(0xA000, 0x10), S(0xA000, 0)}),
+     {0, 1, 30, 31}, kRamPattern, kHorizontal},
+    {"512k_high_bank_in_block", 1, 32, 0, 0, {},
+     Then({S(0xE000, 0x1F), S(0xA000, 0x10)}),
+     {62, 63, 62, 63}, kRamPattern, kHorizontal},
+    {"512k_32k_keeps_upper", 1, 32, 0, 0, {},
+     Then({S(0x8000, k32K), S(0xE000, 2)}),
+     {4, 5, 30, 31}, kRamPattern, kScreenA},
+    {"512k_fix_first_unchanged", 1, 32, 0, 0, {},
+     Then({S(0x8000, kFixFirst), S(0xE000, 2)}),
+     {0, 1, 30, 31}, kRamPattern, kScreenA},
+    {"512k_with_chr_rom_switches_pattern", 1, 32, 16, 0, {},
+     Then({S(0xA000, 0x10)}),
+     {0, 1, 30, 31}, {64, 65, 66, 67, 68, 69, 70, 71}, kHorizontal},
 
     // 1024 KB: in 8 KB pattern mode register 1 bit 4 gives block 3 at once.
-    {"1024k_8k_mode_block3", 64, 0, false, {S(0xA000, 0x10)}, {96, 97, 126, 127}, kRam0To7, 0},
-    {"1024k_8k_mode_block0", 64, 0, false, {S(0xA000, 0x10), S(0xA000, 0x00)}, {0, 1, 30, 31},
-     kRam0To7, 0},
-    {"1024k_never_switches_pattern", 64, 16, false, {S(0xA000, 0x01)}, {0, 1, 30, 31}, kChr0To7,
-     0},
+    {"1024k_8k_mode_block3", 1, 64, 0, 0, {},
+     Then({S(0xA000, 0x10)}),
+     {96, 97, 126, 127}, kRamPattern, kHorizontal},
+    {"1024k_8k_mode_block0", 1, 64, 0, 0, {},
+     Then({S(0xA000, 0x10), S(0xA000, 0x00)}),
+     {0, 1, 30, 31}, kRamPattern, kHorizontal},
+    {"1024k_never_switches_pattern", 1, 64, 16, 0, {},
+     Then({S(0xA000, 0x01)}),
+     {0, 1, 30, 31}, kChr0, kHorizontal},
     // In 4 KB pattern mode the block moves on the second of two qualifying loads.
-    {"1024k_4k_first_load_waits", 64, 0, false, {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10)},
-     {0, 1, 30, 31}, kRam0To7, 3},
-    {"1024k_4k_second_load_moves", 64, 0, false,
-     {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xA000, 0x10)}, {32, 33, 62, 63},
-     kRam0To7, 3},
-    {"1024k_register1_then_2", 64, 0, false,
-     {S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xC000, 0x10)}, {96, 97, 126, 127},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
-    {"1024k_register2_then_1", 64, 0, false,
-     {S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xA000, 0x00)}, {64, 65, 94, 95},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
-    {"1024k_register2_twice", 64, 0, false,
-     {S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xC000, 0x11)}, {64, 65, 94, 95},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)}, 3},
+    {"1024k_4k_first_load_waits", 1, 64, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10)}),
+     {0, 1, 30, 31}, kRamPattern, kScreenA},
+    {"1024k_4k_second_load_moves", 1, 64, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xA000, 0x10)}),
+     {32, 33, 62, 63}, kRamPattern, kScreenA},
+    {"1024k_register1_then_2", 1, 64, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xA000, 0x10), S(0xC000, 0x10)}),
+     {96, 97, 126, 127},
+     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kScreenA},
+    {"1024k_register2_then_1", 1, 64, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xA000, 0x00)}),
+     {64, 65, 94, 95}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kScreenA},
+    {"1024k_register2_twice", 1, 64, 0, 0, {},
+     Then({S(0x8000, kFixLast | kChr4K), S(0xC000, 0x10), S(0xC000, 0x11)}),
+     {64, 65, 94, 95}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)}, kScreenA},
     // Register 2 counts only in 16 KB program mode, register 1 then ignores its bit 4.
-    {"1024k_register2_needs_16k_mode", 64, 0, false,
-     {S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xC000, 0x10)}, {0, 1, 30, 31},
-     {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
-    {"1024k_32k_mode_pair_of_register1", 64, 0, false,
-     {S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xA000, 0x10), S(0xA000, 0x10)},
-     {32, 33, 62, 63}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, 3},
+    {"1024k_register2_needs_16k_mode", 1, 64, 0, 0, {},
+     Then({S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xC000, 0x10)}),
+     {0, 1, 30, 31}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kScreenA},
+    {"1024k_32k_mode_pair_of_register1", 1, 64, 0, 0, {},
+     Then({S(0x8000, k32K | kChr4K), S(0xC000, 0x10), S(0xA000, 0x10), S(0xA000, 0x10)}),
+     {32, 33, 62, 63}, {Ram(0), Ram(1), Ram(2), Ram(3), Ram(0), Ram(1), Ram(2), Ram(3)}, kScreenA},
+
 };
+// clang-format on
 
-class Board1Layout : public testing::TestWithParam<Case> {};
+}  // namespace
 
-TEST_P(Board1Layout, WindowsShowExpectedPages) {
-    const Case &c = GetParam();
-    LoadBoard1(c.prg16, c.chr8, c.vertical);
-    for (const Op &op : c.ops) Apply(op);
-    EXPECT_EQ(ProgramPages(), c.prg);
-    EXPECT_EQ(PatternSlots(), c.chr);
-    EXPECT_EQ(NameTablePages(), MirroringPages(c.mirroring));
-}
+BOARD_CASES_FRESH(Board1Layout, kBoard1Cases, Map1_ClearCarriedState);
 
-INSTANTIATE_TEST_SUITE_P(Writes, Board1Layout, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case> &info) {
-                             return std::string(info.param.name);
-                         });
+namespace {
 
 TEST(Board1, PowerOnRegisters) {
     LoadBoard1(8, 16);

@@ -12,23 +12,13 @@
 #include "mapper/4.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
 using namespace ombrix::test;
 
 namespace {
-
-struct Op {
-    uint16_t addr;
-    uint8_t value;
-};
-
-const std::vector<int> kRam0To7 = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
-const std::vector<int> kChr0To7 = {0, 1, 2, 3, 4, 5, 6, 7};
-
-constexpr uint8_t kVertical = 0x01;
-constexpr uint8_t kFourScreen = 0x08;
 
 void LoadBoard4(uint8_t prg16, uint8_t chr8, uint8_t flags = 0) {
     ImageLayout layout;
@@ -39,94 +29,109 @@ void LoadBoard4(uint8_t prg16, uint8_t chr8, uint8_t flags = 0) {
     ASSERT_EQ(MapperWrite, &Map4_Write);
 }
 
-struct Case {
-    const char *name;
-    uint8_t prg16, chr8, flags;
-    std::vector<Op> ops;
-    std::vector<int> prg;
-    std::vector<int> chr;
-    int mirroring;
-};
-
-const Case kCases[] = {
+// Each row: name, board, P16, C8, header flags, earlier run, writes, program pages,
+// pattern slots, name tables.
+// clang-format off
+const std::vector<BoardCase> kBoard4Cases = {
     // Power-on: pages 0, 1, second-last, last; pattern pages 0-7; header mirroring.
-    {"power_on", 8, 16, 0, {}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"power_on_vertical", 8, 16, kVertical, {}, {0, 1, 14, 15}, kChr0To7, 1},
-    {"power_on_pattern_ram", 8, 0, 0, {}, {0, 1, 14, 15}, kRam0To7, 0},
-    {"power_on_16k", 1, 1, 0, {}, {0, 1, 0, 1}, kChr0To7, 0},
+    {"power_on", 4, 8, 16, 0, {}, {}, {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"power_on_vertical", 4, 8, 16, 0x01, {}, {}, {0, 1, 14, 15}, kChr0, kVertical},
+    {"power_on_pattern_ram", 4, 8, 0, 0, {}, {}, {0, 1, 14, 15}, kRamPattern, kHorizontal},
+    {"power_on_16k", 4, 1, 1, 0, {}, {}, {0, 1, 0, 1}, kChr0, kHorizontal},
 
     // Program registers, reduced modulo the page count.
-    {"prg0", 8, 16, 0, {{0x8000, 6}, {0x8001, 3}}, {3, 1, 14, 15}, kChr0To7, 0},
-    {"prg0_wraps", 8, 16, 0, {{0x8000, 6}, {0x8001, 17}}, {1, 1, 14, 15}, kChr0To7, 0},
-    {"prg1_wraps", 8, 16, 0, {{0x8000, 7}, {0x8001, 0xFF}}, {0, 15, 14, 15}, kChr0To7, 0},
-    {"prg_small_image", 2, 1, 0, {{0x8000, 6}, {0x8001, 5}, {0x8000, 7}, {0x8001, 6}},
-     {1, 2, 2, 3}, kChr0To7, 0},
+    {"prg0", 4, 8, 16, 0, {}, {{0x8000, 6}, {0x8001, 3}}, {3, 1, 14, 15}, kChr0, kHorizontal},
+    {"prg0_wraps", 4, 8, 16, 0, {},
+     {{0x8000, 6}, {0x8001, 17}},
+     {1, 1, 14, 15}, kChr0, kHorizontal},
+    {"prg1_wraps", 4, 8, 16, 0, {},
+     {{0x8000, 7}, {0x8001, 0xFF}},
+     {0, 15, 14, 15}, kChr0, kHorizontal},
+    {"prg_small_image", 4, 2, 1, 0, {},
+     {{0x8000, 6}, {0x8001, 5}, {0x8000, 7}, {0x8001, 6}},
+     {1, 2, 2, 3}, kChr0, kHorizontal},
     // Mode bit 6 moves the first register to $C000 at once and brings the fixed page to $8000.
-    {"mode_bit6_at_once", 8, 16, 0, {{0x8000, 6}, {0x8001, 3}, {0x8000, 0x40}}, {14, 1, 3, 15},
-     kChr0To7, 0},
-    {"mode_bit6_prg0", 8, 16, 0, {{0x8000, 0x46}, {0x8001, 5}}, {14, 1, 5, 15}, kChr0To7, 0},
-    {"mode_bit6_prg1", 8, 16, 0, {{0x8000, 0x47}, {0x8001, 9}}, {14, 9, 0, 15}, kChr0To7, 0},
-    {"mode_bit6_back", 8, 16, 0, {{0x8000, 0x46}, {0x8001, 5}, {0x8000, 0x06}}, {5, 1, 14, 15},
-     kChr0To7, 0},
-    {"prg_on_pattern_ram", 8, 0, 0, {{0x8000, 0x46}, {0x8001, 4}}, {14, 1, 4, 15}, kRam0To7, 0},
+    {"mode_bit6_at_once", 4, 8, 16, 0, {},
+     {{0x8000, 6}, {0x8001, 3}, {0x8000, 0x40}},
+     {14, 1, 3, 15}, kChr0, kHorizontal},
+    {"mode_bit6_prg0", 4, 8, 16, 0, {},
+     {{0x8000, 0x46}, {0x8001, 5}},
+     {14, 1, 5, 15}, kChr0, kHorizontal},
+    {"mode_bit6_prg1", 4, 8, 16, 0, {},
+     {{0x8000, 0x47}, {0x8001, 9}},
+     {14, 9, 0, 15}, kChr0, kHorizontal},
+    {"mode_bit6_back", 4, 8, 16, 0, {},
+     {{0x8000, 0x46}, {0x8001, 5}, {0x8000, 0x06}},
+     {5, 1, 14, 15}, kChr0, kHorizontal},
+    {"prg_on_pattern_ram", 4, 8, 0, 0, {},
+     {{0x8000, 0x46}, {0x8001, 4}},
+     {14, 1, 4, 15}, kRamPattern, kHorizontal},
 
     // Pattern registers: 2 KB banks drop bit 0, every page wraps on its own.
-    {"chr01_odd_value", 8, 16, 0, {{0x8000, 0}, {0x8001, 0x13}}, {0, 1, 14, 15},
-     {0x12, 0x13, 2, 3, 4, 5, 6, 7}, 0},
-    {"chr23", 8, 16, 0, {{0x8000, 1}, {0x8001, 0x21}}, {0, 1, 14, 15},
-     {0, 1, 0x20, 0x21, 4, 5, 6, 7}, 0},
-    {"chr4_to_7", 8, 16, 0,
+    {"chr01_odd_value", 4, 8, 16, 0, {},
+     {{0x8000, 0}, {0x8001, 0x13}},
+     {0, 1, 14, 15}, {0x12, 0x13, 2, 3, 4, 5, 6, 7}, kHorizontal},
+    {"chr23", 4, 8, 16, 0, {},
+     {{0x8000, 1}, {0x8001, 0x21}},
+     {0, 1, 14, 15}, {0, 1, 0x20, 0x21, 4, 5, 6, 7}, kHorizontal},
+    {"chr4_to_7", 4, 8, 16, 0, {},
      {{0x8000, 2}, {0x8001, 10}, {0x8000, 3}, {0x8001, 11}, {0x8000, 4}, {0x8001, 12},
       {0x8000, 5}, {0x8001, 13}},
-     {0, 1, 14, 15}, {0, 1, 2, 3, 10, 11, 12, 13}, 0},
-    {"chr_ff_wraps", 8, 16, 0, {{0x8000, 2}, {0x8001, 0xFF}, {0x8000, 0}, {0x8001, 0xFF}},
-     {0, 1, 14, 15}, {126, 127, 2, 3, 127, 5, 6, 7}, 0},
-    {"chr_small_rom_wraps", 8, 1, 0, {{0x8000, 1}, {0x8001, 0x0C}, {0x8000, 5}, {0x8001, 9}},
-     {0, 1, 14, 15}, {0, 1, 4, 5, 4, 5, 6, 1}, 0},
+     {0, 1, 14, 15}, {0, 1, 2, 3, 10, 11, 12, 13}, kHorizontal},
+    {"chr_ff_wraps", 4, 8, 16, 0, {},
+     {{0x8000, 2}, {0x8001, 0xFF}, {0x8000, 0}, {0x8001, 0xFF}},
+     {0, 1, 14, 15}, {126, 127, 2, 3, 127, 5, 6, 7}, kHorizontal},
+    {"chr_small_rom_wraps", 4, 8, 1, 0, {},
+     {{0x8000, 1}, {0x8001, 0x0C}, {0x8000, 5}, {0x8001, 9}},
+     {0, 1, 14, 15}, {0, 1, 4, 5, 4, 5, 6, 1}, kHorizontal},
     // Bit 7 swaps the halves at once, and bank writes then land in the swapped places.
-    {"invert_at_once", 8, 16, 0, {{0x8000, 0x80}}, {0, 1, 14, 15}, {4, 5, 6, 7, 0, 1, 2, 3}, 0},
-    {"invert_then_chr01", 8, 16, 0, {{0x8000, 0x80}, {0x8001, 0x20}}, {0, 1, 14, 15},
-     {4, 5, 6, 7, 0x20, 0x21, 2, 3}, 0},
-    {"invert_twice", 8, 16, 0, {{0x8000, 0x80}, {0x8000, 0x00}}, {0, 1, 14, 15}, kChr0To7, 0},
+    {"invert_at_once", 4, 8, 16, 0, {},
+     {{0x8000, 0x80}},
+     {0, 1, 14, 15}, {4, 5, 6, 7, 0, 1, 2, 3}, kHorizontal},
+    {"invert_then_chr01", 4, 8, 16, 0, {},
+     {{0x8000, 0x80}, {0x8001, 0x20}},
+     {0, 1, 14, 15}, {4, 5, 6, 7, 0x20, 0x21, 2, 3}, kHorizontal},
+    {"invert_twice", 4, 8, 16, 0, {},
+     {{0x8000, 0x80}, {0x8000, 0x00}},
+     {0, 1, 14, 15}, kChr0, kHorizontal},
     // Without pattern ROM the pattern writes are dropped and the RAM stays in order.
-    {"pattern_ram_ignores_chr", 8, 0, 0,
-     {{0x8000, 0}, {0x8001, 0x13}, {0x8000, 2}, {0x8001, 5}, {0x8000, 0x80}}, {0, 1, 14, 15},
-     kRam0To7, 0},
+    {"pattern_ram_ignores_chr", 4, 8, 0, 0, {},
+     {{0x8000, 0}, {0x8001, 0x13}, {0x8000, 2}, {0x8001, 5}, {0x8000, 0x80}},
+     {0, 1, 14, 15}, kRamPattern, kHorizontal},
 
     // Mirroring: bit 0 alone, not on four-screen cartridges.
-    {"mirroring_vertical", 8, 16, 0, {{0xA000, 0}}, {0, 1, 14, 15}, kChr0To7, 1},
-    {"mirroring_horizontal", 8, 16, kVertical, {{0xA000, 1}}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"mirroring_high_bits_ignored", 8, 16, kVertical, {{0xA000, 0xFF}, {0xA000, 0xFE}},
-     {0, 1, 14, 15}, kChr0To7, 1},
-    {"mirroring_four_screen", 8, 16, kFourScreen, {{0xA000, 0}}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"ram_control_changes_nothing", 8, 16, 0, {{0xA001, 0x80}, {0xA001, 0x00}}, {0, 1, 14, 15},
-     kChr0To7, 0},
+    {"mirroring_vertical", 4, 8, 16, 0, {}, {{0xA000, 0}}, {0, 1, 14, 15}, kChr0, kVertical},
+    {"mirroring_horizontal", 4, 8, 16, 0x01, {}, {{0xA000, 1}}, {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"mirroring_high_bits_ignored", 4, 8, 16, 0x01, {},
+     {{0xA000, 0xFF}, {0xA000, 0xFE}},
+     {0, 1, 14, 15}, kChr0, kVertical},
+    {"mirroring_four_screen", 4, 8, 16, 0x08, {},
+     {{0xA000, 0}},
+     {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"ram_control_changes_nothing", 4, 8, 16, 0, {},
+     {{0xA001, 0x80}, {0xA001, 0x00}},
+     {0, 1, 14, 15}, kChr0, kHorizontal},
 
     // Every address with the same bits 15-13 and 0 reaches the same register.
-    {"alias_9fff_bank_data", 8, 16, 0, {{0x8000, 6}, {0x9FFF, 3}}, {3, 1, 14, 15}, kChr0To7, 0},
-    {"alias_9ffe_bank_select", 8, 16, 0, {{0x9FFE, 0xC0}}, {14, 1, 0, 15},
-     {4, 5, 6, 7, 0, 1, 2, 3}, 0},
-    {"alias_bffe_mirroring", 8, 16, kVertical, {{0xBFFE, 1}}, {0, 1, 14, 15}, kChr0To7, 0},
-    {"counter_registers_leave_banks", 8, 16, 0,
-     {{0xC000, 7}, {0xC001, 0}, {0xE000, 0}, {0xE001, 0}, {0xFFFF, 0}}, {0, 1, 14, 15},
-     kChr0To7, 0},
+    {"alias_9fff_bank_data", 4, 8, 16, 0, {},
+     {{0x8000, 6}, {0x9FFF, 3}},
+     {3, 1, 14, 15}, kChr0, kHorizontal},
+    {"alias_9ffe_bank_select", 4, 8, 16, 0, {},
+     {{0x9FFE, 0xC0}},
+     {14, 1, 0, 15}, {4, 5, 6, 7, 0, 1, 2, 3}, kHorizontal},
+    {"alias_bffe_mirroring", 4, 8, 16, 0x01, {}, {{0xBFFE, 1}}, {0, 1, 14, 15}, kChr0, kHorizontal},
+    {"counter_registers_leave_banks", 4, 8, 16, 0, {},
+     {{0xC000, 7}, {0xC001, 0}, {0xE000, 0}, {0xE001, 0}, {0xFFFF, 0}},
+     {0, 1, 14, 15}, kChr0, kHorizontal},
+
 };
+// clang-format on
 
-class Board4Layout : public testing::TestWithParam<Case> {};
+}  // namespace
 
-TEST_P(Board4Layout, WindowsShowExpectedPages) {
-    const Case &c = GetParam();
-    LoadBoard4(c.prg16, c.chr8, c.flags);
-    for (const Op &op : c.ops) K6502_Write(op.addr, op.value);
-    EXPECT_EQ(ProgramPages(), c.prg);
-    EXPECT_EQ(PatternSlots(), c.chr);
-    EXPECT_EQ(NameTablePages(), MirroringPages(c.mirroring));
-}
+BOARD_CASES(Board4Layout, kBoard4Cases);
 
-INSTANTIATE_TEST_SUITE_P(Writes, Board4Layout, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case> &info) {
-                             return std::string(info.param.name);
-                         });
+namespace {
 
 TEST(Board4, PowerOnState) {
     LoadBoard4(8, 16);
@@ -153,12 +158,6 @@ TEST(Board4, RegistersRecordEveryWrite) {
 
 // --- The scanline counter, driven line by line as the loop drives it. ---
 
-struct LineWrite {
-    int line;
-    uint16_t addr;  // $2001 sets the rendering bits, like a game would
-    uint8_t value;
-};
-
 struct CounterCase {
     const char *name;
     uint8_t r1;
@@ -169,27 +168,13 @@ struct CounterCase {
     std::vector<int> requests;
 };
 
-// Runs the lines from first_line on (wrapping after 262) and gives the lines at whose end
-// the interrupt was asked for. Writes listed for a line happen while that line runs.
+// The lines at whose end the interrupt was asked for, from first_line on, with the
+// rendering bits of the case.
 std::vector<int> RunLines(const CounterCase &c) {
     K6502_Write(0x2001, c.r1);
-    std::vector<int> requests;
-    for (int n = 0; n < c.lines; ++n) {
-        int line = (c.first_line + n) % 263;
-        PPU_Scanline = static_cast<uint16_t>(line);
-        for (const LineWrite &w : c.writes)
-            if (w.line == line) K6502_Write(w.addr, w.value);
-        IRQ_State = 1;
-        MapperHSync();
-        if (IRQ_State == 0) {
-            requests.push_back(line);
-            if (c.acknowledge) {
-                K6502_Write(0xE000, 0);
-                K6502_Write(0xE001, 0);
-            }
-        }
-    }
-    return requests;
+    std::vector<Poke> acknowledge;
+    if (c.acknowledge) acknowledge = {{0xE000, 0}, {0xE001, 0}};
+    return RequestLines(c.writes, c.first_line, c.lines, acknowledge);
 }
 
 // Latch N, reload and enable, all written on one line.
@@ -218,16 +203,30 @@ const CounterCase kCounterCases[] = {
     // Vertical blank lines are not counted: a reload on line 238 with latch 3 expires on line 1.
     {"visible_lines_only", 0x18, Arm(238, 3), 238, 31, true, {1, 5}},
     // A new reload restarts the count with the latch it finds; a latch write alone does not.
-    {"reload_restarts", 0x18, Concat(Arm(10, 5), {{13, 0xC000, 2}, {13, 0xC001, 0}}), 10, 10,
-     true, {15, 18}},
-    {"latch_write_waits_for_reload", 0x18, Concat(Arm(10, 5), {{12, 0xC000, 1}}), 10, 10, true,
+    {"reload_restarts",
+     0x18,
+     Concat(Arm(10, 5), {{13, 0xC000, 2}, {13, 0xC001, 0}}),
+     10,
+     10,
+     true,
+     {15, 18}},
+    {"latch_write_waits_for_reload",
+     0x18,
+     Concat(Arm(10, 5), {{12, 0xC000, 1}}),
+     10,
+     10,
+     true,
      {15, 17, 19}},
     // Unacknowledged, the request repeats every line, vertical blank included.
     {"request_repeats", 0x18, Arm(237, 1), 237, 9, false, {238, 239, 240, 241, 242, 243, 244, 245}},
     // $E000 ends the request and the counting goes on disabled (reloading after zero);
     // $E001 enables again without touching the counter.
-    {"disable_keeps_counting", 0x18,
-     Concat(Arm(10, 3), {{17, 0xE000, 0}, {22, 0xE001, 0}}), 10, 20, false,
+    {"disable_keeps_counting",
+     0x18,
+     Concat(Arm(10, 3), {{17, 0xE000, 0}, {22, 0xE001, 0}}),
+     10,
+     20,
+     false,
      {13, 14, 15, 16, 25, 26, 27, 28, 29}},
     // Rendering off: no counting and no reload until the first counted line.
     {"rendering_off_waits", 0x00, Concat(Arm(10, 2), {{20, 0x2001, 0x08}}), 10, 15, true, {22}},
@@ -243,8 +242,8 @@ TEST_P(Board4Counter, RequestsOnExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Board4Counter, testing::ValuesIn(kCounterCases),
-                         [](const testing::TestParamInfo<CounterCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CounterCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 // Acknowledging ends the board's request, not an interrupt the CPU has not taken yet.

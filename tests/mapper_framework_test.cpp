@@ -30,8 +30,8 @@ TEST(PageFunctions, WrapOutOfImagePagesAndKeepInImagePages) {
         int prg, last, chr;
     };
     const Case cases[] = {
-        {0, 0, 5, 0}, {1, 1, 4, 1}, {5, 5, 0, 5}, {6, 0, 5, 6}, {7, 1, 4, 7},
-        {8, 2, 3, 0}, {255, 3, 2, 7}, {0xFFFFFFFF, 3, 2, 7},
+        {0, 0, 5, 0}, {1, 1, 4, 1}, {5, 5, 0, 5},   {6, 0, 5, 6},
+        {7, 1, 4, 7}, {8, 2, 3, 0}, {255, 3, 2, 7}, {0xFFFFFFFF, 3, 2, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.n);
@@ -119,21 +119,6 @@ TEST(Selection, TableIsAscendingAndEndsWithMarker) {
         previous = entry->nMapperNo;
     }
     EXPECT_EQ(entry->pMapperInit, nullptr);
-}
-
-TEST(Selection, EveryBoardInitInstallsItselfAndKeepsBanksInsideTheImage) {
-    // Odd page counts catch formulas that assume powers of two.
-    for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry) {
-        for (uint8_t chr8 : {uint8_t{0}, uint8_t{3}}) {
-            SCOPED_TRACE(testing::Message() << "board " << entry->nMapperNo << " chr8 " << int(chr8));
-            ASSERT_EQ(LoadImage(MakeBoardImage(entry->nMapperNo, 3, chr8)), 0);
-            EXPECT_EQ(MapperInit, entry->pMapperInit);
-            for (uint8_t *bank : {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3}) {
-                EXPECT_GE(bank, ROM);
-                EXPECT_LE(bank, ROM + 3 * 0x4000 - 0x2000);
-            }
-        }
-    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <random>
 #include "core/sram.h"
 #include "core/state.h"
+#include "tests/support/files.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -155,14 +156,17 @@ TEST(BatteryFile, FailedSaveKeepsTheOldFile) {
     std::string rom = dir + "/game.nes";
     std::memset(SRAM, 0x33, sizeof SRAM);
     std::vector<uint8_t> old = SaveAndRead(rom);
-    // A directory in the way of the temporary file makes the save fail.
-    mkdir((szSaveName + ".tmp").c_str(), 0755);
+    // No room for a single byte (as on a full disk) makes the save fail, also for root.
     std::memset(SRAM, 0x44, sizeof SRAM);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(SaveSRAM(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(szSaveName), std::string::npos);
+    int result = 0;
+    std::string message = StderrOf([&] {
+        NoFileSpace full;
+        result = SaveSRAM();
+    });
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(message.find(szSaveName), std::string::npos) << message;
     EXPECT_EQ(ReadFileBytes(szSaveName), old);
-    rmdir((szSaveName + ".tmp").c_str());
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"game.srm"})) << "no temporary left behind";
 }
 
 TEST(BatteryFile, UnreadableSaveIsNeverOverwritten) {

@@ -105,16 +105,24 @@ shot "$WORK/resumed1.png"; sleep 0.5; shot "$WORK/resumed2.png"
 [ "$(differing "$WORK/resumed1.png" "$WORK/resumed2.png")" != 0 ] && pass "p again resumes" ||
     fail "the game did not resume"
 
-# --- A tap shorter than a frame still reaches the game: eight taps of Right, two pixels each.
-before=$(ship_x "$WORK/resumed2.png")
+# --- A tap shorter than a frame still reaches the game: each of eight taps of Right (through
+# XTEST, the way a real keyboard's keys arrive, 1 ms from press to release) moves the ship.
+# Frames run in bursts between the sound device's buffers, so a tap may span two of them.
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
+x=$(ship_x "$WORK/resumed2.png")
+moves=""
+lost=0
 for _ in 1 2 3 4 5 6 7 8; do
-    xdotool keydown --window "$WINDOW" Right sleep 0.001 keyup --window "$WINDOW" Right
+    xdotool keydown Right sleep 0.001 keyup Right
     sleep 0.2
+    shot "$WORK/tapped.png"
+    next=$(ship_x "$WORK/tapped.png")
+    moves="$moves $((next - x))"
+    [ "$next" -gt "$x" ] || lost=$((lost + 1))
+    x=$next
 done
-shot "$WORK/tapped.png"
-after=$(ship_x "$WORK/tapped.png")
-[ "$((after - before))" = 16 ] && pass "eight 1 ms taps moved the ship 16 pixels" ||
-    fail "eight 1 ms taps moved the ship from x $before to x $after, not 16 pixels"
+[ "$lost" = 0 ] && pass "each of eight 1 ms taps moved the ship (by$moves)" ||
+    fail "$lost of eight 1 ms taps did not move the ship (moves:$moves)"
 
 # --- Fast-forward: Tab held with Right for 0.4 s takes the ship to its right limit (x 232),
 # 96 frames away, which takes 1.6 s at the console's speed.

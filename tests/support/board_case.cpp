@@ -17,13 +17,23 @@ Pages PageRun(int first, int count) {
     return pages;
 }
 
-const Pages kFirstLast = {0, 1, 14, 15};
-const Pages kChr0 = PageRun(0, 8);
-const Pages kRamPattern = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
-const Pages kHorizontal = {8, 8, 9, 9};
-const Pages kVertical = {8, 9, 8, 9};
-const Pages kScreenA = {8, 8, 8, 8};
-const Pages kScreenB = {9, 9, 9, 9};
+std::vector<Poke> Serial(uint16_t addr, uint8_t value) {
+    std::vector<Poke> writes;
+    for (int bit = 0; bit < 5; ++bit)
+        writes.push_back({addr, static_cast<uint8_t>((value >> bit) & 1)});
+    return writes;
+}
+
+std::vector<Poke> Then(std::initializer_list<std::vector<Poke>> parts) {
+    std::vector<Poke> all;
+    for (const std::vector<Poke> &part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The program page behind $6000, or kCartRam.
+static int SramBankPage() {
+    return SRAMBANK == SRAM ? kCartRam : static_cast<int>((SRAMBANK - ROM) / 0x2000);
+}
 
 static bool InVrom(const uint8_t *bank) {
     return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
@@ -32,7 +42,8 @@ static bool InVrom(const uint8_t *bank) {
 Pages NameTables() {
     Pages pages = NameTablePages();
     for (int i = 0; i < 4; ++i)
-        if (InVrom(PPUBANK[8 + i])) pages[i] = Vrom(static_cast<int>((PPUBANK[8 + i] - VROM) / 0x400));
+        if (InVrom(PPUBANK[8 + i]))
+            pages[i] = Vrom(static_cast<int>((PPUBANK[8 + i] - VROM) / 0x400));
     return pages;
 }
 
@@ -50,8 +61,8 @@ static std::string Describe(const BoardCase &c) {
     char flags[16];
     std::snprintf(flags, sizeof flags, "$%02X", c.flags6);
     std::string text = "board " + std::to_string(c.board) + " (" + c.name + "), P16 " +
-                       std::to_string(c.prg16) + ", C8 " + std::to_string(c.chr8) +
-                       ", flags6 " + flags;
+                       std::to_string(c.prg16) + ", C8 " + std::to_string(c.chr8) + ", flags6 " +
+                       flags;
     if (!c.earlier_run.empty()) text += ", earlier run:" + Writes(c.earlier_run) + ", then";
     return text + ", writes:" + Writes(c.writes);
 }
@@ -67,15 +78,27 @@ void CheckBoardCase(const BoardCase &c) {
     ASSERT_EQ(MapperNo, c.board);
     for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
     EXPECT_EQ(ProgramWindowPages(), c.prg);
+    // The numbers stored in the pages agree with the pointers: no window starts mid-page.
+    Pages stored = ProgramPages();
+    for (size_t i = 0; i < stored.size() && i < c.prg.size(); ++i)
+        EXPECT_EQ(stored[i], c.prg[i] & 0xFF) << "window " << i;
     EXPECT_EQ(PatternSlots(), c.chr);
     EXPECT_EQ(NameTables(), c.nametables);
+    if (c.sram != kSramUnchecked) {
+        EXPECT_EQ(SramBankPage(), c.sram);
+    }
+}
+
+void PrintTo(const BoardCase &c, std::ostream *os) {
+    *os << "board " << c.board << " (" << c.name << ")";
 }
 
 std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
     std::string name = "b" + std::to_string(info.param.board) + "_";
     for (const char *p = info.param.name; *p; ++p) {
         char ch = *p;
-        bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        bool alnum =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         name += alnum ? ch : '_';
     }
     return name;

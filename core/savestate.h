@@ -1,0 +1,26 @@
+// Save states: the console's whole state in one file, refused unless it fits the running image.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace ombrix {
+
+constexpr uint32_t SAVESTATE_VERSION = 1;
+
+// Writes every listed piece of state into out; needs an image loaded. Returns false (with a
+// message) when a pointer leads outside every known memory.
+bool Snapshot_Save(std::vector<uint8_t> &out);
+// Restores a state made by Snapshot_Save for the running image. Needs an image loaded; returns
+// false (with a message) and leaves the console untouched when the data does not fit it.
+bool Snapshot_Load(const std::vector<uint8_t> &in);
+
+// The same through a file: written beside the old one and renamed over it. 0 or -1.
+int Ombrix_SaveState(const char *path);
+int Ombrix_LoadState(const char *path);
+// What the last save or load did, as a line for the player ("Can't ...", "Saved ...").
+const char *Ombrix_StateMessage();
+
+// CRC-32 of the loaded image's program and pattern ROM: the image a state belongs to.
+uint32_t Snapshot_ImageChecksum();
+
+}  // namespace ombrix

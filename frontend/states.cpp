@@ -1,0 +1,88 @@
+// Save-state and reset keys of the SDL front end: F5 saves to the current slot, F7 loads it,
+// F6 and F8 choose the slot (1-9), F9 is the console's reset button.
+#include <cstdio>
+#include <string>
+#include "core/cartridge.h"
+#include "core/host.h"
+#include "core/savestate.h"
+#include "core/sram.h"
+#include "frontend/frontend.h"
+
+namespace ombrix {
+
+namespace {
+
+enum class StateRequest { None, Save, Load, Reset };
+
+StateRequest g_request = StateRequest::None;
+int g_slot = 1;
+
+void ShowSlot() {
+    std::fprintf(stderr, "Save-state slot %d.\n", g_slot);
+    Overlay_Show("Slot %d", g_slot);
+}
+
+void RunRequest(StateRequest request) {
+    std::string path = States_FileName(szRomName, g_slot);
+    switch (request) {
+        case StateRequest::Save: {
+            bool saved = Ombrix_SaveState(path.c_str()) == 0;
+            std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+            Overlay_Show(saved ? "State %d saved" : "State %d not saved", g_slot);
+            break;
+        }
+        case StateRequest::Load: {
+            bool loaded = Ombrix_LoadState(path.c_str()) == 0;
+            std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+            Overlay_Show(loaded ? "State %d loaded" : "State %d not loaded", g_slot);
+            break;
+        }
+        case StateRequest::Reset:
+            Ombrix_SoftReset();
+            Overlay_Show("Reset");
+            break;
+        case StateRequest::None:
+            break;
+    }
+}
+
+}  // namespace
+
+std::string States_FileName(const std::string &rom, int slot) {
+    std::string extension = "ss" + std::to_string(slot);
+    size_t slash = rom.find_last_of('/');
+    size_t dot = rom.find_last_of('.');
+    bool dot_in_name = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (dot_in_name ? rom.substr(0, dot + 1) : rom + ".") + extension;
+}
+
+int States_Slot() { return g_slot; }
+
+bool States_Key(SDLKey key) {
+    switch (key) {
+        case SDLK_F5: g_request = StateRequest::Save; return true;
+        case SDLK_F7: g_request = StateRequest::Load; return true;
+        case SDLK_F9: g_request = StateRequest::Reset; return true;
+        case SDLK_F6:
+            g_slot = g_slot == 1 ? 9 : g_slot - 1;
+            ShowSlot();
+            return true;
+        case SDLK_F8:
+            g_slot = g_slot == 9 ? 1 : g_slot + 1;
+            ShowSlot();
+            return true;
+        default: return false;
+    }
+}
+
+// Keys are read in the middle of the vertical-blank work; what they ask for is done once that
+// line's work is over, between two lines, the moment at which the headless host also saves
+// and loads, so states move between the two hosts unchanged.
+void Ombrix_Wait() {
+    if (g_request == StateRequest::None) return;
+    StateRequest request = g_request;
+    g_request = StateRequest::None;
+    RunRequest(request);
+}
+
+}  // namespace ombrix

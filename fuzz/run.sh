@@ -1,0 +1,29 @@
+#!/bin/bash
+# Runs every fuzz target for a share of the given seconds and fails on any finding.
+# Arguments: build folder (configured with OMBRIX_FUZZ), seconds in all, test images folder.
+set -u
+BUILD=$1 SECONDS_IN_ALL=${2:-60} ROMS=${3:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+targets=(image board battery script)
+per=$(( SECONDS_IN_ALL / ${#targets[@]} ))
+[ "$per" -lt 1 ] && per=1
+[ -d "$BUILD/corpus/board" ] || bash "$HERE/make_corpus.sh" "$BUILD/corpus" "$BUILD" "$ROMS"
+mkdir -p "$BUILD/artifacts"
+failures=0
+for t in "${targets[@]}"; do
+    # Findings of earlier runs are regression inputs: they must pass before new fuzzing.
+    regress=("$HERE"/regressions/"$t"-*)
+    if [ -e "${regress[0]}" ] && ! "$BUILD/${t}_fuzz" "${regress[@]}" >"$BUILD/artifacts/$t-regress.log" 2>&1; then
+        echo "FAIL: $t: a regression input fails again (see $BUILD/artifacts/$t-regress.log)"
+        failures=$((failures + 1))
+    fi
+    if "$BUILD/${t}_fuzz" "$BUILD/corpus/$t" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$BUILD/artifacts/$t-" -print_final_stats=1 >"$BUILD/artifacts/$t.log" 2>&1; then
+        echo "ok: $t: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$BUILD/artifacts/$t.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' "$BUILD/artifacts/$t.log" | tail -1)"
+    else
+        echo "FAIL: $t: a finding, see $BUILD/artifacts/$t.log and $BUILD/artifacts/$t-*"
+        tail -30 "$BUILD/artifacts/$t.log"
+        failures=$((failures + 1))
+    fi
+done
+exit $((failures > 0))

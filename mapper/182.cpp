@@ -1,0 +1,52 @@
+// Board 182: board 4's bank registers at scrambled addresses and targets, with a one-shot
+// scanline counter; registers decoded by address AND $F003.
+#include "mapper/mmc3like.h"
+
+namespace ombrix {
+
+uint8_t Map182_Regs;  // bank select
+uint8_t Map182_IRQ_Enable;
+uint8_t Map182_IRQ_Cnt;
+
+static void Map182_WriteBankData(uint8_t byData) {
+    switch (Map182_Regs) {
+        case 0: Mapper_Chr(0, 2, byData & 0xFEu); break;
+        case 1: Mapper_Chr(5, 1, byData); break;
+        case 2: Mapper_Chr(2, 2, byData & 0xFEu); break;
+        case 3: Mapper_Chr(7, 1, byData); break;
+        case 4: Board_Prg8K(0, byData); break;
+        case 5: Board_Prg8K(1, byData); break;
+        case 6: Mapper_Chr(4, 1, byData); break;
+        default: Mapper_Chr(6, 1, byData); break;
+    }
+}
+
+static void Map182_Write(uint16_t wAddr, uint8_t byData) {
+    switch (wAddr & 0xF003) {
+        case 0x8001: Ombrix_Mirroring((byData & 1) ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        case 0xA000: Map182_Regs = byData & 7; break;
+        case 0xC000: Map182_WriteBankData(byData); break;
+        case 0xE003:
+            // One write arms the counter with its line count.
+            Map182_IRQ_Enable = Map182_IRQ_Cnt = byData;
+            break;
+        default: break;
+    }
+}
+
+static void Map182_HSync() { Mmc3like_OneShot(Map182_IRQ_Enable, Map182_IRQ_Cnt); }
+
+void Map182_Init() {
+    Board_Install(Map182_Init);
+    MapperWrite = Map182_Write;
+    MapperHSync = Map182_HSync;
+    Map182_Regs = 0;
+    Map182_IRQ_Enable = Map182_IRQ_Cnt = 0;
+    BOARD_STATE(Map182_Regs);
+    BOARD_STATE(Map182_IRQ_Enable);
+    BOARD_STATE(Map182_IRQ_Cnt);
+    Mapper_PrgFirstLast();
+    Mapper_ChrPowerOn();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,73 @@
+// Board 183: 8 KB program windows, 1 KB pattern slots written as 4-bit halves, mirroring, a
+// return to the power-on banks, and a down-counting cycle timer that keeps asking.
+#include "mapper/board.h"
+#include "mapper/timers.h"
+
+namespace ombrix {
+
+uint8_t Map183_Reg[8];
+int32_t Map183_IRQ_Counter;
+uint8_t Map183_IRQ_Enable;
+
+static void Map183_PowerOnBanks() {
+    for (int i = 0; i < 8; ++i) Map183_Reg[i] = static_cast<uint8_t>(i);
+    Mapper_PrgFirstLast();
+    Mapper_ChrPowerOn();
+}
+
+// Slot k: low half at $B000 + $1000 x (k >> 1) + 8 x (k AND 1), high half 4 above.
+static bool Map183_PatternHalf(uint16_t wAddr, uint8_t byData) {
+    if (wAddr < 0xB000 || wAddr > 0xEFFF || (wAddr & 0x0FF3) != 0) return false;
+    int k = ((wAddr - 0xB000) >> 12) * 2 + ((wAddr >> 3) & 1);
+    Timer_SetNibble(Map183_Reg[k], (wAddr >> 2) & 1, byData);
+    Mapper_Chr(k, 1, Map183_Reg[k]);
+    return true;
+}
+
+static void Map183_Write(uint16_t wAddr, uint8_t byData) {
+    if (Map183_PatternHalf(wAddr, byData)) return;
+    switch (wAddr) {
+    case 0x8800: Board_Prg8K(0, byData); break;
+    case 0xA800: Board_Prg8K(1, byData); break;
+    case 0xA000: Board_Prg8K(2, byData); break;
+    case 0x9800:
+        switch (byData) {
+        case 0: Ombrix_Mirroring(MIRROR_VERTICAL); break;
+        case 1: Ombrix_Mirroring(MIRROR_HORIZONTAL); break;
+        case 2: Ombrix_Mirroring(MIRROR_SCREEN_B); break;
+        case 3: Ombrix_Mirroring(MIRROR_SCREEN_A); break;
+        default: break;
+        }
+        break;
+    case 0x9008:
+        if (byData == 1) Map183_PowerOnBanks();
+        break;
+    case 0xF000: Timer_SetByte(Map183_IRQ_Counter, 0, byData); break;
+    case 0xF004: Timer_SetByte(Map183_IRQ_Counter, 1, byData); break;
+    case 0xF008: Map183_IRQ_Enable = byData; break;
+    default: break;
+    }
+}
+
+// 113 cycles a line down, compared signed; once run out it stays at 0 and asks on every line.
+static void Map183_HSync() {
+    if (!(Map183_IRQ_Enable & 2)) return;
+    if (Timer_CountDown<int32_t>(Map183_IRQ_Counter, 113)) {
+        Timer_Request();
+        Map183_IRQ_Counter = 0;
+    }
+}
+
+void Map183_Init() {
+    Board_Install(Map183_Init);
+    MapperWrite = Map183_Write;
+    MapperHSync = Map183_HSync;
+    Map183_IRQ_Enable = 0;
+    Map183_IRQ_Counter = 0;
+    BOARD_STATE(Map183_Reg);
+    BOARD_STATE(Map183_IRQ_Counter);
+    BOARD_STATE(Map183_IRQ_Enable);
+    Map183_PowerOnBanks();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,97 @@
+// Board 248: board 4's registers in bytes, with a 16 KB program override from $4xxx-$7FFF.
+#include "mapper/mmc3like.h"
+
+namespace ombrix {
+
+uint8_t Map248_Reg[8];
+uint8_t Map248_Prg0, Map248_Prg1;
+uint8_t Map248_Chr01, Map248_Chr23;
+uint8_t Map248_Chr4, Map248_Chr5, Map248_Chr6, Map248_Chr7;
+uint8_t Map248_IRQ_Enable;
+uint8_t Map248_IRQ_Counter;
+uint8_t Map248_IRQ_Latch;
+
+static const Mmc3like_Banks<uint8_t> kMap248_Banks = {
+    &Map248_Prg0, &Map248_Prg1, &Map248_Chr01, &Map248_Chr23,
+    &Map248_Chr4, &Map248_Chr5, &Map248_Chr6,  &Map248_Chr7};
+
+static void Map248_Set_CPU_Banks() {
+    Mmc3like_MapProgramLast(Map248_Reg[0], Map248_Prg0, Map248_Prg1);
+}
+
+static void Map248_Set_PPU_Banks() {
+    if (C8() == 0) return;
+    Mmc3like_MapPattern(kMap248_Banks, Map248_Reg[0]);
+}
+
+// 16 KB bank v at $8000 until the next program mapping; the registers keep their pages.
+static void Map248_Override(uint8_t byData) {
+    Mapper_Prg8000(2u * byData);
+    ROMBANK2 = PrgLastPage8K(1);
+    ROMBANK3 = PrgLastPage8K(0);
+}
+
+static void Map248_Sram(uint16_t, uint8_t byData) { Map248_Override(byData); }
+static void Map248_Apu(uint16_t, uint8_t byData) { Map248_Override(byData); }
+
+static void Map248_Write(uint16_t wAddr, uint8_t byData) {
+    uint16_t key = Map4_RegisterKey(wAddr);
+    Map248_Reg[Mmc3like_RecordIndex(key)] = byData;
+    switch (key) {
+        case 0x8000:
+            Map248_Set_CPU_Banks();
+            Map248_Set_PPU_Banks();
+            break;
+        case 0x8001:
+            Mmc3like_StoreBank(kMap248_Banks, Map248_Reg[0], byData);
+            if (Mmc3like_IsProgramTarget(Map248_Reg[0])) Map248_Set_CPU_Banks();
+            else Map248_Set_PPU_Banks();
+            break;
+        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xC000:
+        case 0xC001:
+            // The board counts a fixed 190 lines.
+            Map248_IRQ_Enable = key == 0xC001 ? 1 : 0;
+            Map248_IRQ_Counter = Map248_IRQ_Latch = 0xBE;
+            break;
+        default: break;  // $A001, $E000, $E001
+    }
+}
+
+static void Map248_HSync() {
+    Mmc3like_Underflow(Map248_IRQ_Enable, Map248_IRQ_Counter, Map248_IRQ_Latch);
+}
+
+void Map248_Init() {
+    Board_Install(Map248_Init);
+    MapperWrite = Map248_Write;
+    MapperSram = Map248_Sram;
+    MapperApu = Map248_Apu;
+    MapperHSync = Map248_HSync;
+    for (uint8_t &reg : Map248_Reg) reg = 0;
+    Map248_Prg0 = 0;
+    Map248_Prg1 = 1;
+    Map248_Chr01 = 0;
+    Map248_Chr23 = 2;
+    Map248_Chr4 = 4;
+    Map248_Chr5 = 5;
+    Map248_Chr6 = 6;
+    Map248_Chr7 = 7;
+    Map248_IRQ_Enable = Map248_IRQ_Counter = Map248_IRQ_Latch = 0;
+    BOARD_STATE(Map248_Reg);
+    BOARD_STATE(Map248_Prg0);
+    BOARD_STATE(Map248_Prg1);
+    BOARD_STATE(Map248_Chr01);
+    BOARD_STATE(Map248_Chr23);
+    BOARD_STATE(Map248_Chr4);
+    BOARD_STATE(Map248_Chr5);
+    BOARD_STATE(Map248_Chr6);
+    BOARD_STATE(Map248_Chr7);
+    BOARD_STATE(Map248_IRQ_Enable);
+    BOARD_STATE(Map248_IRQ_Counter);
+    BOARD_STATE(Map248_IRQ_Latch);
+    Map248_Set_CPU_Banks();
+    Map248_Set_PPU_Banks();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,103 @@
+// Board 47: board 4's registers with an outer 128 KB block chosen from $6000.
+#include "mapper/mmc3like.h"
+
+namespace ombrix {
+
+uint8_t Map47_Regs[8];
+uint32_t Map47_Rom_Bank;
+uint32_t Map47_Prg0, Map47_Prg1;
+uint32_t Map47_Chr01, Map47_Chr23;
+uint32_t Map47_Chr4, Map47_Chr5, Map47_Chr6, Map47_Chr7;
+uint8_t Map47_IRQ_Enable;
+uint8_t Map47_IRQ_Cnt;
+uint8_t Map47_IRQ_Latch;
+
+static const Mmc3like_Banks<uint32_t> kMap47_Banks = {
+    &Map47_Prg0, &Map47_Prg1, &Map47_Chr01, &Map47_Chr23,
+    &Map47_Chr4, &Map47_Chr5, &Map47_Chr6,  &Map47_Chr7};
+
+// Program pages inside the block (16 pages each), the block's last two pages fixed.
+static void Map47_Set_CPU_Banks() {
+    uint32_t base = Map47_Rom_Bank * 16;
+    Mmc3like_MapProgram(Map47_Regs[0], base + Map47_Prg0, base + Map47_Prg1, base + 14,
+                        base + 15);
+}
+
+// Pattern pages inside the block (128 pages each); pattern RAM is never switched.
+static void Map47_Set_PPU_Banks() {
+    if (C8() == 0) return;
+    Mmc3like_MapPattern(kMap47_Banks, Map47_Regs[0], Map47_Rom_Bank * 128);
+}
+
+static void Map47_Write(uint16_t wAddr, uint8_t byData) {
+    uint16_t key = Map4_RegisterKey(wAddr);
+    // $A000 is recorded in place of $A001, which is not wired.
+    if (key == 0xA000) Map47_Regs[3] = byData;
+    else if (key != 0xA001) Map47_Regs[Mmc3like_RecordIndex(key)] = byData;
+    switch (key) {
+        case 0x8000:
+            Map47_Set_PPU_Banks();
+            Map47_Set_CPU_Banks();
+            break;
+        case 0x8001:
+            if (Mmc3like_IsProgramTarget(Map47_Regs[0])) {
+                Mmc3like_StoreBank(kMap47_Banks, Map47_Regs[0], byData);
+                Map47_Set_CPU_Banks();
+            } else if (C8() != 0) {
+                Mmc3like_StoreBank(kMap47_Banks, Map47_Regs[0], byData);
+                Map47_Set_PPU_Banks();
+            }
+            break;
+        case 0xA000:  // the mirroring stays as the header set it
+        case 0xA001: break;
+        case 0xC000: Map47_IRQ_Cnt = byData; break;
+        case 0xC001: Map47_IRQ_Latch = byData; break;
+        case 0xE000: Map47_IRQ_Enable = 0; break;
+        default: Map47_IRQ_Enable = 1; break;
+    }
+}
+
+// Only $6000 itself chooses the block.
+static void Map47_Sram(uint16_t wAddr, uint8_t byData) {
+    if (wAddr != 0x6000) return;
+    Map47_Rom_Bank = byData & 1;
+    Map47_Set_CPU_Banks();
+    Map47_Set_PPU_Banks();
+}
+
+static void Map47_HSync() { Mmc3like_Zero(Map47_IRQ_Enable, Map47_IRQ_Cnt, Map47_IRQ_Latch); }
+
+void Map47_Init() {
+    Board_Install(Map47_Init);
+    MapperWrite = Map47_Write;
+    MapperSram = Map47_Sram;
+    MapperHSync = Map47_HSync;
+    for (uint8_t &reg : Map47_Regs) reg = 0;
+    Map47_Rom_Bank = 0;
+    Map47_Prg0 = 0;
+    Map47_Prg1 = 1;
+    Map47_Chr01 = 0;
+    Map47_Chr23 = 2;
+    Map47_Chr4 = 4;
+    Map47_Chr5 = 5;
+    Map47_Chr6 = 6;
+    Map47_Chr7 = 7;
+    Map47_IRQ_Enable = Map47_IRQ_Cnt = Map47_IRQ_Latch = 0;
+    BOARD_STATE(Map47_Regs);
+    BOARD_STATE(Map47_Rom_Bank);
+    BOARD_STATE(Map47_Prg0);
+    BOARD_STATE(Map47_Prg1);
+    BOARD_STATE(Map47_Chr01);
+    BOARD_STATE(Map47_Chr23);
+    BOARD_STATE(Map47_Chr4);
+    BOARD_STATE(Map47_Chr5);
+    BOARD_STATE(Map47_Chr6);
+    BOARD_STATE(Map47_Chr7);
+    BOARD_STATE(Map47_IRQ_Enable);
+    BOARD_STATE(Map47_IRQ_Cnt);
+    BOARD_STATE(Map47_IRQ_Latch);
+    Map47_Set_CPU_Banks();
+    Map47_Set_PPU_Banks();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,45 @@
+// The pieces the interrupt timers of the counting boards share: the request, the counted line,
+// byte and 4-bit halves of their registers, and the down-count that stops short of zero.
+#pragma once
+#include <cstdint>
+#include "cpu/k6502.h"
+#include "ppu/ppu.h"
+
+namespace ombrix {
+
+// Asks the processor for an interrupt (one assertion; the processor restores the line).
+inline void Timer_Request() { IRQ_State = 0; }
+
+// A line a scanline counter sees: visible, with background or sprites shown.
+inline bool Timer_CountedLine() {
+    return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0;
+}
+
+// Replaces byte `which` (0 the low byte) of a counter or latch, keeping its other bits.
+template <typename T>
+inline void Timer_SetByte(T &reg, int which, uint8_t byData) {
+    const unsigned shift = 8u * static_cast<unsigned>(which);
+    const uint32_t mask = 0xFFu << shift;
+    uint32_t value = static_cast<uint32_t>(reg);
+    reg = static_cast<T>((value & ~mask) | (static_cast<uint32_t>(byData) << shift));
+}
+
+// Replaces 4-bit half `which` (0 the low half) of a register with the low 4 bits of the value.
+template <typename T>
+inline void Timer_SetNibble(T &reg, int which, uint8_t byData) {
+    const unsigned shift = 4u * static_cast<unsigned>(which);
+    const uint32_t mask = 0xFu << shift;
+    uint32_t value = static_cast<uint32_t>(reg);
+    reg = static_cast<T>((value & ~mask) | ((byData & 0xFu) << shift));
+}
+
+// The down-count of the cycle timers: a counter that cannot take another whole step has run
+// out (true, and it is left as it is); otherwise it takes the step.
+template <typename T>
+inline bool Timer_CountDown(T &cnt, T step) {
+    if (cnt <= step) return true;
+    cnt = static_cast<T>(cnt - step);
+    return false;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,428 @@
+// The boards with readable registers, 19, 83 and 90: layouts after writes, the values read
+// back, their counters line by line, board 19 through the running loop, and the sweep.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+#include "core/cartridge.h"
+#include "core/loop.h"
+#include "core/state.h"
+#include "cpu/bus.h"
+#include "cpu/k6502.h"
+#include "headless/host.h"
+#include "mapper/19.h"
+#include "mapper/83.h"
+#include "mapper/90.h"
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+#include "tests/counting_boards_sweep.h"
+#include "tests/support/board_case.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace ombrix::test {
+// Rows print as their names, so the ctest names stay readable.
+}  // namespace ombrix::test
+
+namespace {
+
+// The usual expectations, defined here so the tables below, built before main, never read
+// another file's constants unconstructed.
+const Pages kPrgFirstLast = {0, 1, 14, 15};
+const Pages kPrgLast32K = {12, 13, 14, 15};
+const Pages kPat0 = {0, 1, 2, 3, 4, 5, 6, 7};
+const Pages kPatRam = {Ram(0), Ram(1), Ram(2), Ram(3), Ram(4), Ram(5), Ram(6), Ram(7)};
+const Pages kPatLast8K = {120, 121, 122, 123, 124, 125, 126, 127};
+const Pages kMirH = {8, 8, 9, 9};
+const Pages kMirV = {8, 9, 8, 9};
+const Pages kOneA = {8, 8, 8, 8};
+const Pages kOneB = {9, 9, 9, 9};
+
+Pages With(Pages base, int slot, int page) {
+    base[slot] = page;
+    return base;
+}
+
+const BoardCase kReadableCases[] = {
+    // Board 19: by (address AND $F800).
+    {.name = "power on last 8K of pattern ROM", .board = 19, .prg = kPrgFirstLast, .chr = kPatLast8K,
+     .nametables = kMirH},
+    {.name = "power on 8 pattern pages", .board = 19, .chr8 = 1, .prg = kPrgFirstLast, .chr = kPat0,
+     .nametables = kMirH},
+    {.name = "power on pattern RAM", .board = 19, .chr8 = 0, .prg = kPrgFirstLast, .chr = kPatRam,
+     .nametables = kMirH},
+    {.name = "slots from ROM below E0", .board = 19, .writes = {{0x8000, 5}, {0xBFFF, 0xDF}},
+     .prg = kPrgFirstLast, .chr = {5, 121, 122, 123, 124, 125, 126, 95}, .nametables = kMirH},
+    {.name = "E5 to slot 1 board RAM", .board = 19, .writes = {{0x8800, 0xE5}}, .prg = kPrgFirstLast,
+     .chr = With(kPatLast8K, 1, -1), .nametables = kMirH},
+    {.name = "E5 after E800 bit 6 ROM", .board = 19, .writes = {{0xE800, 0x40}, {0x8800, 0xE5}},
+     .prg = {0, 0, 14, 15}, .chr = With(kPatLast8K, 1, 0xE5 % 128), .nametables = kMirH},
+    {.name = "E800 bit 6 cleared again", .board = 19,
+     .writes = {{0xE800, 0x40}, {0xE800, 0x01}, {0x8800, 0xE5}}, .prg = {0, 1, 14, 15},
+     .chr = With(kPatLast8K, 1, -1), .nametables = kMirH},
+    {.name = "name tables", .board = 19,
+     .writes = {{0xC000, 0xE0}, {0xC800, 0xE1}, {0xD000, 0x05}, {0xDFFF, 0xFF}}, .prg = kPrgFirstLast,
+     .chr = kPatLast8K, .nametables = {8, 9, Vrom(5), 9}},
+    {.name = "name table E1 after bit 6 ROM", .board = 19, .writes = {{0xE800, 0x41}, {0xC000, 0xE1}},
+     .prg = {0, 1, 14, 15}, .chr = kPatLast8K, .nametables = {Vrom(0xE1 % 128), 8, 9, 9}},
+    {.name = "name tables without pattern ROM", .board = 19, .chr8 = 0,
+     .writes = {{0xC000, 0xE1}, {0xD000, 0x05}, {0xD800, 0xE0}}, .prg = kPrgFirstLast, .chr = kPatRam,
+     .nametables = {9, 8, 9, 8}},
+    {.name = "program windows", .board = 19,
+     .writes = {{0xE000, 0x45}, {0xE800, 0x03}, {0xF7FF, 0x3F}, {0xF800, 7}}, .prg = {5, 3, 15, 15},
+     .chr = kPatLast8K, .nametables = kMirH},
+
+    // Board 83: exact addresses.
+    {.name = "power on", .board = 83, .prg = kPrgFirstLast, .chr = kPat0, .nametables = kMirH},
+    {.name = "power on 256K program", .board = 83, .prg16 = 16, .prg = {0, 1, 30, 31}, .chr = kPat0,
+     .nametables = kMirH},
+    {.name = "outer register", .board = 83, .prg16 = 32, .writes = {{0x8000, 0x12}},
+     .prg = {36, 37, 62, 63}, .chr = kPat0, .nametables = kMirH},
+    {.name = "outer aliases B000 B0FF B1FF", .board = 83, .prg16 = 32,
+     .writes = {{0xB000, 1}, {0xB0FF, 2}, {0xB1FF, 0x23}, {0xB001, 5}}, .prg = {70 % 64, 71 % 64, 94 % 64, 95 % 64},
+     .chr = kPat0, .nametables = kMirH},
+    {.name = "outer small image", .board = 83, .writes = {{0x8000, 3}}, .prg = {6, 7, 14, 15},
+     .chr = kPat0, .nametables = kMirH},
+    {.name = "8300 to 8302", .board = 83, .writes = {{0x8300, 3}, {0x8301, 4}, {0x8302, 0x15}},
+     .prg = {3, 4, 5, 15}, .chr = kPat0, .nametables = kMirH},
+    {.name = "8318 with outer bits", .board = 83, .prg16 = 32, .writes = {{0x8000, 0x10}, {0x8318, 5}},
+     .prg = {42, 43, 62, 63}, .chr = kPat0, .nametables = kMirH},
+    {.name = "mirroring 0 vertical", .board = 83, .writes = {{0x8100, 0}}, .prg = kPrgFirstLast,
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "mirroring 1 horizontal", .board = 83, .flags6 = 1, .writes = {{0x8100, 1}},
+     .prg = kPrgFirstLast, .chr = kPat0, .nametables = kMirH},
+    {.name = "mirroring 2 first screen", .board = 83, .writes = {{0x8100, 2}}, .prg = kPrgFirstLast,
+     .chr = kPat0, .nametables = kOneA},
+    {.name = "mirroring 3 second screen", .board = 83, .writes = {{0x8100, 3}}, .prg = kPrgFirstLast,
+     .chr = kPat0, .nametables = kOneB},
+    {.name = "mode 0 pattern writes nothing", .board = 83, .writes = {{0x8310, 9}, {0x8317, 9}},
+     .prg = kPrgFirstLast, .chr = kPat0, .nametables = kMirH},
+    {.name = "1K mode", .board = 83, .writes = {{0x8100, 0x30}, {0x8310, 9}, {0x8317, 0x7A}},
+     .prg = kPrgFirstLast, .chr = {9, 1, 2, 3, 4, 5, 6, 0x7A}, .nametables = kMirV},
+    {.name = "1K mode outer 10 page 105", .board = 83, .prg16 = 16, .chr8 = 64,
+     .writes = {{0x8000, 0x10}, {0x8313, 0x05}}, .prg = {32 % 32, 33 % 32, 62 % 32, 63 % 32},
+     .chr = {0, 1, 2, 0x105, 4, 5, 6, 7}, .nametables = kMirH},
+    {.name = "2K mode outer 10 pages 20A 20B", .board = 83, .chr8 = 32,
+     .writes = {{0x8100, 0x10}, {0x8000, 0x10}, {0x8313, 0x05}}, .prg = {0, 1, 14, 15},
+     .chr = {0, 1, 2, 3, 4, 5, 0x20A % 256, 0x20B % 256}, .nametables = kMirV},
+    {.name = "2K mode pairs", .board = 83,
+     .writes = {{0x8100, 0x20}, {0x8310, 1}, {0x8311, 2}, {0x8314, 3}, {0x8315, 4}}, .prg = kPrgFirstLast,
+     .chr = {2, 3, 4, 5, 6, 7, 8, 9}, .nametables = kMirV},
+    {.name = "mode register fixed above 32 units", .board = 83, .chr8 = 33,
+     .writes = {{0x8100, 0x30}, {0x8310, 9}}, .prg = kPrgFirstLast, .chr = kPat0, .nametables = kMirV},
+    {.name = "no pattern ROM", .board = 83, .chr8 = 0, .writes = {{0x8100, 0x30}, {0x8310, 9}},
+     .prg = kPrgFirstLast, .chr = kPatRam, .nametables = kMirV},
+
+    // Board 90: program, pattern and name-table modes.
+    {.name = "power on", .board = 90, .prg = kPrgLast32K, .chr = kPat0, .nametables = kMirH},
+    {.name = "power on odd image", .board = 90, .prg16 = 3, .prg = {2, 3, 4, 5}, .chr = kPat0,
+     .nametables = kMirH},
+    {.name = "size 3 registers 1 2 3 4", .board = 90,
+     .writes = {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 4}, {0xD000, 3}}, .prg = {4, 3, 2, 1},
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "size 0 last 32K", .board = 90, .writes = {{0x8000, 1}, {0xD000, 0}}, .prg = kPrgLast32K,
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "size 1", .board = 90, .writes = {{0xD000, 1}, {0x8001, 3}}, .prg = {6, 7, 14, 15},
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "size 2 E000 set", .board = 90,
+     .writes = {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 4}, {0xD000, 6}}, .prg = {1, 2, 3, 4},
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "size 2 E000 clear", .board = 90,
+     .writes = {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 4}, {0xD000, 2}}, .prg = {1, 2, 3, 15},
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "registers wrap", .board = 90, .writes = {{0xD000, 6}, {0x8000, 0x21}}, .prg = {1, 13, 14, 15},
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "8004 undecoded", .board = 90, .writes = {{0xD000, 6}, {0x8004, 1}}, .prg = kPrgLast32K,
+     .chr = kPat0, .nametables = kMirV},
+    {.name = "modes kept from earlier run", .board = 90, .earlier_run = {{0xD000, 3}},
+     .writes = {{0x8000, 1}}, .prg = {15, 14, 13, 1}, .chr = kPat0, .nametables = kMirH},
+    {.name = "chr size 3", .board = 90, .chr8 = 64, .writes = {{0xD000, 0x18}, {0x9003, 5}, {0xA003, 1}},
+     .prg = kPrgLast32K, .chr = {0, 1, 2, 0x105, 4, 5, 6, 7}, .nametables = kMirV},
+    {.name = "chr size 0", .board = 90, .writes = {{0xD000, 0x00}, {0x9000, 3}}, .prg = kPrgLast32K,
+     .chr = {24, 25, 26, 27, 28, 29, 30, 31}, .nametables = kMirV},
+    {.name = "chr size 1", .board = 90, .writes = {{0xD000, 0x08}}, .prg = kPrgLast32K,
+     .chr = {0, 1, 2, 3, 16, 17, 18, 19}, .nametables = kMirV},
+    {.name = "chr size 2", .board = 90, .writes = {{0xD000, 0x10}}, .prg = kPrgLast32K,
+     .chr = {0, 1, 4, 5, 8, 9, 12, 13}, .nametables = kMirV},
+    {.name = "chr size 2 wraps", .board = 90, .writes = {{0xD000, 0x10}, {0x9006, 0x7F}},
+     .prg = kPrgLast32K, .chr = {0, 1, 4, 5, 8, 9, 126, 127}, .nametables = kMirV},
+    {.name = "chr registers 9008 A008 undecoded", .board = 90, .writes = {{0xD000, 0x18}, {0x9008, 9}, {0xA008, 1}},
+     .prg = kPrgLast32K, .chr = kPat0, .nametables = kMirV},
+    {.name = "mirror type 1 horizontal", .board = 90, .flags6 = 1, .writes = {{0xD001, 1}},
+     .prg = kPrgLast32K, .chr = kPat0, .nametables = kMirH},
+    {.name = "mirror type 2 first screen", .board = 90, .writes = {{0xD001, 2}}, .prg = kPrgLast32K,
+     .chr = kPat0, .nametables = kOneA},
+    {.name = "mirror type 3 first screen", .board = 90, .writes = {{0xD001, 0xFF}}, .prg = kPrgLast32K,
+     .chr = kPat0, .nametables = kOneA},
+    {.name = "name tables from pattern ROM", .board = 90,
+     .writes = {{0xB000, 4}, {0xB001, 5}, {0xB002, 6}, {0xB003, 7}, {0xD000, 0x20}}, .prg = kPrgLast32K,
+     .chr = kPat0, .nametables = {Vrom(4), Vrom(5), Vrom(6), Vrom(7)}},
+    {.name = "name table high register", .board = 90, .chr8 = 64,
+     .writes = {{0xB000, 4}, {0xB001, 5}, {0xB002, 6}, {0xB003, 7}, {0xD000, 0x20}, {0xB004, 1}},
+     .prg = kPrgLast32K, .chr = kPat0, .nametables = {Vrom(0x104), Vrom(5), Vrom(6), Vrom(7)}},
+    {.name = "table on its own page ends the mode for good", .board = 90,
+     .writes = {{0xB000, 4}, {0xB001, 5}, {0xB002, 6}, {0xB003, 7}, {0xD000, 0x20}, {0xD001, 1},
+                {0xB002, 2}, {0xB002, 6}},
+     .prg = kPrgLast32K, .chr = kPat0, .nametables = kMirH},
+    {.name = "name-table mode at once off with zero registers", .board = 90, .writes = {{0xD000, 0x20}},
+     .prg = kPrgLast32K, .chr = kPat0, .nametables = kMirV},
+    {.name = "name tables without pattern ROM stay", .board = 90, .chr8 = 0,
+     .writes = {{0xB000, 4}, {0xB001, 5}, {0xB002, 6}, {0xB003, 7}, {0xD000, 0x20}, {0xD001, 1}},
+     .prg = kPrgLast32K, .chr = kPatRam, .nametables = kMirV},
+};
+
+BOARD_CASES(ReadableBoards, kReadableCases);
+
+void Load(int board, uint8_t prg16 = 8, uint8_t chr8 = 16) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(board, prg16, chr8)), 0);
+}
+
+// --- Board 19. ---
+
+TEST(Board19, HighValuesShowTheSlotsOwnKilobyteOfBoardRam) {
+    for (uint8_t chr8 : {0, 16}) {
+        SCOPED_TRACE(chr8 ? "with pattern ROM" : "without pattern ROM");
+        Load(19, 8, chr8);
+        for (int k = 0; k < 8; ++k) {
+            K6502_Write(static_cast<uint16_t>(0x8000 + 0x800 * k), static_cast<uint8_t>(0xE0 + 3 * k));
+            EXPECT_EQ(PPUBANK[k], Map19_Chr_Ram + k * 0x400) << "slot " << k;
+        }
+    }
+}
+
+TEST(Board19, CounterReadsBackAndAsksOnTheThirdLine) {
+    Load(19);
+    K6502_Write(0x5000, 0x00);
+    K6502_Write(0x5800, 0xFF);
+    EXPECT_EQ(Map19_IRQ_Cnt, 0x7F00u);
+    EXPECT_EQ(K6502_Read(0x5800), 0x7F);
+    EXPECT_EQ(K6502_Read(0x5000), 0x00);
+    EXPECT_EQ(RequestLines({}, 0, 3), std::vector<int>({2}));
+    EXPECT_EQ(K6502_Read(0x5800), 0x7F);
+    EXPECT_EQ(K6502_Read(0x5FFF), 0x7F);
+    EXPECT_EQ(K6502_Read(0x5000), 0xFF);
+    EXPECT_EQ(K6502_Read(0x57FF), 0xFF);
+    // Held at $7FFF: every line asks until rewritten or disabled.
+    EXPECT_EQ(RequestLines({{5, 0x5800, 0x7F}}, 3, 5), std::vector<int>({3, 4}));
+    EXPECT_EQ(Map19_IRQ_Enable, 0);
+}
+
+TEST(Board19, CounterRegistersKeepTheOtherBits) {
+    Load(19);
+    K6502_Write(0x5800, 0x92);
+    K6502_Write(0x57FF, 0x34);
+    EXPECT_EQ(Map19_IRQ_Cnt, 0x1234u);
+    K6502_Write(0x5FFF, 0x05);
+    EXPECT_EQ(Map19_IRQ_Cnt, 0x0534u);
+    EXPECT_EQ(Map19_IRQ_Enable, 0);
+    EXPECT_EQ(K6502_Read(0x4800), 0x48);  // below the counter
+    EXPECT_EQ(K6502_Read(0x4FFF), 0x4F);
+    EXPECT_EQ(K6502_Read(0x4020), 0x40);
+}
+
+TEST(Board19, CounterAndBoardRamKeptOverAReset) {
+    std::vector<uint8_t> image = MakeBoardImage(19, 8, 0);
+    ASSERT_EQ(LoadImage(image), 0);
+    K6502_Write(0x5000, 0x21);
+    K6502_Write(0x5800, 0x83);
+    K6502_Write(0x8000, 0xF0);  // slot 0 on board RAM
+    K6502_Write(0x2006, 0x00);
+    K6502_Write(0x2006, 0x05);
+    K6502_Write(0x2007, 0xA5);
+    ASSERT_EQ(Map19_Chr_Ram[5], 0xA5);
+    ASSERT_EQ(LoadImage(image), 0);
+    EXPECT_EQ(Map19_IRQ_Cnt, 0x0321u);
+    EXPECT_EQ(Map19_IRQ_Enable, 0);
+    EXPECT_EQ(Map19_Chr_Ram[5], 0xA5);
+}
+
+// --- Board 83. ---
+
+TEST(Board83, ScratchRegisterReadsBack) {
+    Load(83);
+    K6502_Write(0x5102, 0x5A);
+    EXPECT_EQ(K6502_Read(0x5100), 0x5A);
+    EXPECT_EQ(K6502_Read(0x51FF), 0x5A);
+    EXPECT_EQ(K6502_Read(0x5F00), 0x5A);  // bits 8, 12 and 14 set
+    EXPECT_EQ(K6502_Read(0x5000), 0x50);
+    EXPECT_EQ(K6502_Read(0x4100), 0x41);
+    K6502_Write(0x5101, 0x11);
+    EXPECT_EQ(K6502_Read(0x5100), 0x11);
+    K6502_Write(0x5103, 0x33);
+    EXPECT_EQ(K6502_Read(0x5100), 0x33);
+    K6502_Write(0x5100, 0x44);
+    K6502_Write(0x5104, 0x44);
+    EXPECT_EQ(K6502_Read(0x5100), 0x33);
+}
+
+TEST(Board83, CounterAsksOnTheThirdLineAndKeepsItsValue) {
+    Load(83);
+    K6502_Write(0x8200, 0x2C);
+    K6502_Write(0x8201, 0x01);  // 300, enabled
+    EXPECT_EQ(RequestLines({}, 0, 100), std::vector<int>({2}));
+    EXPECT_EQ(Map83_IRQ_Cnt, 72u);
+    EXPECT_EQ(Map83_IRQ_Enabled, 0);
+    K6502_Write(0x8201, 0x00);  // enable 0
+    K6502_Write(0x8200, 0x00);
+    EXPECT_EQ(RequestLines({}, 0, 100), std::vector<int>());
+}
+
+TEST(Board83, ModeRegisterAtPowerOnBySize) {
+    Load(83, 8, 16);
+    EXPECT_EQ(Map83_Regs[1], 0);
+    Load(83, 16, 16);
+    EXPECT_EQ(Map83_Regs[1], 0x30);
+    K6502_Write(0x8000, 0x30);
+    EXPECT_EQ(Map83_Chr_Bank, 0x300u);
+}
+
+// --- Board 90. ---
+
+TEST(Board90, MultiplierReadsBackItsLowByte) {
+    Load(90);
+    K6502_Write(0x5000, 12);
+    K6502_Write(0x5001, 34);
+    EXPECT_EQ(K6502_Read(0x5000), 0x98);  // 408
+    EXPECT_EQ(K6502_Read(0x5001), 0x50);
+    K6502_Write(0x5000, 0xFF);
+    K6502_Write(0x5001, 0xFF);
+    EXPECT_EQ(K6502_Read(0x5000), 0x01);  // $FE01
+}
+
+TEST(Board90, OperandsKeptOverAReset) {
+    std::vector<uint8_t> image = MakeBoardImage(90, 8, 16);
+    ASSERT_EQ(LoadImage(image), 0);
+    K6502_Write(0x5000, 12);
+    K6502_Write(0x5001, 34);
+    ASSERT_EQ(LoadImage(image), 0);
+    EXPECT_EQ(K6502_Read(0x5000), 0x98);
+}
+
+TEST(Board90, SramBankFollowsRegister3InSize2) {
+    Load(90);
+    K6502_Write(0x8003, 4);
+    K6502_Write(0xD000, 0x82);
+    EXPECT_EQ(SRAMBANK, ROM + 4 * 0x2000);
+    EXPECT_EQ(K6502_Read(0x6000), 4);
+    // The modes outlive the reset: register 3 alone moves $6000 again.
+    Load(90);
+    EXPECT_EQ(SRAMBANK, SRAM);
+    K6502_Write(0x8003, 5);
+    EXPECT_EQ(SRAMBANK, ROM + 5 * 0x2000);
+    Load(90);
+    K6502_Write(0xD000, 0x86);  // $E000 on register 3: $6000 untouched
+    K6502_Write(0x8003, 4);
+    EXPECT_EQ(SRAMBANK, SRAM);
+}
+
+TEST(Board90, PowerOnProgramRegistersFromTheSize) {
+    Load(90, 1, 1);
+    EXPECT_EQ(std::vector<int>(Map90_Prg_Reg, Map90_Prg_Reg + 4), std::vector<int>({254, 255, 0, 1}));
+    Load(90, 8, 16);
+    EXPECT_EQ(std::vector<int>(Map90_Prg_Reg, Map90_Prg_Reg + 4), std::vector<int>({12, 13, 14, 15}));
+}
+
+constexpr uint16_t kMask = 0x2001;
+constexpr uint8_t kOn = PPU_R1_SHOW_BG;
+
+TEST(Board90, CounterAsksOnTheFourthCountedLineThenStaysDisabled) {
+    Load(90);
+    PPU_R1 = 0;
+    std::vector<LineWrite> arm = {{0, kMask, kOn}, {0, 0xC005, 3}, {0, 0xC003, 0}};
+    EXPECT_EQ(RequestLines(arm, 0, 240), std::vector<int>({3}));
+    EXPECT_EQ(Map90_IRQ_Cnt, 0);
+    EXPECT_EQ(Map90_IRQ_Enable, 0);
+    EXPECT_EQ(Map90_IRQ_Latch, 0);
+}
+
+TEST(Board90, CounterCountsOnlyRenderedVisibleLinesAndRunsWhenDisabled) {
+    Load(90);
+    PPU_R1 = 0;
+    EXPECT_EQ(RequestLines({{0, 0xC005, 3}, {0, 0xC004, 0}}, 0, 240), std::vector<int>());
+    EXPECT_EQ(Map90_IRQ_Cnt, 3);
+    // Vertical blank does not count either.
+    EXPECT_EQ(RequestLines({{240, kMask, kOn}}, 240, 23), std::vector<int>());
+    EXPECT_EQ(Map90_IRQ_Cnt, 3);
+    // Disabled, it still runs down, and the zero line clears the latch: a later enable then
+    // asks on the next counted line.
+    Load(90);
+    PPU_R1 = kOn;
+    EXPECT_EQ(RequestLines({{0, 0xC005, 2}}, 0, 4), std::vector<int>());
+    EXPECT_EQ(Map90_IRQ_Latch, 0);
+    EXPECT_EQ(RequestLines({{4, 0xC003, 0}}, 4, 3), std::vector<int>({4}));
+}
+
+TEST(Board90, C002DisablesAndC003OnlyArmsWhenDisabled) {
+    Load(90);
+    PPU_R1 = kOn;
+    EXPECT_EQ(RequestLines({{0, 0xC005, 5}, {0, 0xC003, 0}, {1, 0xC002, 0}}, 0, 20), std::vector<int>());
+    Load(90);
+    PPU_R1 = kOn;
+    // A second $C003 while enabled does not reload: the request stays on line 5.
+    EXPECT_EQ(RequestLines({{0, 0xC005, 5}, {0, 0xC003, 0}, {2, 0xC005, 9}, {2, 0xC004, 0}}, 0, 20),
+              std::vector<int>({9 + 2}));
+}
+
+// --- Through the running loop. ---
+
+std::vector<int> g_irqs_per_frame;
+uint8_t g_last_irqs;
+
+void CountIrqs() {
+    g_irqs_per_frame.push_back(static_cast<uint8_t>(RAM[0x11] - g_last_irqs));
+    g_last_irqs = RAM[0x11];
+}
+
+TEST(ReadableTimerLoop, Board19AsksOnLine99AndReadsBack7FFF) {
+    g_irqs_per_frame.clear();
+    g_last_irqs = 0;
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = 10;
+    Headless.on_vblank = CountIrqs;
+    ASSERT_EQ(Ombrix_Load(FixturePath("timer_readable.nes").c_str()), 0);
+    ASSERT_EQ(MapperNo, 19);
+    Ombrix_Main();
+    for (int y = 0; y < 240; ++y)
+        ASSERT_EQ(Headless.frame[y * 256 + 128], y < 100 ? 0x11 : 0x12) << "row " << y;
+    EXPECT_EQ(RAM[0x13], 0x7F);
+    EXPECT_EQ(RAM[0x14], 0xFF);
+    ASSERT_GE(g_irqs_per_frame.size(), 8u);
+    for (size_t f = 4; f < g_irqs_per_frame.size(); ++f) EXPECT_EQ(g_irqs_per_frame[f], 1) << "frame " << f;
+}
+
+// --- The sweep. ---
+
+TEST(ReadableBoardsSweep, NoBankOutsideTheImagesOrBoardMemories) {
+    std::vector<uint16_t> b19 = AddressRange(0x8000, 0xF800, 0x800);
+    b19.push_back(0x5000);
+    b19.push_back(0x5800);
+    std::vector<SweepAddr> b19_steps;
+    for (uint16_t a : b19) b19_steps.push_back({a});
+    // The slots and tables again with $E800 bit 6 set.
+    for (uint16_t a = 0x8000; a < 0xE000; a += 0x800) b19_steps.push_back({a, {{0xE800, 0x40}}});
+    SweepBoard(19, b19_steps, {0x4800, 0x5000, 0x5800, 0x5FFF});
+
+    std::vector<SweepAddr> b83;
+    for (uint16_t a : {0x8000, 0xB000, 0xB0FF, 0xB1FF, 0x8100, 0x8200, 0x8201, 0x8300, 0x8301, 0x8302,
+                       0x8318, 0x5101, 0x5102, 0x5103})
+        b83.push_back({a});
+    for (uint8_t mode : {0x00, 0x10, 0x20, 0x30})
+        for (uint16_t a = 0x8310; a <= 0x8317; ++a) b83.push_back({a, {{0x8100, mode}, {0x8000, 0x30}}});
+    SweepBoard(83, b83, {0x5100, 0x5F00, 0x5000});
+
+    std::vector<SweepAddr> b90;
+    for (uint16_t a : {0xD000, 0xD001, 0xC002, 0xC003, 0xC004, 0xC005, 0x5000, 0x5001}) b90.push_back({a});
+    for (uint8_t mode : {0x00, 0x0B, 0x12, 0x1D, 0x26, 0x3F, 0xA2, 0x82}) {
+        std::vector<Poke> select = {{0xD000, mode}};
+        for (uint16_t a = 0x8000; a <= 0x8003; ++a) b90.push_back({a, select});
+        for (uint16_t a = 0x9000; a <= 0x9007; ++a) b90.push_back({a, select});
+        for (uint16_t a = 0xA000; a <= 0xA007; ++a) b90.push_back({a, select});
+        for (uint16_t a = 0xB000; a <= 0xB007; ++a) b90.push_back({a, select});
+    }
+    SweepBoard(90, b90, {0x5000});
+}
+
+}  // namespace

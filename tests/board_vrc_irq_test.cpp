@@ -1,0 +1,72 @@
+// The VRC boards through the running loop: a program arms each counter in vertical blank and
+// changes the backdrop in its interrupt handler; the picture shows on which row each interrupt
+// took effect and RAM how many came in a frame. These counters run on every line, vertical
+// blank included: armed on line 243, a count of 120 lines ends on line 99.
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+#include "core/state.h"
+#include "headless/host.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+struct Split {
+    const char *fixture;
+    int board;
+    std::vector<std::pair<int, int>> bands;  // first row of each backdrop colour, and the colour
+    int irqs_per_frame;
+};
+
+// Cases show by name in test listings.
+void PrintTo(const Split &c, std::ostream *os) { *os << c.fixture; }
+
+// The colour bands down the middle column of the last frame.
+std::vector<std::pair<int, int>> Bands() {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < 240; ++y) {
+        int colour = Headless.frame[y * 256 + 128] & 0x3F;
+        if (bands.empty() || bands.back().second != colour) bands.push_back({y, colour});
+    }
+    return bands;
+}
+
+class VrcSplit : public testing::TestWithParam<Split> {};
+
+TEST_P(VrcSplit, InterruptShowsOnItsRow) {
+    const Split &s = GetParam();
+    ASSERT_TRUE(RunImage(FixturePath(s.fixture), 6));
+    ASSERT_EQ(MapperNo, s.board);
+    // Every vertical blank ran the handler; the run ends as the sixth one starts.
+    EXPECT_EQ(RAM[0x10], 5);
+    EXPECT_EQ(Bands(), s.bands);
+    EXPECT_EQ(RAM[0x12], s.irqs_per_frame);
+    Headless_Reset();
+}
+
+const Split kSplits[] = {
+    // Up-counter with acknowledge (21, 23): latch 136, control 3, again 120 lines later.
+    {"vrc_21.nes", 21, {{0, 0x01}, {100, 0x11}, {220, 0x21}}, 2},
+    {"vrc_23.nes", 23, {{0, 0x01}, {100, 0x11}, {220, 0x21}}, 2},
+    // Free-running up-counter (24) and the one started by the acknowledge write (25).
+    {"vrc_24.nes", 24, {{0, 0x01}, {100, 0x11}, {220, 0x21}}, 2},
+    {"vrc_25.nes", 25, {{0, 0x01}, {100, 0x11}, {220, 0x21}}, 2},
+    // One-shot up-counter: asks when it holds $FE, a line early, and stops.
+    {"vrc_26.nes", 26, {{0, 0x01}, {99, 0x11}}, 1},
+    // Cycle counter: 113 cycles a line, one request, then stopped.
+    {"vrc_73.nes", 73, {{0, 0x01}, {100, 0x11}}, 1},
+    // Down-counter restarted by the handler through $F010.
+    {"vrc_85.nes", 85, {{0, 0x01}, {100, 0x11}, {220, 0x21}}, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VrcSplit, testing::ValuesIn(kSplits),
+                         [](const testing::TestParamInfo<Split> &row) {
+                             return "b" + std::to_string(row.param.board);
+                         });
+
+}  // namespace

@@ -1,0 +1,507 @@
+// Save states: exact resumption of real software in a fresh process, refused files, the reset
+// button, and a list that holds every global of the console.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include "core/cartridge.h"
+#include "core/host.h"
+#include "core/loop.h"
+#include "core/palette.h"
+#include "core/savestate.h"
+#include "core/snapshot.h"
+#include "core/state.h"
+#include "cpu/k6502.h"
+#include "cpu/bus.h"
+#include "headless/host.h"
+#include "mapper/1.h"
+#include "mapper/board.h"
+#include "ppu/ppu.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+int RunTool(const std::string &args, std::string *errors = nullptr) {
+    std::string err = TempPath("tool-errors.txt");
+    std::string command = BuildPath("ombrix-headless") + " " + args + " >/dev/null 2>" + err;
+    int status = std::system(command.c_str());
+    if (errors) {
+        std::vector<uint8_t> bytes = ReadFileBytes(err);
+        errors->assign(bytes.begin(), bytes.end());
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A controller script with every frame number moved back by shift (lines before it dropped).
+std::string ShiftedScript(const std::vector<std::pair<int, std::string>> &steps, int shift) {
+    std::ostringstream text;
+    std::string held;
+    for (const auto &[frame, buttons] : steps) {
+        if (frame < shift) {
+            held = buttons;
+            continue;
+        }
+        text << frame - shift << " " << buttons << "\n";
+    }
+    return "0 " + held + "\n" + text.str();
+}
+
+std::string ScriptFile(const std::string &name, const std::string &text) {
+    std::string path = TempPath(name);
+    WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return path;
+}
+
+// The samples of a WAV file written by the headless host (a 44-byte header, then bytes).
+std::vector<uint8_t> Samples(const std::string &path) {
+    std::vector<uint8_t> wav = ReadFileBytes(path);
+    return wav.size() > 44 ? std::vector<uint8_t>(wav.begin() + 44, wav.end()) : wav;
+}
+
+// The names of the blocks in which two states of the same image differ.
+std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+    if (a.size() < 32 || a.size() != b.size()) return "the states differ in size";
+    std::string names;
+    for (size_t at = 32; at + 6 <= a.size();) {
+        size_t length = a[at];
+        size_t data = at + 6 + length;
+        size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) |
+                      (a[at + 4 + length] << 16) | (size_t{a[at + 5 + length]} << 24);
+        if (data + size > a.size()) return names + " (unreadable after)";
+        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at))
+            names += " " + std::string(a.begin() + at + 1, a.begin() + at + 1 + length);
+        at = data + size;
+    }
+    return names;
+}
+
+struct ResumeCase {
+    const char *image;  // under the test images, or "demo" for our own
+    int n, m;           // frames before the save, frames after the load
+    std::vector<std::pair<int, std::string>> input;
+};
+
+}  // namespace
+
+// Running N + M frames straight and running N, saving, loading in a new process and running M
+// must agree on work RAM, cartridge RAM, the picture, the sound and the whole state after.
+// Each case saves while something is under way: scanline interrupts, bank switches from the
+// game's menus, notes held across the save, a test program part-way through its tests.
+TEST(SaveState, ResumesExactlyInAFreshProcess) {
+    const ResumeCase cases[] = {
+        {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
+        {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
+        {"mappers/mapper1_a12.nes", 90, 90, {}},
+        {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
+        {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
+        {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
+        {"mappers/mapper2_240pee.nes", 100, 100, {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
+        {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
+        {"mappers/mapper7_oam3.nes", 90, 90, {}},
+        {"mappers/mapper11_demo.nes", 90, 60, {}},
+        {"mappers/mapper22_chr_banking.nes", 90, 60, {{40, "Right"}, {120, ""}}},
+        {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
+        {"demos/mapper0_snow.nes", 131, 97, {}},
+        {"sound/apu_mixer_square.nes", 77, 120, {}},
+    };
+    for (const ResumeCase &c : cases) {
+        std::string image = std::string(c.image) == "demo" ? BuildPath("demo.nes") : RomPath(c.image);
+        SCOPED_TRACE(c.image);
+        std::string whole = ScriptFile("whole.txt", ShiftedScript(c.input, 0));
+        std::string rest = ScriptFile("rest.txt", ShiftedScript(c.input, c.n));
+        std::string a = TempPath("a"), b = TempPath("b"), state = TempPath("mid.ss1");
+        auto outputs = [](const std::string &p) {
+            return " --dump " + p + ".dump --screenshot " + p + ".png --audio " + p + ".wav" +
+                   " --save-state " + p + ".end";
+        };
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.n + c.m) + " --input " + whole +
+                          outputs(a)), 0);
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.n) + " --input " + whole +
+                          " --save-state " + state), 0);
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.m) + " --input " + rest +
+                          " --load-state " + state + outputs(b)), 0);
+
+        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump")) << "work and cartridge RAM";
+        EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
+        std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
+        ASSERT_EQ(resumed.size(), size_t(c.m) * 735);
+        EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), straight.end() - resumed.size()))
+            << "sound of the last " << c.m << " frames";
+        EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")), "")
+            << "the whole state after";
+    }
+}
+
+namespace {
+
+// Runs more frames of the loaded image, keeping it loaded (Ombrix_Main would release it).
+void PlayOn(uint32_t frames) {
+    Headless.frames_run = 0;
+    Headless.frames_wanted = frames;
+    Headless.stop = false;
+    while (Ombrix_Menu() != -1) Ombrix_Cycle();
+}
+
+// Loads an image and runs it for some frames, as Ombrix_Main would but for the release.
+bool Play(const std::string &path, uint32_t frames) {
+    Headless_Reset();
+    Headless_InitPalette();
+    if (Ombrix_Load(path.c_str()) < 0) return false;
+    Ombrix_Init();
+    PlayOn(frames);
+    return true;
+}
+
+// The current state as bytes, to see that a refused load changed nothing.
+std::vector<uint8_t> StateNow() {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(Snapshot_Save(bytes)) << Ombrix_StateMessage();
+    return bytes;
+}
+
+// Re-signs a damaged payload, so the checks behind the checksum are reached.
+void Resign(std::vector<uint8_t> &state) {
+    uint32_t crc = ~0u;
+    for (size_t i = 32; i < state.size(); ++i) {
+        crc ^= state[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i) state[28 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// Offset of the data of the named block in a state.
+size_t BlockData(const std::vector<uint8_t> &state, const std::string &name) {
+    size_t at = 32;
+    while (at < state.size()) {
+        size_t length = state[at];
+        std::string n(state.begin() + at + 1, state.begin() + at + 1 + length);
+        size_t size = state[at + 2 + length] | (state[at + 3 + length] << 8) |
+                      (state[at + 4 + length] << 16) | (size_t{state[at + 5 + length]} << 24);
+        size_t data = at + 6 + length;
+        if (n == name) return data;
+        at = data + size;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
+    // A state of another image with the same board, and one of another board.
+    ASSERT_TRUE(Play(RomPath("demos/mapper0_snow.nes"), 20));
+    std::vector<uint8_t> other_image = StateNow();
+    ASSERT_TRUE(Play(RomPath("mappers/mapper1_a12.nes"), 20));
+    std::vector<uint8_t> other_board = StateNow();
+
+    ASSERT_TRUE(Play(BuildPath("demo.nes"), 40));
+    std::vector<uint8_t> good = StateNow();
+    std::vector<uint8_t> before = good;
+
+    std::vector<uint8_t> newer = good;
+    newer[8] = 2;
+    std::vector<uint8_t> flipped = good;
+    flipped[flipped.size() / 2] ^= 0x10;
+    std::mt19937 random(14);
+    std::vector<uint8_t> noise(good.size());
+    for (uint8_t &byte : noise) byte = static_cast<uint8_t>(random());
+    std::vector<uint8_t> noise_with_magic = noise;
+    std::copy(good.begin(), good.begin() + 32, noise_with_magic.begin());
+    // Signed anew, but a pointer past its region and a line number past the frame.
+    std::vector<uint8_t> far_pointer = good;
+    far_pointer[BlockData(good, "ROMBANK3") + 4] = 0xF0;
+    Resign(far_pointer);
+    std::vector<uint8_t> far_line = good;
+    far_line[BlockData(good, "PPU_Scanline") + 1] = 0x40;
+    Resign(far_line);
+
+    struct Bad {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        const char *message;
+    } bad[] = {
+        {"another image", other_image, "another image"},
+        {"another board", other_board, "another image"},
+        {"a newer format", newer, "another version"},
+        {"empty", {}, "not an Ombrix save state"},
+        {"truncated header", {good.begin(), good.begin() + 20}, "not an Ombrix save state"},
+        {"truncated", {good.begin(), good.end() - 100}, "damaged"},
+        {"one byte short", {good.begin(), good.end() - 1}, "damaged"},
+        {"a flipped bit", flipped, "damaged"},
+        {"random bytes", noise, "not an Ombrix save state"},
+        {"random after the header", noise_with_magic, "damaged"},
+        {"a pointer past its memory", far_pointer, "damaged"},
+        {"a line past the frame", far_line, "damaged"},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.what);
+        EXPECT_FALSE(Snapshot_Load(b.bytes));
+        EXPECT_NE(std::string(Ombrix_StateMessage()).find(b.message), std::string::npos)
+            << Ombrix_StateMessage();
+        EXPECT_EQ(DifferingBlocks(StateNow(), before), "") << "the running game changed";
+    }
+
+    std::string path = TempPath("missing.ss1");
+    EXPECT_EQ(Ombrix_LoadState(path.c_str()), -1);
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("Can't read"), std::string::npos);
+    EXPECT_EQ(DifferingBlocks(StateNow(), before), "");
+
+    // Damage behind a valid checksum, as a crafted file would carry: refused or loaded, the
+    // console then runs on without reading outside its memories.
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> mutated = good;
+        for (int k = 0; k < 4; ++k) mutated[32 + random() % (mutated.size() - 32)] = static_cast<uint8_t>(random());
+        Resign(mutated);
+        if (Snapshot_Load(mutated)) PlayOn(2);
+    }
+    PlayOn(1);
+
+    // The good state still loads after all that, and loading it is exact.
+    Ombrix_SoftReset();
+    EXPECT_TRUE(Snapshot_Load(good)) << Ombrix_StateMessage();
+    EXPECT_EQ(DifferingBlocks(StateNow(), good), "");
+    EXPECT_TRUE(StateNow() == good);
+}
+
+// A state saved by one host shows the same console colours in another, whose pixel values
+// differ: the palette is kept as colour numbers.
+TEST(SaveState, ColoursFollowTheHostThatLoads) {
+    ASSERT_TRUE(Play(BuildPath("demo.nes"), 30));
+    std::vector<uint8_t> state = StateNow();
+    uint16_t saved[32];
+    std::memcpy(saved, PalTable, sizeof saved);
+    for (int c = 0; c < 64; ++c) NesPalette[c] = static_cast<uint16_t>(100 + 2 * c);
+    EXPECT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+    int colours = 0;
+    for (int i = 0; i < 32; ++i) {
+        // The headless host's pixel value is the colour number.
+        uint16_t want = static_cast<uint16_t>((saved[i] & 0x8000) | (100 + 2 * (saved[i] & 0x3F)));
+        EXPECT_EQ(PalTable[i], want) << "palette entry " << i;
+        colours += (saved[i] & 0x3F) != 0;
+    }
+    EXPECT_GT(colours, 4) << "the demo has set its palette";
+    Headless_InitPalette();
+}
+
+// A board's own memory (pattern RAM on the cartridge, say) and pointers into it come back as
+// they were, the pointers at the same place in the memory.
+uint8_t g_board_ram[0x2000];
+uint8_t *g_board_window;
+
+TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(0, 2, 1)), 0);
+    BOARD_MEMORY(g_board_ram);
+    BOARD_POINTER(g_board_window);
+    for (size_t i = 0; i < sizeof g_board_ram; ++i) g_board_ram[i] = static_cast<uint8_t>(i * 7);
+    g_board_window = g_board_ram + 0x1C00;
+    PPUBANK[3] = g_board_ram + 0x400;
+    ROMBANK1 = SRAM;
+    std::vector<uint8_t> state = StateNow();
+
+    std::memset(g_board_ram, 0, sizeof g_board_ram);
+    g_board_window = nullptr;
+    PPUBANK[3] = PPURAM;
+    ROMBANK1 = ROM;
+    ASSERT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+    EXPECT_EQ(g_board_window, g_board_ram + 0x1C00);
+    EXPECT_EQ(PPUBANK[3], g_board_ram + 0x400);
+    EXPECT_EQ(ROMBANK1, SRAM);
+    EXPECT_EQ(g_board_ram[0x123], static_cast<uint8_t>(0x123 * 7));
+    // The decoded cache follows the restored page: row 1 of tile 0 of slot 3.
+    uint8_t lo = g_board_ram[0x400 + 1], hi = g_board_ram[0x400 + 9];
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(ChrBuf[3 * 4096 + 8 + c], ((lo >> (7 - c)) & 1) | (((hi >> (7 - c)) & 1) << 1))
+            << "column " << c;
+
+    // A pointer the list cannot place makes the save fail rather than write a state that
+    // would point anywhere on load.
+    static uint8_t stray[16];
+    g_board_window = stray;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(Snapshot_Save(bytes));
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("g_board_window"), std::string::npos);
+    Snapshot_ClearBoard();
+}
+
+TEST(SaveState, AFailedWriteKeepsTheOldFile) {
+    ASSERT_TRUE(Play(BuildPath("demo.nes"), 30));
+    std::string path = TempPath("keep.ss1");
+    ASSERT_EQ(Ombrix_SaveState(path.c_str()), 0);
+    std::vector<uint8_t> old = ReadFileBytes(path);
+    ASSERT_FALSE(old.empty());
+
+    ASSERT_TRUE(Play(BuildPath("demo.nes"), 60));
+    // The temporary file cannot be made (a folder stands in its way, as an unwritable folder
+    // would refuse it even to the superuser).
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    EXPECT_EQ(Ombrix_SaveState(path.c_str()), -1);
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("Can't write"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(path), old);
+
+    std::string folder = TempPath("no-such-folder") + "/game.ss1";
+    EXPECT_EQ(Ombrix_SaveState(folder.c_str()), -1);
+    rmdir((path + ".tmp").c_str());
+}
+
+TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
+    std::string state = TempPath("snow.ss1");
+    ASSERT_EQ(RunTool(RomPath("demos/mapper0_snow.nes") + " --frames 10 --save-state " + state), 0);
+    std::string errors;
+    EXPECT_EQ(RunTool(BuildPath("demo.nes") + " --frames 10 --load-state " + state, &errors), 2);
+    EXPECT_NE(errors.find("another image"), std::string::npos) << errors;
+}
+
+// The reset button keeps work RAM and cartridge RAM; loading the image again clears work RAM.
+TEST(SoftReset, KeepsWorkRamAndCartridgeRam) {
+    std::string image = FixturePath("soft_reset.nes");
+    std::string out = TempPath("reset-report.txt");
+    int status = std::system((BuildPath("ombrix-headless") + " " + image +
+                              " --frames 60 --status >" + out + " 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::vector<uint8_t> report = ReadFileBytes(out);
+    EXPECT_EQ(std::string(report.begin(), report.end()), "work RAM kept\n");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    ASSERT_TRUE(Play(image, 5));
+    EXPECT_EQ(RAM[0x300], 0xA5);
+    EXPECT_EQ(SRAM[0x10], 1);
+    ASSERT_EQ(Ombrix_SoftReset(), 0);
+    EXPECT_EQ(RAM[0x300], 0xA5);
+    EXPECT_EQ(SRAM[0x10], 1);
+    EXPECT_EQ(PC, ROMBANK3[0x1FFC] | (ROMBANK3[0x1FFD] << 8));
+    EXPECT_EQ(PPU_Scanline, 0);
+    ASSERT_EQ(Ombrix_Load(image.c_str()), 0);
+    EXPECT_EQ(RAM[0x300], 0);
+    EXPECT_EQ(SRAM[0x10], 0);
+}
+
+// A board's state that its init leaves alone survives the reset button as it survives the
+// board's own reset: board 1's last write address, which decides whether a write to another
+// register clears the latch.
+TEST(SoftReset, KeepsWhatTheBoardKeeps) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(1, 8, 2)), 0);
+    K6502_Write(0xE000, 0x01);
+    ASSERT_EQ(Map1_Last_Write_Addr, 0xE000);
+    ASSERT_EQ(Ombrix_SoftReset(), 0);
+    EXPECT_EQ(Map1_Last_Write_Addr, 0xE000);
+    EXPECT_EQ(Map1_Cnt, 0u) << "the init clears the latch";
+}
+
+namespace {
+
+// The writable globals of the core library, by archive member, as the symbol table lists
+// them: what the list must hold unless it is rebuilt, belongs to the image or to the host.
+std::map<std::string, std::set<std::string>> WritableGlobals() {
+    std::map<std::string, std::set<std::string>> globals;
+    std::string command = "nm -C --defined-only --format=sysv " + BuildPath("libombrix_core.a");
+    std::FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return globals;
+    std::string member;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text = line;
+        size_t open = text.find('['), close = text.find("]:");
+        if (text.rfind("Symbols from", 0) == 0 && open != std::string::npos && close != std::string::npos) {
+            member = text.substr(open + 1, close - open - 1);
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream row(text);
+        for (std::string field; std::getline(row, field, '|');)
+            fields.push_back(field.substr(0, field.find_last_not_of(" \n") + 1));
+        if (fields.size() < 7) continue;
+        const std::string &name = fields[0], &section = fields[6];
+        bool writable = (section.rfind(".bss", 0) == 0 || section.rfind(".data", 0) == 0) &&
+                        section.rfind(".data.rel.ro", 0) != 0;
+        if (!writable || name.rfind("ombrix::", 0) != 0) continue;
+        std::string bare = name.substr(8, name.find("[abi:") - 8);
+        const std::string anon = "(anonymous namespace)::";
+        if (bare.rfind(anon, 0) == 0) bare = bare.substr(anon.size());
+        globals[member].insert(bare);
+    }
+    pclose(pipe);
+    return globals;
+}
+
+std::string ListedName(const char *name) {
+    std::string n = name;
+    return n.substr(0, n.find('['));
+}
+
+bool IsBoardFile(const std::string &member) { return !member.empty() && std::isdigit(member[0]); }
+
+}  // namespace
+
+// A global added to the console, processor, picture or sound unit must either be listed or be
+// named here with the reason it is not state.
+TEST(SaveState, ListsEveryGlobalOfTheConsole) {
+    const std::set<std::string> not_state = {
+        // The image and what the header says of it, and why the last image was refused.
+        "ROM", "VROM", "NesHeader", "MapperNo", "ROM_Mirroring", "ROM_SRAM", "ROM_Trainer",
+        "ROM_FourScr", "g_load_error",
+        // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
+        "ChrBuf", "pbyPrevBank", "PPU_ScanTable", "g_byTestTable", "g_ASLTable", "g_LSRTable",
+        "g_ROLTable", "g_RORTable", "MapperInit", "MapperWrite", "MapperSram", "MapperApu",
+        "MapperReadApu", "MapperVSync", "MapperHSync", "MapperPPU", "MapperRenderScreen",
+        // The sound unit's settings, made by its reset, and its routine table.
+        "ApuQuality", "ApuPulseMagic", "ApuTriangleMagic", "ApuNoiseMagic", "ApuSamplesPerSync",
+        "ApuCyclesPerSample", "ApuSampleRate", "ApuCycleRate", "pAPUSoundRegs",
+        // Views of the pulse channels' globals (references, listed under their own names).
+        "pulse1", "pulse2",
+        // Output: the picture being drawn (a state is taken between frames' drawing) and the
+        // last frame's samples.
+        "WorkFrame", "wave_buffers",
+        // The host's: its colours, its options (sound off, clipping), its battery file name.
+        "NesPalette", "APU_Mute", "PPU_UpDown_Clip", "szRomName", "szSaveName", "nSRAM_SaveFlag",
+        // The battery file's own bookkeeping (its format, a damaged original, what is on disk
+        // for saving while running) and the saving code's test seam.
+        "SRAM_RawFile", "g_damaged_file", "g_on_disk", "g_last_seen", "g_quiet_frames", "g_frame",
+        "Ombrix_ReplaceFileHook",
+        // The list itself and the last message of a save or load.
+        "BoardEntries", "BoardEntryCount", "g_message",
+    };
+    std::set<std::string> listed;
+    for (int i = 0; i < Snapshot_CoreCount(); ++i) listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
+
+    auto globals = WritableGlobals();
+    ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
+    int seen = 0;
+    for (const auto &[member, names] : globals) {
+        if (IsBoardFile(member)) continue;
+        for (const std::string &name : names) {
+            ++seen;
+            EXPECT_TRUE(listed.count(name) || not_state.count(name))
+                << name << " (" << member << ") is neither in the state list nor said not to be state";
+        }
+    }
+    EXPECT_GT(seen, 100);
+}
+
+// A board that registers its state registers all of it: every writable global of its file.
+// Boards 1 and 4 are converted; the others are checked as soon as they register anything.
+TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
+    auto globals = WritableGlobals();
+    for (const auto &[member, names] : globals) {
+        if (!IsBoardFile(member)) continue;
+        int board = std::atoi(member.c_str());
+        SCOPED_TRACE("board " + std::to_string(board));
+        if (LoadImage(MakeBoardImage(board, 8, 2)) != 0) continue;
+        if (board == 1 || board == 4) {
+            EXPECT_GT(Snapshot_BoardCount(), 0);
+        }
+        if (Snapshot_BoardCount() == 0) continue;
+        std::set<std::string> listed;
+        for (int i = 0; i < Snapshot_BoardCount(); ++i) listed.insert(ListedName(Snapshot_BoardEntry(i).name));
+        for (const std::string &name : names)
+            EXPECT_TRUE(listed.count(name)) << name << " is not in board " << board << "'s state list";
+    }
+}
