@@ -28,9 +28,8 @@ const SDLKey kDefaultKeys[BINDINGS_PADS][BINDINGS_BUTTONS] = {
 // stick and the hat unless a button is bound to them.
 const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
 
-const SDLKey kReservedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_c,  SDLK_m,  SDLK_p,
-                                SDLK_TAB,    SDLK_F12,    SDLK_F5, SDLK_F6, SDLK_F7,
-                                SDLK_F8,     SDLK_F9};
+const SDLKey kReservedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_c,  SDLK_m,  SDLK_p,  SDLK_TAB,
+                                SDLK_F12,    SDLK_F5,     SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9};
 
 std::string Lower(std::string text) {
     for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -104,7 +103,8 @@ std::string ParseLine(const std::string &raw) {
         return "";
     }
     if (!KeyByName(value, key)) return "unknown key \"" + value + "\"";
-    if (Bindings_IsReserved(key)) return "the key \"" + value + "\" is kept for the emulator itself";
+    if (Bindings_IsReserved(key))
+        return "the key \"" + value + "\" is kept for the emulator itself";
     g_bindings.key[pad][button] = key;
     return "";
 }
@@ -195,8 +195,9 @@ static void WriteDefaults(const std::string &path) {
     std::ofstream file(path);
     file << Bindings_DefaultText();
     file.close();
-    if (!file) std::fprintf(stderr, "Can't write the controls file %s; using the built-in controls.\n",
-                            path.c_str());
+    if (!file)
+        std::fprintf(stderr, "Can't write the controls file %s; using the built-in controls.\n",
+                     path.c_str());
 }
 
 void Bindings_Load() {
@@ -211,7 +212,7 @@ void Bindings_Load() {
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "Can't read the controls file %s; using the built-in controls.\n",
-                          path.c_str());
+                     path.c_str());
         return;
     }
     std::ostringstream text;

@@ -47,7 +47,8 @@ bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &e
     if (std::strcmp(arg, "-b") == 0) {
         if (!TakeValue(argc, argv, i, value, error)) return false;
         if (!ParseInteger(value, number)) {
-            error = std::string("The border after -b must be a whole number, not \"") + value + "\".";
+            error =
+                std::string("The border after -b must be a whole number, not \"") + value + "\".";
             return false;
         }
         options.border = ClampBorder(number);
@@ -80,9 +81,10 @@ bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &e
 void Options_PrintUsage(std::FILE *to, const char *program) {
     std::fprintf(to, "%s. Usage: %s [NES format file] [-b border size; default=8]\n", VERSION,
                  program);
-    std::fprintf(to, "  -b N  blank border of N pixels right and below (0-4096)\n"
-                     "  -s N  window scale 1-8    -w  start in a window    -a  8:7 pixel aspect\n"
-                     "  --help  this text\n");
+    std::fprintf(to,
+                 "  -b N  blank border of N pixels right and below (0-4096)\n"
+                 "  -s N  window scale 1-8    -w  start in a window    -a  8:7 pixel aspect\n"
+                 "  --help  this text\n");
 }
 
 OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string &error) {

@@ -26,6 +26,7 @@ struct Glyph {
 };
 
 // Capitals, digits and the punctuation of file names; lower case is drawn as capitals.
+// clang-format off
 const Glyph kFont[] = {
     {'A', {"###", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
     {'C', {"###", "#..", "#..", "#..", "###"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
@@ -52,6 +53,7 @@ const Glyph kFont[] = {
     {'\'', {".#.", ".#.", "...", "...", "..."}}, {',', {"...", "...", "...", ".#.", "#.."}},
     {'?', {"###", "..#", ".##", "...", ".#."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
 };
+// clang-format on
 
 const Glyph *GlyphOf(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -72,8 +72,10 @@ std::string Screenshot_Save(const std::string &image, std::string &error) {
         }
         std::FILE *file = fdopen(fd, "wb");
         bool ok = file && WritePng(file, screen, WorkFrame);
-        if (file) ok = (std::fclose(file) == 0) && ok;
-        else close(fd);
+        if (file)
+            ok = (std::fclose(file) == 0) && ok;
+        else
+            close(fd);
         if (!ok) {
             unlink(path.c_str());
             error = path + ": the picture could not be written";

@@ -13,7 +13,7 @@ using namespace ombrix::test;
 namespace {
 
 class ControlsFile : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Bindings_Reset(); }
 };
 
@@ -120,6 +120,7 @@ TEST_F(ControlsFile, PathAndFirstRun) {
     WriteFile(config + "/ombrix/ombrix.conf", {'x', '\n'});
     testing::internal::CaptureStderr();
     Bindings_Load();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              config + "/ombrix/ombrix.conf:1: expected CONTROL = KEY, found \"x\" (line ignored)\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        config + "/ombrix/ombrix.conf:1: expected CONTROL = KEY, found \"x\" (line ignored)\n");
 }

@@ -20,7 +20,8 @@ Parsed Parse(std::vector<std::string> args) {
     for (std::string &arg : args) argv.push_back(arg.data());
     Parsed parsed;
     testing::internal::CaptureStderr();
-    parsed.result = Options_Parse(static_cast<int>(argv.size()), argv.data(), parsed.options, parsed.error);
+    parsed.result =
+        Options_Parse(static_cast<int>(argv.size()), argv.data(), parsed.options, parsed.error);
     parsed.warnings = testing::internal::GetCapturedStderr();
     return parsed;
 }
@@ -40,8 +41,20 @@ TEST(Options, AcceptedLines) {
         {{"game.nes", "-b", "0"}, "game.nes", 0, 0, false, false, ""},
         {{"game.nes", "-b", "16"}, "game.nes", 16, 0, false, false, ""},
         {{"-b", "16", "game.nes"}, "game.nes", 16, 0, false, false, ""},
-        {{"game.nes", "-b", "-3"}, "game.nes", 0, 0, false, false, "A negative border makes no sense; using 0.\n"},
-        {{"game.nes", "-b", "100000"}, "game.nes", 4096, 0, false, false, "Border 100000 is too large; using 4096.\n"},
+        {{"game.nes", "-b", "-3"},
+         "game.nes",
+         0,
+         0,
+         false,
+         false,
+         "A negative border makes no sense; using 0.\n"},
+        {{"game.nes", "-b", "100000"},
+         "game.nes",
+         4096,
+         0,
+         false,
+         false,
+         "Border 100000 is too large; using 4096.\n"},
         {{"game.nes", "-b", "4096"}, "game.nes", 4096, 0, false, false, ""},
         {{"game.nes", "-s", "3", "-w", "-a"}, "game.nes", 8, 3, true, true, ""},
         {{"--", "-odd name.nes"}, "-odd name.nes", 8, 0, false, false, ""},
@@ -73,7 +86,8 @@ TEST(Options, RefusedLines) {
          "The border after -b must be a whole number, not \"99999999999999999999\"."},
         {{"game.nes", "-b"}, "The option -b needs a number after it."},
         {{"game.nes", "-s"}, "The option -s needs a number after it."},
-        {{"game.nes", "-s", "0"}, "The scale after -s must be a whole number from 1 to 8, not \"0\"."},
+        {{"game.nes", "-s", "0"},
+         "The scale after -s must be a whole number from 1 to 8, not \"0\"."},
         {{"game.nes", "-x", "16"}, "Unknown option \"-x\"."},
         {{"game.nes", "--border=3"}, "Unknown option \"--border=3\"."},
         {{"game.nes", "other.nes"}, "One image at a time: \"other.nes\" is one too many."},

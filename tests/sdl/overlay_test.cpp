@@ -17,7 +17,7 @@ using namespace ombrix::test;
 namespace {
 
 class Overlay : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         screen = SDL_SetVideoMode(264, 248, 8, SDL_HWPALETTE);
@@ -34,7 +34,8 @@ class Overlay : public testing::Test {
     void SetUp() override {
         Overlay_SetStatus(nullptr);
         Overlay_Show("%s", "");
-        for (int i = 0; i < 256 * 240; ++i) WorkFrame[i] = static_cast<uint16_t>(0x8000 | ((i / 7) % 61));
+        for (int i = 0; i < 256 * 240; ++i)
+            WorkFrame[i] = static_cast<uint16_t>(0x8000 | ((i / 7) % 61));
     }
 };
 
@@ -45,7 +46,8 @@ std::vector<std::pair<int, int>> Covered() {
     const uint8_t *pixels = static_cast<const uint8_t *>(screen->pixels);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 256; ++x)
-            if (pixels[y * screen->pitch + x] != (WorkFrame[y * 256 + x] & 0xFF)) covered.push_back({x, y});
+            if (pixels[y * screen->pitch + x] != (WorkFrame[y * 256 + x] & 0xFF))
+                covered.push_back({x, y});
     SDL_UnlockSurface(screen);
     return covered;
 }
