@@ -62,8 +62,11 @@ File OpenRegular(const char *path) {
         return nullptr;
     }
     if (!S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) Refuse("%s is a folder, not an image.", path);
-        else Refuse("%s is not a regular file (a device or a pipe); images are read from files.", path);
+        if (S_ISDIR(info.st_mode))
+            Refuse("%s is a folder, not an image.", path);
+        else
+            Refuse("%s is not a regular file (a device or a pipe); images are read from files.",
+                   path);
         close(fd);
         return nullptr;
     }

@@ -79,7 +79,8 @@ void TakeScreenshot() {
         return;
     }
     size_t slash = path.rfind('/');
-    Overlay_Show("Screenshot %s", slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1);
+    const char *name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
+    Overlay_Show("Screenshot %s", name);
 }
 
 // A direction bit changes only when the stick crosses into or out of the dead zone, or from
@@ -127,7 +128,8 @@ void KeyDown(const SDL_keysym &key) {
             break;
         case SDLK_c:
             PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1;
-            Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden" : "Top and bottom lines shown");
+            Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden"
+                                         : "Top and bottom lines shown");
             break;
         case SDLK_m: ToggleMute(); break;
         case SDLK_p:
@@ -188,7 +190,8 @@ void handle_event(const SDL_Event &event) {
         case SDL_JOYAXISMOTION: JoyAxis(event.jaxis); break;
         case SDL_JOYHATMOTION: {
             int pad = 0;
-            if (event.jhat.hat == 0 && PadOfJoystick(event.jhat.which, pad)) MoveHat(pad, event.jhat.value);
+            if (event.jhat.hat == 0 && PadOfJoystick(event.jhat.which, pad))
+                MoveHat(pad, event.jhat.value);
             break;
         }
         case SDL_ACTIVEEVENT:
