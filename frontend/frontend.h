@@ -54,6 +54,8 @@ void Pacing_FrameDone();
 bool States_Key(SDLKey key);
 // The current slot, 1-9, and its file beside the image: game.nes, slot 3 -> game.ss3.
 int States_Slot();
+// True while a key's request waits for the end of the line.
+bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);
 // Ends the run like Escape (Ctrl+C in the terminal, a logout).
 void Signals_Install();

@@ -237,8 +237,10 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     SRAM_AutosaveFrame();
     poll_event();
     // Paused: the game waits here at vertical blank, the window keeps answering and showing
-    // the last picture; no sound frame is made, so the speaker stays silent.
-    while (g_paused && !quit) {
+    // the last picture; no sound frame is made, so the speaker stays silent. A save-state key
+    // lets the loop go on to the end of this line, where its request is carried out, and the
+    // game pauses again at the next vertical blank.
+    while (g_paused && !quit && !States_Pending()) {
         Ombrix_LoadFrame();
         SDL_Delay(20);
         poll_event();

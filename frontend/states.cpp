@@ -58,6 +58,8 @@ std::string States_FileName(const std::string &rom, int slot) {
 
 int States_Slot() { return g_slot; }
 
+bool States_Pending() { return g_request != StateRequest::None; }
+
 bool States_Key(SDLKey key) {
     switch (key) {
         case SDLK_F5: g_request = StateRequest::Save; return true;

@@ -94,6 +94,12 @@ shot "$WORK/pause1.png"; sleep 1; shot "$WORK/pause2.png"
 d=$(differing "$WORK/pause1.png" "$WORK/pause2.png")
 [ "$d" = 0 ] && pass "paused: two captures a second apart are equal" ||
     fail "paused, yet $d pixels changed in a second"
+convert "$WORK/pause1.png" -crop 60x14+0+0 -format %c histogram:info:- | grep -qi "#F8F8F8" &&
+    pass "\"Paused\" is shown over the picture" || fail "no message over the paused picture"
+# A state saved while paused is written at once.
+xdotool key --window "$WINDOW" F5
+sleep 0.5
+[ -s "$WORK/demo.ss1" ] && pass "F5 while paused saved the state" || fail "F5 while paused wrote no demo.ss1"
 # The window still answers while paused: Alt+Return goes full screen and back.
 xdotool key --window "$WINDOW" alt+Return; sleep 1
 w=$(xwininfo -id "$WINDOW" | awk '/Width:/{print $2}')
