@@ -85,8 +85,8 @@ bool StartSdl() {
 }
 
 bool OpenWindow(const Options &options) {
-    screen = SDL_SetVideoMode(256 + options.border, 240 + options.border, 8,
-                              SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWPALETTE);
+    Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE | (options.windowed ? 0 : SDL_FULLSCREEN);
+    screen = SDL_SetVideoMode(256 + options.border, 240 + options.border, 8, flags);
     if (screen == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode() failed: %s\n", SDL_GetError());
         return false;

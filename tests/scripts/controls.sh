@@ -37,10 +37,10 @@ cp "$BUILD/demo.nes" "$WORK/demo.nes"
 cp "$BUILD/fixtures/pads.nes" "$WORK/pads.nes"
 cp "$BUILD/fixtures/latch_tiles.nes" "$WORK/tiles.nes"
 
-# Starts the emulator on an image (border 0) and leaves full screen, so a capture of the
-# window is the picture pixel for pixel. Sets EMU and WINDOW.
+# Starts the emulator on an image (border 0) in a window (-w), so a capture of the window is
+# the picture pixel for pixel. Sets EMU and WINDOW.
 start() {
-    "$BUILD/ombrix" "$@" -b 0 >"$WORK/emu.log" 2>&1 &
+    "$BUILD/ombrix" "$@" -b 0 -w >"$WORK/emu.log" 2>&1 &
     EMU=$!
     WINDOW=""
     for _ in $(seq 100); do
@@ -49,8 +49,6 @@ start() {
         sleep 0.1
     done
     [ -n "$WINDOW" ] || { fail "no window for $*"; cat "$WORK/emu.log"; return 1; }
-    sleep 1
-    xdotool key --window "$WINDOW" alt+Return
     sleep 1
 }
 stop() {
