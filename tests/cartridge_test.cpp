@@ -173,6 +173,7 @@ TEST(Cartridge, UnsupportedBoardIsReported) {
 
 // Each refusal says why, in one line that names the file.
 TEST(Cartridge, RefusalsSayWhy) {
+    Ombrix_ReleaseRom();  // reading directly replaces the images without freeing them
     std::vector<uint8_t> good = MakeNumberedImage(ImageLayout{});  // 16 + 32768 + 8192 bytes
     std::vector<uint8_t> no_prg = good;
     no_prg[4] = 0;
@@ -225,6 +226,7 @@ TEST(Cartridge, RefusalsSayWhy) {
 
 // The board is checked from the header alone, before any reset: nothing of the console moves.
 TEST(Cartridge, BoardCheckedWithoutAReset) {
+    Ombrix_ReleaseRom();
     ImageLayout layout;
     layout.flags6 = 0xC0;  // board 12 is not in the table
     std::string path = TempPath("board12.nes");
