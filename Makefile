@@ -1,8 +1,11 @@
 # Set-up and entry points: `make run` starts the demo, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libgtest-dev libbenchmark-dev \
-           libpng-dev xvfb xauth xdotool imagemagick openbox x11-utils
+# Running needs the build tools and the SDL compatibility library (libpng for screenshots);
+# the tests add GoogleTest, Google Benchmark and the tools of the window tests.
+RUN_PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libpng-dev
+PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev \
+           xvfb xauth xdotool imagemagick openbox x11-utils
 
 # The fuzzing build: clang with libFuzzer, in its own folder; FUZZ_SECONDS in all.
 FUZZ_BUILD ?= build-fuzz
@@ -16,13 +19,17 @@ WERROR ?= ON
 # Files clang-format looks after: everything of ours in C++.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps fuzz-deps install-packages configure build run test sanitize-test fuzz soak format format-check clean
+.PHONY: all deps run-deps fuzz-deps install-packages configure build run test sanitize-test fuzz soak format format-check clean
 
 all: build
 
-# Installs whatever Debian packages are missing, as root or through sudo.
+# Installs whatever Debian packages are missing, as root or through sudo: `deps` everything,
+# `run-deps` only what running needs.
 deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+run-deps:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(RUN_PACKAGES)"
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES) $(FUZZ_PACKAGES)"
@@ -37,15 +44,23 @@ install-packages:
 	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $$missing; \
 	fi
 
-configure: deps
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
-build: configure
+# Each step in order: the packages before the configuration that looks for them.
+build:
+	@$(MAKE) --no-print-directory deps
+	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the emulator and the demo: nothing that needs the test tools.
+run:
+	@$(MAKE) --no-print-directory run-deps
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target ombrix demo_image
 	./$(BUILD)/ombrix $(BUILD)/demo.nes
 
+# Configured again once the test tools are in, so a build made by `make run` gains its tests.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -1,10 +1,17 @@
 // Loading a cartridge image and putting the console into its power-on state.
 #pragma once
+#include <string>
 
 namespace ombrix {
 
 int Ombrix_Load(const char *pszFileName);
 int Ombrix_ReadRom(const char *pszFileName);
+// Why the last Ombrix_ReadRom refused its image, one line for the player naming the path
+// ("" after a success or a refusal by board).
+const std::string &Ombrix_LoadError();
+// Needs an image read by Ombrix_ReadRom; true when its board is emulated, otherwise reports
+// "Mapper #N is unsupported." through Ombrix_MessageBox. Changes no console state.
+bool Ombrix_BoardSupported();
 void Ombrix_ReleaseRom();
 int Ombrix_Reset();
 // The console's reset button on the loaded image: as Ombrix_Reset, but work RAM, cartridge RAM

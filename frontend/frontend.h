@@ -10,17 +10,40 @@ extern SDL_Surface *screen;
 extern uint8_t quit;
 extern const char *const VERSION;
 
-// Controller 1 as the player holds it, controller 2 (never pressed), and system requests.
+// Controllers 1 and 2 as the player holds them, and system requests.
 extern uint32_t dwPad1;
 extern uint32_t dwPad2;
 extern uint32_t dwSystem;
-// Last direction reported by joystick axes 0 (horizontal) and 1 (vertical): -1, 0 or 1.
+// Last direction reported by the first joystick's axes 0 (horizontal) and 1 (vertical):
+// -1, 0 or 1.
 extern int8_t x_joy;
 extern int8_t y_joy;
 
 int poll_event();
-// Handles one SDL event as the binding table says.
+// Handles one SDL event as the bindings (frontend/bindings.h) and the front end's keys say.
 void handle_event(const SDL_Event &event);
+// Needs nothing; releases every button and leaves pause and fast-forward.
+void Input_Reset();
+// True while the player has paused the game (p) / holds fast-forward (Tab).
+bool Input_Paused();
+bool Input_FastForward();
+// False for a frame that need not be shown (fast-forward shows about 60 a second).
+bool Input_PresentFrame();
+
+// Needs a text; shows it over the picture for two seconds (printf-style format).
+void Overlay_Show(const char *format, ...);
+// Needs a text or null; shows it over the picture until it is changed (null: nothing).
+void Overlay_SetStatus(const char *text);
+// The short-lived message still on screen, or "".
+const std::string &Overlay_Message();
+// Needs the display surface; draws the status line and message over the picture whose
+// top-left corner is at (x, y) and which is width pixels wide.
+void Overlay_Draw(SDL_Surface *surface, int x, int y, int width);
+
+// Needs the image path and a presented frame in WorkFrame; writes it as stem-N.png beside the
+// image (the first N not taken) in the colours the surface shows. Returns the path written,
+// or "" with the reason in error.
+std::string Screenshot_Save(const std::string &image, std::string &error);
 
 // Needs SDL's video started; opens the display (full screen unless windowed) with the master
 // palette and the caption; scale 0 picks the largest that fits three quarters of the screen.
@@ -37,6 +60,8 @@ void Pacing_FrameDone();
 bool States_Key(SDLKey key);
 // The current slot, 1-9, and its file beside the image: game.nes, slot 3 -> game.ss3.
 int States_Slot();
+// True while a key's request waits for the end of the line.
+bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);
 // Ends the run like Escape (Ctrl+C in the terminal, a logout).
 void Signals_Install();

@@ -1,7 +1,10 @@
-// Input: keyboard and joystick drive controller 1; Escape or closing the window quits.
+// Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
+// fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
 #include <csignal>
+#include <string>
 #include "core/host.h"
 #include "core/sram.h"
+#include "frontend/bindings.h"
 #include "frontend/frontend.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
@@ -15,9 +18,161 @@ uint32_t dwSystem;
 int8_t x_joy;
 int8_t y_joy;
 
-static volatile std::sig_atomic_t g_signalled;
+namespace {
 
-static void OnSignal(int) { g_signalled = 1; }
+volatile std::sig_atomic_t g_signalled;
+
+// Buttons pressed since the controllers were last read: a tap that is over before the frame
+// ends still reaches the game for one frame.
+uint32_t g_tapped[BINDINGS_PADS];
+// The second joystick's stick, and the direction bits each joystick's hat holds.
+int8_t g_x_joy2, g_y_joy2;
+uint32_t g_hat_bits[BINDINGS_PADS];
+
+bool g_paused;
+bool g_fast;
+// The sound setting to go back to when fast-forward ends (it mutes the sound meanwhile).
+int32_t g_mute_before_fast;
+
+void OnSignal(int) { g_signalled = 1; }
+
+uint32_t &PadWord(int pad) { return pad == 0 ? dwPad1 : dwPad2; }
+
+void Press(int pad, uint32_t bits) {
+    PadWord(pad) |= bits;
+    g_tapped[pad] |= bits;
+}
+
+void RequestQuit() {
+    quit = 1;
+    dwSystem |= 1;
+}
+
+void ShowStatus() {
+    Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr);
+}
+
+void SetFast(bool fast) {
+    if (fast == g_fast) return;
+    g_fast = fast;
+    if (fast) {
+        g_mute_before_fast = APU_Mute;
+        APU_Mute = 1;
+    } else {
+        APU_Mute = g_mute_before_fast;
+    }
+    ShowStatus();
+}
+
+void ToggleMute() {
+    int32_t &mute = g_fast ? g_mute_before_fast : APU_Mute;
+    mute = mute ? 0 : 1;
+    Overlay_Show(mute ? "Sound off" : "Sound on");
+}
+
+void TakeScreenshot() {
+    std::string error;
+    std::string path = Screenshot_Save(szRomName, error);
+    if (path.empty()) {
+        std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());
+        Overlay_Show("Screenshot failed");
+        return;
+    }
+    size_t slash = path.rfind('/');
+    const char *name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
+    Overlay_Show("Screenshot %s", name);
+}
+
+// A direction bit changes only when the stick crosses into or out of the dead zone, or from
+// one side to the other; in between the keys own the same bits.
+void MoveAxis(int pad, int16_t value, int8_t &state, uint32_t negative, uint32_t positive) {
+    uint32_t &word = PadWord(pad);
+    if (value >= 3277) {
+        if (state == 1) return;
+        if (state == -1) word &= ~negative;
+        Press(pad, positive);
+        state = 1;
+    } else if (value <= -3277) {
+        if (state == -1) return;
+        if (state == 1) word &= ~positive;
+        Press(pad, negative);
+        state = -1;
+    } else {
+        if (state == -1) word &= ~negative;
+        if (state == 1) word &= ~positive;
+        state = 0;
+    }
+}
+
+// The hat sets the directions it points to and clears only those it set before.
+void MoveHat(int pad, Uint8 value) {
+    uint32_t bits = ((value & SDL_HAT_UP) ? 0x10u : 0) | ((value & SDL_HAT_DOWN) ? 0x20u : 0) |
+                    ((value & SDL_HAT_LEFT) ? 0x40u : 0) | ((value & SDL_HAT_RIGHT) ? 0x80u : 0);
+    PadWord(pad) &= ~(g_hat_bits[pad] & ~bits);
+    Press(pad, bits & ~g_hat_bits[pad]);
+    g_hat_bits[pad] = bits;
+}
+
+void KeyDown(const SDL_keysym &key) {
+    if (States_Key(key.sym)) return;
+    uint32_t bits1 = Bindings_KeyBits(0, key.sym), bits2 = Bindings_KeyBits(1, key.sym);
+    if (bits1 | bits2) {
+        Press(0, bits1);
+        Press(1, bits2);
+        return;
+    }
+    switch (key.sym) {
+        case SDLK_ESCAPE: RequestQuit(); break;
+        case SDLK_RETURN:
+            if (key.mod & (KMOD_LALT | KMOD_RALT)) Video_ToggleFullScreen();
+            break;
+        case SDLK_c:
+            PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1;
+            Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden"
+                                         : "Top and bottom lines shown");
+            break;
+        case SDLK_m: ToggleMute(); break;
+        case SDLK_p:
+            g_paused = !g_paused;
+            ShowStatus();
+            break;
+        case SDLK_TAB: SetFast(true); break;
+        case SDLK_F12: TakeScreenshot(); break;
+        default: break;
+    }
+}
+
+void KeyUp(const SDL_keysym &key) {
+    dwPad1 &= ~Bindings_KeyBits(0, key.sym);
+    dwPad2 &= ~Bindings_KeyBits(1, key.sym);
+    if (key.sym == SDLK_TAB) SetFast(false);
+}
+
+// Joystick 0 drives controller 1 and joystick 1 controller 2; any further one is ignored.
+bool PadOfJoystick(Uint8 which, int &pad) {
+    if (which >= BINDINGS_PADS) return false;
+    pad = which;
+    return true;
+}
+
+void JoyAxis(const SDL_JoyAxisEvent &event) {
+    int pad = 0;
+    if (!PadOfJoystick(event.which, pad)) return;
+    int8_t &x = pad == 0 ? x_joy : g_x_joy2;
+    int8_t &y = pad == 0 ? y_joy : g_y_joy2;
+    if (event.axis == 0) MoveAxis(pad, event.value, x, 0x40, 0x80);
+    if (event.axis == 1) MoveAxis(pad, event.value, y, 0x10, 0x20);
+}
+
+void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
+    int pad = 0;
+    if (!PadOfJoystick(event.which, pad)) return;
+    uint32_t bits = Bindings_ButtonBits(pad, event.button);
+    if (down) Press(pad, bits);
+    else PadWord(pad) &= ~bits;
+}
+
+}  // namespace
 
 void Signals_Install() {
     std::signal(SIGINT, OnSignal);
@@ -26,81 +181,22 @@ void Signals_Install() {
     std::signal(SIGHUP, OnSignal);
 }
 
-static uint32_t KeyBit(SDLKey key) {
-    switch (key) {
-        case SDLK_x: return 0x01;
-        case SDLK_z: return 0x02;
-        case SDLK_a: return 0x04;
-        case SDLK_s: return 0x08;
-        case SDLK_UP: return 0x10;
-        case SDLK_DOWN: return 0x20;
-        case SDLK_LEFT: return 0x40;
-        case SDLK_RIGHT: return 0x80;
-        default: return 0;
-    }
-}
-
-static uint32_t JoyButtonBit(uint8_t button) {
-    switch (button) {
-        case 2: return 0x01;
-        case 1: return 0x02;
-        case 8: return 0x04;
-        case 9: return 0x08;
-        default: return 0;
-    }
-}
-
-static void RequestQuit() {
-    quit = 1;
-    dwSystem |= 1;
-}
-
-// A direction bit changes only when the stick crosses into or out of the dead zone, or from
-// one side to the other; in between the arrow keys own the same bits.
-static void MoveAxis(int16_t value, int8_t &state, uint32_t negative, uint32_t positive) {
-    if (value >= 3277) {
-        if (state == 1) return;
-        if (state == -1) dwPad1 &= ~negative;
-        dwPad1 |= positive;
-        state = 1;
-    } else if (value <= -3277) {
-        if (state == -1) return;
-        if (state == 1) dwPad1 &= ~positive;
-        dwPad1 |= negative;
-        state = -1;
-    } else {
-        if (state == -1) dwPad1 &= ~negative;
-        if (state == 1) dwPad1 &= ~positive;
-        state = 0;
-    }
-}
-
-static void KeyDown(const SDL_keysym &key) {
-    if (States_Key(key.sym)) return;
-    if (uint32_t bit = KeyBit(key.sym)) {
-        dwPad1 |= bit;
-        return;
-    }
-    switch (key.sym) {
-        case SDLK_ESCAPE: RequestQuit(); break;
-        case SDLK_RETURN:
-            if (key.mod & (KMOD_LALT | KMOD_RALT)) Video_ToggleFullScreen();
-            break;
-        case SDLK_c: PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1; break;
-        case SDLK_m: APU_Mute = APU_Mute ? 0 : 1; break;
-        default: break;
-    }
-}
-
 void handle_event(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN: KeyDown(event.key.keysym); break;
-        case SDL_KEYUP: dwPad1 &= ~KeyBit(event.key.keysym.sym); break;
-        case SDL_JOYBUTTONDOWN: dwPad1 |= JoyButtonBit(event.jbutton.button); break;
-        case SDL_JOYBUTTONUP: dwPad1 &= ~JoyButtonBit(event.jbutton.button); break;
-        case SDL_JOYAXISMOTION:
-            if (event.jaxis.axis == 0) MoveAxis(event.jaxis.value, x_joy, 0x40, 0x80);
-            if (event.jaxis.axis == 1) MoveAxis(event.jaxis.value, y_joy, 0x10, 0x20);
+        case SDL_KEYUP: KeyUp(event.key.keysym); break;
+        case SDL_JOYBUTTONDOWN: JoyButton(event.jbutton, true); break;
+        case SDL_JOYBUTTONUP: JoyButton(event.jbutton, false); break;
+        case SDL_JOYAXISMOTION: JoyAxis(event.jaxis); break;
+        case SDL_JOYHATMOTION: {
+            int pad = 0;
+            if (event.jhat.hat == 0 && PadOfJoystick(event.jhat.which, pad))
+                MoveHat(pad, event.jhat.value);
+            break;
+        }
+        case SDL_ACTIVEEVENT:
+            // Keys released while another window has the focus send no release here.
+            if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain) SetFast(false);
             break;
         case SDL_QUIT: RequestQuit(); break;
         default: break;
@@ -114,13 +210,52 @@ int poll_event() {
     return 0;
 }
 
+void Input_Reset() {
+    dwPad1 = dwPad2 = dwSystem = 0;
+    x_joy = y_joy = g_x_joy2 = g_y_joy2 = 0;
+    g_tapped[0] = g_tapped[1] = 0;
+    g_hat_bits[0] = g_hat_bits[1] = 0;
+    if (g_fast) SetFast(false);
+    g_paused = false;
+    ShowStatus();
+}
+
+bool Input_Paused() { return g_paused; }
+bool Input_FastForward() { return g_fast; }
+
+bool Input_PresentFrame() {
+    // Showing a frame costs far more than emulating one: while fast-forwarding, one frame
+    // per 1/60 s of real time is enough for the eye and leaves the rest to the emulation.
+    static Uint32 last_shown;
+    Uint32 now = SDL_GetTicks();
+    if (g_fast && !g_paused && now - last_shown < 16) return false;
+    last_shown = now;
+    return true;
+}
+
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     SRAM_AutosaveFrame();
     poll_event();
-    *pad1 = dwPad1;
-    *pad2 = dwPad2;
+    // Paused: the game waits here at vertical blank, the window keeps answering and showing
+    // the last picture; no sound frame is made, so the speaker stays silent. A save-state key
+    // lets the loop go on to the end of this line, where its request is carried out, and the
+    // game pauses again at the next vertical blank.
+    while (g_paused && !quit && !States_Pending()) {
+        Ombrix_LoadFrame();
+        Video_Present();
+        SDL_Delay(20);
+        poll_event();
+    }
+    *pad1 = dwPad1 | g_tapped[0];
+    *pad2 = dwPad2 | g_tapped[1];
+    g_tapped[0] = g_tapped[1] = 0;
     *system = dwSystem;
-    Pacing_FrameDone();
+    // Fast-forward shows its frames (one per 1/60 s, see Input_PresentFrame) without waiting
+    // for the frame clock.
+    if (g_fast)
+        Video_Present();
+    else
+        Pacing_FrameDone();
 }
 
 int Ombrix_Menu() { return quit ? -1 : 0; }

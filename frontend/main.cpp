@@ -1,12 +1,14 @@
-// Program entry: command line, SDL start-up, the window and the cartridge.
-#include <climits>
+// Program entry: command line, the image, SDL start-up, the window and the run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/palette.h"
 #include "core/sram.h"
+#include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/options.h"
 
 namespace ombrix {
 
@@ -24,23 +26,7 @@ using namespace ombrix;
 
 namespace {
 
-constexpr int kDefaultBorder = 8;
-// Large enough for any screen; keeps the surface size far from overflowing.
-constexpr int kMaxBorder = 4096;
-
-int BorderFromArgs(int argc, char **argv) {
-    if (argc < 4 || std::strcmp(argv[2], "-b") != 0) return kDefaultBorder;
-    long border = std::atol(argv[3]);
-    if (border < 0) {
-        std::fprintf(stderr, "A negative border makes no sense; using 0.\n");
-        return 0;
-    }
-    if (border > kMaxBorder) {
-        std::fprintf(stderr, "Border %ld is too large; using %d.\n", border, kMaxBorder);
-        return kMaxBorder;
-    }
-    return static_cast<int>(border);
-}
+constexpr int kStatusUsage = 2;
 
 // Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
 // goes away) still saves battery RAM on the way out.
@@ -50,63 +36,89 @@ void SaveOnUnexpectedExit() {
     if (g_running) SaveSRAM();
 }
 
-// The display options after the image: -s N (window scale 1-8), -w (start in a window),
-// -a (8:7 pixel aspect). Anything else is left to the border rule above.
-struct Display {
-    int scale = 0;  // 0: what fits three quarters of the screen
-    bool windowed = false;
-    bool aspect = false;
-};
-
-Display DisplayFromArgs(int argc, char **argv) {
-    Display display;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-w") == 0) display.windowed = true;
-        if (std::strcmp(argv[i], "-a") == 0) display.aspect = true;
-        if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
-            int scale = std::atoi(argv[++i]);
-            if (scale >= 1 && scale <= 8)
-                display.scale = scale;
-            else
-                std::fprintf(stderr, "Scale %s is not 1-8; using the default.\n", argv[i]);
-        }
+// Reads the image and checks its board before any window opens, so a bad image never
+// flashes one. Returns false after the one message that says why.
+bool ReadImage(const std::string &path) {
+    szRomName = path;
+    if (Ombrix_ReadRom(szRomName.c_str()) < 0) {
+        std::fprintf(stderr, "%s\n", Ombrix_LoadError().c_str());
+        return false;
     }
-    return display;
+    return Ombrix_BoardSupported();
+}
+
+// SDL falls back to a driver that shows nothing (no DISPLAY): unless that was asked for, a
+// game running invisibly helps nobody.
+bool VideoDriverVisible() {
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name)) return true;
+    if (std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0) return true;
+    for (const char *variable : {"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"}) {
+        const char *asked = std::getenv(variable);
+        if (asked && std::strstr(asked, name)) return true;
+    }
+    std::fprintf(stderr, "No display to open the window on: SDL fell back to its \"%s\" video "
+                 "driver (is DISPLAY set?).\n", name);
+    return false;
+}
+
+bool StartSdl() {
+    // Without any working audio driver the game still runs, silent and paced by time.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        std::fprintf(stderr, "SDL_Init() failed: %s\n", SDL_GetError());
+        return false;
+    }
+    return VideoDriverVisible();
+}
+
+// The window (or full screen) at the asked scale and aspect, with the master colours loaded.
+bool OpenWindow(const Options &options) {
+    if (!Video_Open(options.border, options.scale, options.windowed, options.aspect,
+                    options.image.c_str())) {
+        std::fprintf(stderr, "SDL_SetVideoMode() failed: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    // The first joystick is controller 1's, the second controller 2's.
+    for (int i = 0; i < SDL_NumJoysticks() && i < 2; ++i) SDL_JoystickOpen(i);
+    if (SDL_NumJoysticks() > 0) SDL_JoystickEventState(SDL_ENABLE);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "Ombrix - Nintendo Entertainment System emulator\n");
-        std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
-                     VERSION, argv[0]);
-        SDL_Quit();
-        return 0;
+    Options options;
+    std::string error;
+    switch (Options_Parse(argc, argv, options, error)) {
+        case OptionsResult::Usage:
+            std::fprintf(stderr, "Ombrix - Nintendo Entertainment System emulator\n");
+            std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
+                         VERSION, argv[0]);
+            return 0;
+        case OptionsResult::Help:
+            Options_PrintUsage(stdout, argv[0]);
+            return 0;
+        case OptionsResult::Error:
+            std::fprintf(stderr, "%s\n", error.c_str());
+            Options_PrintUsage(stderr, argv[0]);
+            return kStatusUsage;
+        case OptionsResult::Run: break;
     }
-    int border = BorderFromArgs(argc, argv);
-    Display display = DisplayFromArgs(argc, argv);
+    if (!ReadImage(options.image)) return 1;
+    Bindings_Load();
 
-    // Without any working audio driver the game still runs, silent and paced by time.
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        std::fprintf(stderr, "SDL_Init() failed.\n");
+    if (!StartSdl()) {
+        SDL_Quit();
         return 1;
     }
-    if (!Video_Open(border, display.scale, display.windowed, display.aspect, argv[1])) {
-        std::fprintf(stderr, "SDL_SetVideoMode() failed.\n");
+    if (!OpenWindow(options)) {
         SDL_Quit();
         return 1;
     }
-    SDL_ShowCursor(SDL_DISABLE);
-    if (SDL_NumJoysticks() > 0) {
-        SDL_JoystickOpen(0);
-        SDL_JoystickEventState(SDL_ENABLE);
-    }
-
-    szRomName = argv[1];
-    if (Ombrix_Load(szRomName.c_str()) < 0) {
-        std::fprintf(stderr, "%s isn't a NES format file.\n", argv[1]);
+    // The image was read and its board checked above; the reset powers the console on.
+    if (Ombrix_Reset() < 0) {
         SDL_Quit();
         return 1;
     }

@@ -17,21 +17,29 @@ enum class StateRequest { None, Save, Load, Reset };
 StateRequest g_request = StateRequest::None;
 int g_slot = 1;
 
-void ShowSlot() { std::fprintf(stderr, "Save-state slot %d.\n", g_slot); }
+void ShowSlot() {
+    std::fprintf(stderr, "Save-state slot %d.\n", g_slot);
+    Overlay_Show("Slot %d", g_slot);
+}
 
 void RunRequest(StateRequest request) {
     std::string path = States_FileName(szRomName, g_slot);
     switch (request) {
-        case StateRequest::Save:
-            Ombrix_SaveState(path.c_str());
+        case StateRequest::Save: {
+            bool saved = Ombrix_SaveState(path.c_str()) == 0;
             std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+            Overlay_Show(saved ? "State %d saved" : "State %d not saved", g_slot);
             break;
-        case StateRequest::Load:
-            Ombrix_LoadState(path.c_str());
+        }
+        case StateRequest::Load: {
+            bool loaded = Ombrix_LoadState(path.c_str()) == 0;
             std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+            Overlay_Show(loaded ? "State %d loaded" : "State %d not loaded", g_slot);
             break;
+        }
         case StateRequest::Reset:
             Ombrix_SoftReset();
+            Overlay_Show("Reset");
             break;
         case StateRequest::None:
             break;
@@ -49,6 +57,8 @@ std::string States_FileName(const std::string &rom, int slot) {
 }
 
 int States_Slot() { return g_slot; }
+
+bool States_Pending() { return g_request != StateRequest::None; }
 
 bool States_Key(SDLKey key) {
     switch (key) {

@@ -168,6 +168,7 @@ void Video_ToggleFullScreen() {
 }
 
 void Ombrix_LoadFrame() {
+    if (!Input_PresentFrame()) return;
     if (g_laid_out_for != screen) LayOut(1, 1.0, 0, 0);  // a surface made elsewhere
     // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
     if (SDL_LockSurface(screen) != 0) return;
@@ -179,6 +180,8 @@ void Ombrix_LoadFrame() {
         for (int r = 1; r < g_rows; ++r) std::memcpy(first + r * screen->pitch, first, width);
     }
     SDL_UnlockSurface(screen);
+    // Over the copy, so the messages never reach the emulated frame or a screenshot.
+    Overlay_Draw(screen, g_x0, g_y0, static_cast<int>(width));
     g_frame_ready = true;
 }
 

@@ -159,7 +159,8 @@ int main(int argc, char **argv) {
 
     szRomName = opt.image;
     if (Ombrix_Load(szRomName.c_str()) < 0) {
-        std::fprintf(stderr, "%s isn't a NES format file.\n", opt.image.c_str());
+        // A refused board has said so already; anything else says why here.
+        if (!Ombrix_LoadError().empty()) std::fprintf(stderr, "%s\n", Ombrix_LoadError().c_str());
         return 1;
     }
     if (opt.battery) LoadSRAM();

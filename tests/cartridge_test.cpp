@@ -170,3 +170,82 @@ TEST(Cartridge, UnsupportedBoardIsReported) {
     EXPECT_NE(ROM, nullptr);  // kept until the next release
     EXPECT_EQ(PC, 0x1234);    // the processor is not reset
 }
+
+// Each refusal says why, in one line that names the file.
+TEST(Cartridge, RefusalsSayWhy) {
+    Ombrix_ReleaseRom();  // reading directly replaces the images without freeing them
+    std::vector<uint8_t> good = MakeNumberedImage(ImageLayout{});  // 16 + 32768 + 8192 bytes
+    std::vector<uint8_t> no_prg = good;
+    no_prg[4] = 0;
+    std::vector<uint8_t> short_trainer(good.begin(), good.begin() + 116);
+    short_trainer[6] |= 4;
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        std::string message;  // after the path
+    };
+    const Case cases[] = {
+        {"empty", {}, " is empty."},
+        {"three bytes", {'N', 'E', 'S'}, " isn't a NES format file."},
+        {"another signature", {'N', 'E', 'S', 0x1B, 2, 1, 0, 0}, " isn't a NES format file."},
+        {"zip archive", {'P', 'K', 3, 4, 20, 0, 0, 0},
+         " is a zip archive; archives are not supported: unpack the .nes image from it first."},
+        {"header cut short", {'N', 'E', 'S', 0x1A, 2, 1, 0},
+         " is cut short: the header promises 40976 bytes, the file holds 7."},
+        {"program cut short", std::vector<uint8_t>(good.begin(), good.begin() + 0x5000),
+         " is cut short: the header promises 40976 bytes, the file holds 20480."},
+        {"pattern cut short", std::vector<uint8_t>(good.begin(), good.end() - 1),
+         " is cut short: the header promises 40976 bytes, the file holds 40975."},
+        {"trainer cut short", short_trainer,
+         " is cut short: the header promises 41488 bytes, the file holds 116."},
+        {"no program", no_prg, " holds no program ROM (its header gives 0 units)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = TempPath(std::string(c.name) + ".nes");
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(Ombrix_ReadRom(path.c_str()), -1);
+        EXPECT_EQ(Ombrix_LoadError(), path + c.message);
+    }
+    std::string missing = TempPath("missing.nes");
+    EXPECT_EQ(Ombrix_ReadRom(missing.c_str()), -1);
+    EXPECT_EQ(Ombrix_LoadError(), missing + ": no such file.");
+    std::string folder = TempPath("");
+    EXPECT_EQ(Ombrix_ReadRom(folder.c_str()), -1);
+    EXPECT_EQ(Ombrix_LoadError(), folder + " is a folder, not an image.");
+    EXPECT_EQ(Ombrix_ReadRom("/dev/null"), -1);
+    EXPECT_EQ(Ombrix_LoadError(),
+              "/dev/null is not a regular file (a device or a pipe); images are read from files.");
+
+    std::string fine = TempPath("fine.nes");
+    WriteFile(fine, good);
+    EXPECT_EQ(Ombrix_ReadRom(fine.c_str()), 0);
+    EXPECT_EQ(Ombrix_LoadError(), "");
+    Ombrix_ReleaseRom();
+}
+
+// The board is checked from the header alone, before any reset: nothing of the console moves.
+TEST(Cartridge, BoardCheckedWithoutAReset) {
+    Ombrix_ReleaseRom();
+    ImageLayout layout;
+    layout.flags6 = 0xC0;  // board 12 is not in the table
+    std::string path = TempPath("board12.nes");
+    WriteFile(path, MakeNumberedImage(layout));
+    ASSERT_EQ(Ombrix_ReadRom(path.c_str()), 0);
+    MapperNo = 0;
+    PC = 0x1234;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Ombrix_BoardSupported());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mapper #12 is unsupported.\n");
+    EXPECT_EQ(MapperNo, 0);
+    EXPECT_EQ(PC, 0x1234);
+    Ombrix_ReleaseRom();
+
+    layout.flags6 = 0x10;  // board 1
+    layout.tail[0] = 1;    // byte 7 ignored: the dirty tail rule applies here too
+    layout.flags7 = 0xF0;
+    WriteFile(path, MakeNumberedImage(layout));
+    ASSERT_EQ(Ombrix_ReadRom(path.c_str()), 0);
+    EXPECT_TRUE(Ombrix_BoardSupported());
+    Ombrix_ReleaseRom();
+}

@@ -46,6 +46,7 @@ bool ParseLogLine(const std::string &text, LogLine &line) {
 }
 
 TEST(Nestest, DocumentedInstructionsMatchTheLog) {
+    OMBRIX_NEED_ROMS();
     std::vector<LogLine> log;
     {
         std::ifstream file(RomPath("cpu/nestest.log"));

@@ -449,9 +449,9 @@ bool IsBoardFile(const std::string &member) { return !member.empty() && std::isd
 // named here with the reason it is not state.
 TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     const std::set<std::string> not_state = {
-        // The image and what the header says of it.
+        // The image and what the header says of it, and why the last image was refused.
         "ROM", "VROM", "NesHeader", "MapperNo", "ROM_Mirroring", "ROM_SRAM", "ROM_Trainer",
-        "ROM_FourScr",
+        "ROM_FourScr", "g_load_error",
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
         "ChrBuf", "pbyPrevBank", "PPU_ScanTable", "g_byTestTable", "g_ASLTable", "g_LSRTable",
         "g_ROLTable", "g_RORTable", "MapperInit", "MapperWrite", "MapperSram", "MapperApu",

@@ -5,6 +5,8 @@ set -u
 BUILD=$1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d)
+# The controls file goes here, never into the home of whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 
@@ -39,27 +41,70 @@ check "no arguments" 0 "Ombrix v0.97J RC1. Usage: $BUILD/ombrix [NES format file
 same "no arguments: the banner, then the usage line" \
     "$(printf "Ombrix - Nintendo Entertainment System emulator\nOmbrix v0.97J RC1. Usage: %s [NES format file] [-b border size; default=8]" "$BUILD/ombrix")" \
     "$("$BUILD/ombrix" 2>&1)"
-check "missing file" 1 "$WORK/none.nes isn't a NES format file." -- "$BUILD/ombrix" "$WORK/none.nes"
+check "--help: the usage on standard output" 0 "Usage: $BUILD/ombrix [NES format file]" -- "$BUILD/ombrix" --help
+[ -z "$("$BUILD/ombrix" --help 2>&1 >/dev/null)" ] && echo "ok: --help writes nothing to standard error" ||
+    { echo "FAIL: --help wrote to standard error"; failures=$((failures + 1)); }
 
-image "$WORK/short.nes" 0 2 1 100
-check "truncated image" 1 "$WORK/short.nes isn't a NES format file." -- "$BUILD/ombrix" "$WORK/short.nes"
+# A strict command line: each mistake named, then the usage line, status 2.
+cp "$BUILD/demo.nes" "$WORK/demo.nes"
+check "-b with letters" 2 'The border after -b must be a whole number, not "abc".' -- "$BUILD/ombrix" "$WORK/demo.nes" -b abc
+check "-b with a number and letters" 2 'not "12xyz"' -- "$BUILD/ombrix" "$WORK/demo.nes" -b 12xyz
+check "-b without a value" 2 "The option -b needs a number after it." -- "$BUILD/ombrix" "$WORK/demo.nes" -b
+check "unknown option" 2 'Unknown option "-x".' -- "$BUILD/ombrix" "$WORK/demo.nes" -x 16
+check "a second image" 2 'One image at a time: "other.nes" is one too many.' -- "$BUILD/ombrix" "$WORK/demo.nes" other.nes
+check "options but no image" 2 "No image named." -- "$BUILD/ombrix" -b 4
+check "mistakes end with the usage line" 2 "Usage: $BUILD/ombrix [NES format file]" -- "$BUILD/ombrix" "$WORK/demo.nes" -q
+check "-s out of range" 2 'The scale after -s must be a whole number from 1 to 8, not "9".' -- "$BUILD/ombrix" "$WORK/demo.nes" -s 9
 
+# One message per cause, status 1, and nothing else on standard error.
+only() {  # only NAME EXPECTED_LINE ARGUMENT...
+    local name=$1 want=$2
+    shift 2
+    ${RUNNER:-} "$BUILD/ombrix" "$@" >"$WORK/out" 2>&1
+    local status=$?
+    if [ "$status" != 1 ] || [ "$(cat "$WORK/out")" != "$want" ]; then
+        echo "FAIL: $name: status $status (want 1), output:"; cat "$WORK/out"
+        failures=$((failures + 1))
+    else
+        echo "ok: $name"
+    fi
+}
+only "missing file" "$WORK/none.nes: no such file." "$WORK/none.nes"
+mkdir "$WORK/folder.nes"
+only "a folder" "$WORK/folder.nes is a folder, not an image." "$WORK/folder.nes"
+mkfifo "$WORK/pipe.nes"
+only "a FIFO is refused, not waited on" \
+    "$WORK/pipe.nes is not a regular file (a device or a pipe); images are read from files." "$WORK/pipe.nes"
+only "a device" "/dev/zero is not a regular file (a device or a pipe); images are read from files." /dev/zero
+only "a file that cannot be read" "/proc/self/mem: can't read it (Input/output error)." /proc/self/mem
+: >"$WORK/empty.nes"
+only "an empty file" "$WORK/empty.nes is empty." "$WORK/empty.nes"
+printf 'PK\x03\x04' >"$WORK/game.zip"; head -c 3000 /dev/urandom >>"$WORK/game.zip"
+only "a zip archive" "$WORK/game.zip is a zip archive; archives are not supported: unpack the .nes image from it first." "$WORK/game.zip"
 printf 'NES\x1b' >"$WORK/sig.nes"; head -c 40000 /dev/zero >>"$WORK/sig.nes"
-check "bad signature" 1 "isn't a NES format file." -- "$BUILD/ombrix" "$WORK/sig.nes"
-
+only "bad signature" "$WORK/sig.nes isn't a NES format file." "$WORK/sig.nes"
+image "$WORK/short.nes" 0 2 1 100
+only "truncated image" "$WORK/short.nes is cut short: the header promises 40976 bytes, the file holds 40876." "$WORK/short.nes"
 image "$WORK/board12.nes" $((0xC0)) 2 1
-check "unsupported board" 1 "Mapper #12 is unsupported." -- "$BUILD/ombrix" "$WORK/board12.nes"
-check "unsupported board, then the format line" 1 "$WORK/board12.nes isn't a NES format file." -- "$BUILD/ombrix" "$WORK/board12.nes"
-same "unsupported board: the board line, then the format line" \
-    "$(printf "Mapper #12 is unsupported.\n%s isn't a NES format file." "$WORK/board12.nes")" \
-    "$("$BUILD/ombrix" "$WORK/board12.nes" 2>&1)"
+only "unsupported board" "Mapper #12 is unsupported." "$WORK/board12.nes"
 
-check "headless: missing file" 1 "isn't a NES format file." -- "$BUILD/ombrix-headless" "$WORK/none.nes"
-check "headless: unsupported board" 1 "Mapper #12 is unsupported." -- "$BUILD/ombrix-headless" "$WORK/board12.nes"
+check "headless: missing file" 1 "$WORK/none.nes: no such file." -- "$BUILD/ombrix-headless" "$WORK/none.nes"
+same "headless: unsupported board, one line" "Mapper #12 is unsupported." "$("$BUILD/ombrix-headless" "$WORK/board12.nes" 2>&1)"
+
+# A bad image is refused before SDL starts: even without any display the message is the image's.
+RUNNER="env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY" \
+    only "bad image, no display: the image's message" "Mapper #12 is unsupported." "$WORK/board12.nes"
+# SDL falling back to an invisible driver that nobody asked for is an error, not a silent run.
+env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/out" 2>&1
+status=$?
+if [ "$status" = 1 ] && grep -qF "No display to open the window on" "$WORK/out"; then
+    echo "ok: no display: said so, status 1"
+else
+    echo "FAIL: no display: status $status, output:"; cat "$WORK/out"; failures=$((failures + 1))
+fi
 
 # Runs a second, then ends the run as a logout would.
 briefly() { "$@" & local pid=$!; sleep 1; kill -TERM "$pid"; wait "$pid"; }
-cp "$BUILD/demo.nes" "$WORK/demo.nes"
 check "huge border clamped" 0 "Border 100000 is too large; using 4096." -- briefly "$BUILD/ombrix" "$WORK/demo.nes" -b 100000
 
 exit $((failures > 0))

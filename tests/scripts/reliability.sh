@@ -5,6 +5,8 @@ set -u
 BUILD=$1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d)
+# The controls file goes here, never into the home of whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 

@@ -6,6 +6,8 @@
 set -u
 BUILD=$1
 WORK=$(mktemp -d)
+# The controls file goes here, never into the home of whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
 export SDL_AUDIODRIVER=dummy
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -55,10 +57,11 @@ hold() { xdotool keydown --window "$WINDOW" "$1"; sleep "$2"; xdotool keyup --wi
 
 # Pixels that differ between two screenshots inside a region (WxH+X+Y).
 differ() { compare -metric AE -extract "$3" "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
-# Title, power-on count and help, still while the game runs: the picture's top 76 rows, above
-# the split where the stars scroll. Full screen on 640x480 shows the 264x248 surface at scale
-# 1, centred at (188, 116).
-TOP=256x76+188+116
+# Power-on count and help, still while the game runs: the picture's rows 30-75, below the
+# on-screen messages (which say what each key did, and so differ) and above the split where
+# the stars scroll. Full screen on 640x480 shows the 264x248 surface at scale 1, centred at
+# (188, 116).
+TOP=256x46+188+146
 
 # Move away from the start position first, so the saved picture is not the power-on one.
 # The stars and hills scroll on in real time, so only what stands still is compared: the

@@ -7,6 +7,8 @@ set -u
 BUILD=$1
 WORK=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
+# The controls file goes here, never into the home of whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -151,7 +153,6 @@ border_case() {  # border_case WANT_SIZE ARGUMENT...
     EMU=""
 }
 border_case 816x768 -b 16
-border_case 792x744 -x 16  # not "-b": the third argument is ignored
 border_case 768x720 -b -3  # a negative border is taken as none
 grep -q "negative border" "$WORK/border.log" || fail "no warning about the negative border"
 
@@ -199,8 +200,9 @@ if [ -n "$WIN" ]; then
     lit=$(convert "$WORK/card-window.png" -crop 16x496+512+0 +repage -fill white +opaque black -format "%[fx:mean*w*h]" info:)
     [ "${lit%.*}" = 0 ] || fail "the border strip has $lit pixels that are not black"
     # The c key blanks the top eight and bottom seven lines: black, as the renderer's 0 is.
+    # (after the key's on-screen message has gone)
     xdotool key --window "$WIN" c
-    sleep 0.5
+    sleep 2.5
     import -window "$WIN" "$WORK/card-clipped.png"
     convert "$WORK/card-x2.png" -fill black -draw "rectangle 0,0 511,15" -draw "rectangle 0,466 511,479" "$WORK/card-clipped-x2.png"
     convert "$WORK/card-clipped.png" -crop 512x480+0+0 +repage "$WORK/card-clipped-picture.png"

@@ -1,7 +1,12 @@
 // Input bindings: keys, joystick buttons and axes, the system keys, one drain per frame.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 #include "core/host.h"
+#include "frontend/bindings.h"
 #include "frontend/frontend.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
@@ -19,8 +24,9 @@ class Input : public testing::Test {
     }
     static void TearDownTestSuite() { SDL_Quit(); }
     void SetUp() override {
-        dwPad1 = dwPad2 = dwSystem = 0;
-        x_joy = y_joy = 0;
+        Bindings_Reset();
+        Input_Reset();
+        APU_Mute = 0;
         quit = 0;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -37,21 +43,46 @@ SDL_Event Key(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE) {
     return event;
 }
 
-SDL_Event Button(Uint8 type, Uint8 button) {
+SDL_Event Button(Uint8 type, Uint8 button, Uint8 joystick = 0) {
     SDL_Event event{};
     event.type = type;
     event.jbutton.type = type;
+    event.jbutton.which = joystick;
     event.jbutton.button = button;
     return event;
 }
 
-SDL_Event Axis(Uint8 axis, Sint16 value) {
+SDL_Event Axis(Uint8 axis, Sint16 value, Uint8 joystick = 0) {
     SDL_Event event{};
     event.type = SDL_JOYAXISMOTION;
     event.jaxis.type = SDL_JOYAXISMOTION;
+    event.jaxis.which = joystick;
     event.jaxis.axis = axis;
     event.jaxis.value = value;
     return event;
+}
+
+SDL_Event Hat(Uint8 value, Uint8 joystick = 0) {
+    SDL_Event event{};
+    event.type = SDL_JOYHATMOTION;
+    event.jhat.type = SDL_JOYHATMOTION;
+    event.jhat.which = joystick;
+    event.jhat.hat = 0;
+    event.jhat.value = value;
+    return event;
+}
+
+// One controller read at vertical blank, as the loop does it (sound muted: paced by time).
+struct Read {
+    uint32_t pad1, pad2, system;
+};
+Read ReadPads() {
+    Read read{0xFF, 0xFF, 0xFF};
+    int32_t mute = APU_Mute;
+    APU_Mute = 1;
+    Ombrix_PadState(&read.pad1, &read.pad2, &read.system);
+    APU_Mute = mute;
+    return read;
 }
 
 }  // namespace
@@ -95,17 +126,125 @@ TEST_F(Input, LeftAndRightTogether) {
     EXPECT_EQ(dwPad1, 0xC0u);
 }
 
-TEST_F(Input, PressAndReleaseWithinOneFrameIsNeverSeen) {
-    SDL_Event down = Key(SDL_KEYDOWN, SDLK_x), up = Key(SDL_KEYUP, SDLK_x);
-    ASSERT_EQ(SDL_PushEvent(&down), 0);
-    ASSERT_EQ(SDL_PushEvent(&up), 0);
-    uint32_t pad1 = 0xFF, pad2 = 0xFF, system = 0xFF;
-    APU_Mute = 1;  // no audio here: pace by time
-    Ombrix_PadState(&pad1, &pad2, &system);
-    EXPECT_EQ(pad1, 0u);
-    EXPECT_EQ(pad2, 0u);
-    EXPECT_EQ(system, 0u);
-    APU_Mute = 0;
+// A tap over before the frame ends reaches the game for exactly one frame; a held key stays.
+TEST_F(Input, PressAndReleaseWithinOneFrameIsSeenOnce) {
+    const SDL_Event taps[] = {Key(SDL_KEYDOWN, SDLK_x),         Key(SDL_KEYUP, SDLK_x),
+                              Key(SDL_KEYDOWN, SDLK_l),         Key(SDL_KEYUP, SDLK_l),
+                              Button(SDL_JOYBUTTONDOWN, 1, 1), Button(SDL_JOYBUTTONUP, 1, 1),
+                              Key(SDL_KEYDOWN, SDLK_UP)};
+    for (SDL_Event event : taps) ASSERT_EQ(SDL_PushEvent(&event), 0);
+    Read first = ReadPads();
+    EXPECT_EQ(first.pad1, 0x01u | 0x10u);  // A tapped, Up held
+    EXPECT_EQ(first.pad2, 0x80u | 0x02u);  // Right tapped on the keys, B on joystick 2
+    EXPECT_EQ(first.system, 0u);
+    Read second = ReadPads();
+    EXPECT_EQ(second.pad1, 0x10u);
+    EXPECT_EQ(second.pad2, 0u);
+}
+
+TEST_F(Input, SecondControllerKeysJoystickAndHat) {
+    const SDLKey keys[] = {SDLK_h, SDLK_g, SDLK_t, SDLK_y, SDLK_i, SDLK_k, SDLK_j, SDLK_l};
+    for (int b = 0; b < 8; ++b) {
+        SCOPED_TRACE(b);
+        handle_event(Key(SDL_KEYDOWN, keys[b]));
+        EXPECT_EQ(dwPad2, 1u << b);
+        EXPECT_EQ(dwPad1, 0u);
+        handle_event(Key(SDL_KEYUP, keys[b]));
+        EXPECT_EQ(dwPad2, 0u);
+    }
+    // Joystick 1 (the second) drives controller 2, joystick 0 controller 1, a third nothing.
+    handle_event(Button(SDL_JOYBUTTONDOWN, 9, 1));
+    handle_event(Axis(0, 32767, 1));
+    EXPECT_EQ(dwPad2, 0x08u | 0x80u);
+    EXPECT_EQ(dwPad1, 0u);
+    EXPECT_EQ(x_joy, 0);  // the first joystick's stick is untouched
+    handle_event(Button(SDL_JOYBUTTONDOWN, 9, 2));
+    handle_event(Axis(1, 32767, 2));
+    EXPECT_EQ(dwPad1, 0u);
+    EXPECT_EQ(dwPad2, 0x88u);
+
+    // The hat: the directions it points to, cleared only when it leaves them.
+    struct Step {
+        Uint8 value;
+        uint32_t pad;
+    };
+    const Step steps[] = {
+        {SDL_HAT_UP, 0x10},      {SDL_HAT_RIGHTUP, 0x90}, {SDL_HAT_RIGHT, 0x80},
+        {SDL_HAT_LEFTDOWN, 0x60}, {SDL_HAT_CENTERED, 0x00},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(int(step.value));
+        handle_event(Hat(step.value));
+        EXPECT_EQ(dwPad1, step.pad);
+    }
+    handle_event(Key(SDL_KEYDOWN, SDLK_x));
+    handle_event(Hat(SDL_HAT_DOWN));
+    handle_event(Hat(SDL_HAT_CENTERED));
+    EXPECT_EQ(dwPad1, 0x01u);  // A held on the keys survives the hat
+}
+
+TEST_F(Input, RemappedKeysFollowTheBindings) {
+    std::vector<std::string> problems;
+    Bindings_Parse("pad1.right = d\npad2.a = x\n", problems);
+    ASSERT_TRUE(problems.empty());
+    handle_event(Key(SDL_KEYDOWN, SDLK_RIGHT));
+    EXPECT_EQ(dwPad1, 0u);
+    handle_event(Key(SDL_KEYDOWN, SDLK_d));
+    EXPECT_EQ(dwPad1, 0x80u);
+    handle_event(Key(SDL_KEYDOWN, SDLK_x));  // one key may press buttons on both controllers
+    EXPECT_EQ(dwPad1, 0x81u);
+    EXPECT_EQ(dwPad2, 0x01u);
+    handle_event(Key(SDL_KEYUP, SDLK_x));
+    EXPECT_EQ(dwPad1, 0x80u);
+    EXPECT_EQ(dwPad2, 0u);
+}
+
+// Fast-forward mutes the sound while Tab is held and gives back the player's own setting,
+// also one changed with m meanwhile; losing the focus ends it (no key release comes then).
+TEST_F(Input, FastForwardMutesAndRestores) {
+    handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    EXPECT_TRUE(Input_FastForward());
+    EXPECT_EQ(APU_Mute, 1);
+    handle_event(Key(SDL_KEYUP, SDLK_TAB));
+    EXPECT_FALSE(Input_FastForward());
+    EXPECT_EQ(APU_Mute, 0);
+
+    handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    handle_event(Key(SDL_KEYDOWN, SDLK_m));
+    EXPECT_EQ(APU_Mute, 1);
+    handle_event(Key(SDL_KEYUP, SDLK_TAB));
+    EXPECT_EQ(APU_Mute, 1);  // m during fast-forward turned the sound off for afterwards
+
+    handle_event(Key(SDL_KEYDOWN, SDLK_m));
+    handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    SDL_Event focus{};
+    focus.type = SDL_ACTIVEEVENT;
+    focus.active.gain = 0;
+    focus.active.state = SDL_APPINPUTFOCUS;
+    handle_event(focus);
+    EXPECT_FALSE(Input_FastForward());
+    EXPECT_EQ(APU_Mute, 0);
+}
+
+// Paused, the controller read waits at vertical blank while still handling events: a quit
+// request ends the wait, and the read that follows carries it.
+TEST_F(Input, PauseWaitsAndStillAnswers) {
+    handle_event(Key(SDL_KEYDOWN, SDLK_p));
+    EXPECT_TRUE(Input_Paused());
+    std::atomic<bool> pushed{false};
+    std::thread player([&pushed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SDL_Event escape = Key(SDL_KEYDOWN, SDLK_ESCAPE);
+        pushed = true;
+        SDL_PushEvent(&escape);
+    });
+    Read read = ReadPads();
+    player.join();
+    EXPECT_TRUE(pushed);  // the read could only return after the Escape came
+    EXPECT_EQ(read.system, 1u);
+    EXPECT_EQ(quit, 1);
+    handle_event(Key(SDL_KEYDOWN, SDLK_p));
+    EXPECT_FALSE(Input_Paused());
 }
 
 TEST_F(Input, AxisDeadZoneAndCrossings) {

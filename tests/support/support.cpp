@@ -129,6 +129,7 @@ std::vector<int> NameTablePages() {
 }
 
 std::string RomPath(const std::string &relative) { return std::string(OMBRIX_ROMS_DIR) + "/" + relative; }
+bool RomsAvailable() { return std::string(OMBRIX_ROMS_DIR) != ""; }
 std::string FixturePath(const std::string &name) { return std::string(OMBRIX_FIXTURE_DIR) + "/" + name; }
 std::string BuildPath(const std::string &relative) { return std::string(OMBRIX_BUILD_DIR) + "/" + relative; }
 

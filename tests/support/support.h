@@ -48,6 +48,13 @@ std::vector<int> NameTablePages();
 
 // Paths of the test data: images by others, our own assembled fixtures, the build.
 std::string RomPath(const std::string &relative);
+// True when the images by others were found when the build was configured.
+bool RomsAvailable();
+// At the start of a test that runs images by others: skips it, saying why, when they are absent.
+#define OMBRIX_NEED_ROMS()                                                                   \
+    if (!ombrix::test::RomsAvailable())                                                      \
+    GTEST_SKIP() << "test images not found: put them at ../shared/roms beside the project, " \
+                    "or set OMBRIX_ROMS_DIR, and configure again"
 std::string FixturePath(const std::string &name);
 std::string BuildPath(const std::string &relative);
 

@@ -1,0 +1,226 @@
+// Controls file: the built-in bindings, parsing a player's file over them, and finding it.
+#include "frontend/bindings.h"
+#include <sys/stat.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace ombrix {
+
+Bindings g_bindings;
+
+namespace {
+
+const char *const kButtonNames[BINDINGS_BUTTONS] = {"a",  "b",    "select", "start",
+                                                    "up", "down", "left",   "right"};
+
+// Controller 1 on the keys players know; controller 2 on the right of the letter block, away
+// from every key of controller 1 and of the front end.
+const SDLKey kDefaultKeys[BINDINGS_PADS][BINDINGS_BUTTONS] = {
+    {SDLK_x, SDLK_z, SDLK_a, SDLK_s, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT},
+    {SDLK_h, SDLK_g, SDLK_t, SDLK_y, SDLK_i, SDLK_k, SDLK_j, SDLK_l},
+};
+// Joystick buttons 2 and 1 are A and B, 8 and 9 Select and Start; directions come from the
+// stick and the hat unless a button is bound to them.
+const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
+
+const SDLKey kReservedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_c,  SDLK_m,  SDLK_p,  SDLK_TAB,
+                                SDLK_F12,    SDLK_F5,     SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9};
+
+std::string Lower(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string &text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A key by the name SDL gives it ("x", "right shift", "[1]", "f3"), any case.
+bool KeyByName(const std::string &name, SDLKey &key) {
+    for (int k = 1; k < SDLK_LAST; ++k) {
+        const char *known = SDL_GetKeyName(static_cast<SDLKey>(k));
+        if (known && std::strcmp(known, "unknown key") != 0 && name == Lower(known)) {
+            key = static_cast<SDLKey>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+// "pad2.start" gives kind "pad", controller 1 and button 3.
+bool ControlByName(const std::string &name, std::string &kind, int &pad, int &button) {
+    size_t dot = name.find('.');
+    if (dot != 4 || (name.compare(0, 3, "pad") != 0 && name.compare(0, 3, "joy") != 0))
+        return false;
+    kind = name.substr(0, 3);
+    if (name[3] != '1' && name[3] != '2') return false;
+    pad = name[3] - '1';
+    std::string rest = name.substr(dot + 1);
+    for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+        if (rest == kButtonNames[b]) {
+            button = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One line of the file; "" when it was applied, else why not.
+std::string ParseLine(const std::string &raw) {
+    std::string line = Trim(raw.substr(0, raw.find('#')));
+    if (line.empty()) return "";
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return "expected CONTROL = KEY, found \"" + line + "\"";
+    std::string control = Lower(Trim(line.substr(0, equals)));
+    std::string value = Lower(Trim(line.substr(equals + 1)));
+    std::string kind;
+    int pad = 0, button = 0;
+    if (!ControlByName(control, kind, pad, button))
+        return "unknown control \"" + control + "\" (pad1.a ... pad2.right, joy1.a ... joy2.right)";
+    if (kind == "joy") {
+        if (value == "none") {
+            g_bindings.button[pad][button] = -1;
+            return "";
+        }
+        char *end = nullptr;
+        long number = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || number < 0 || number > 255)
+            return "\"" + value + "\" is not a joystick button number (0-255, or none)";
+        g_bindings.button[pad][button] = static_cast<int>(number);
+        return "";
+    }
+    SDLKey key = SDLK_UNKNOWN;
+    if (value == "none") {
+        g_bindings.key[pad][button] = SDLK_UNKNOWN;
+        return "";
+    }
+    if (!KeyByName(value, key)) return "unknown key \"" + value + "\"";
+    if (Bindings_IsReserved(key))
+        return "the key \"" + value + "\" is kept for the emulator itself";
+    g_bindings.key[pad][button] = key;
+    return "";
+}
+
+}  // namespace
+
+void Bindings_Reset() {
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+            g_bindings.key[pad][b] = kDefaultKeys[pad][b];
+            g_bindings.button[pad][b] = kDefaultButtons[b];
+        }
+    }
+}
+
+uint32_t Bindings_KeyBits(int pad, SDLKey key) {
+    uint32_t bits = 0;
+    if (key == SDLK_UNKNOWN) return 0;
+    for (int b = 0; b < BINDINGS_BUTTONS; ++b)
+        if (g_bindings.key[pad][b] == key) bits |= 1u << b;
+    return bits;
+}
+
+uint32_t Bindings_ButtonBits(int pad, int button) {
+    uint32_t bits = 0;
+    for (int b = 0; b < BINDINGS_BUTTONS; ++b)
+        if (g_bindings.button[pad][b] == button) bits |= 1u << b;
+    return bits;
+}
+
+bool Bindings_IsReserved(SDLKey key) {
+    for (SDLKey reserved : kReservedKeys)
+        if (key == reserved) return true;
+    return false;
+}
+
+void Bindings_Parse(const std::string &text, std::vector<std::string> &problems) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::string problem = ParseLine(line);
+        if (!problem.empty()) problems.push_back(std::to_string(number) + ": " + problem);
+    }
+}
+
+std::string Bindings_DefaultText() {
+    std::string text =
+        "# Ombrix controls. One binding a line: CONTROL = KEY (pad1.*, pad2.*) or\n"
+        "# CONTROL = BUTTON NUMBER (joy1.* for the first joystick, joy2.* for the second).\n"
+        "# Keys go by the names SDL gives them: letters, digits, up, down, left, right, space,\n"
+        "# right shift, left ctrl, [1] for keypad 1, f1... A binding of none unbinds.\n"
+        "# Kept for the emulator itself: escape, return, c, m, p, tab, f5-f9, f12.\n"
+        "# Joystick sticks and hats always give the directions.\n";
+    Bindings defaults = g_bindings;
+    Bindings_Reset();
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
+        text += "\n# Controller " + std::to_string(pad + 1) + "\n";
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+            text += "pad" + std::to_string(pad + 1) + "." + kButtonNames[b] + " = " +
+                    SDL_GetKeyName(g_bindings.key[pad][b]) + "\n";
+        }
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+            int button = g_bindings.button[pad][b];
+            text += "joy" + std::to_string(pad + 1) + "." + kButtonNames[b] + " = " +
+                    (button < 0 ? std::string("none") : std::to_string(button)) + "\n";
+        }
+    }
+    g_bindings = defaults;
+    return text;
+}
+
+std::string Bindings_ConfigPath() {
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/ombrix/ombrix.conf";
+    const char *home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.config/ombrix/ombrix.conf";
+    return "";
+}
+
+// Writes the defaults where the file belongs, making its folders; a failure is only reported:
+// the game still runs on the built-in controls.
+static void WriteDefaults(const std::string &path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) break;
+    }
+    std::ofstream file(path);
+    file << Bindings_DefaultText();
+    file.close();
+    if (!file)
+        std::fprintf(stderr, "Can't write the controls file %s; using the built-in controls.\n",
+                     path.c_str());
+}
+
+void Bindings_Load() {
+    Bindings_Reset();
+    std::string path = Bindings_ConfigPath();
+    if (path.empty()) return;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        WriteDefaults(path);
+        return;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "Can't read the controls file %s; using the built-in controls.\n",
+                     path.c_str());
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> problems;
+    Bindings_Parse(text.str(), problems);
+    for (const std::string &problem : problems)
+        std::fprintf(stderr, "%s:%s (line ignored)\n", path.c_str(), problem.c_str());
+}
+
+}  // namespace ombrix

@@ -1,0 +1,41 @@
+// Controls of the two controllers: which key and which joystick button presses which button.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ombrix {
+
+constexpr int BINDINGS_PADS = 2;
+constexpr int BINDINGS_BUTTONS = 8;  // A B Select Start Up Down Left Right, bit 0 to bit 7
+
+struct Bindings {
+    SDLKey key[BINDINGS_PADS][BINDINGS_BUTTONS];
+    int button[BINDINGS_PADS][BINDINGS_BUTTONS];  // joystick button number, -1 for none
+};
+
+extern Bindings g_bindings;
+
+// Needs nothing; sets g_bindings to the built-in controls.
+void Bindings_Reset();
+// Needs a key; the pad bits it presses on controller pad (0 or 1), 0 when none.
+uint32_t Bindings_KeyBits(int pad, SDLKey key);
+// Needs a joystick button of controller pad; the pad bits it presses, 0 when none.
+uint32_t Bindings_ButtonBits(int pad, int button);
+// True for a key the front end keeps for itself (quit, pause, screenshot, save states...).
+bool Bindings_IsReserved(SDLKey key);
+
+// Applies the lines of a controls file over g_bindings; each bad line adds one message
+// ("LINE: why") to problems and changes nothing.
+void Bindings_Parse(const std::string &text, std::vector<std::string> &problems);
+// The text of a controls file holding the built-in controls, with comments.
+std::string Bindings_DefaultText();
+// Where the controls file lives: $XDG_CONFIG_HOME/ombrix/ombrix.conf, else under
+// $HOME/.config; "" when neither variable is set.
+std::string Bindings_ConfigPath();
+// Reads the controls file (writing the defaults there first when it is missing); problems
+// are written to standard error with the file name and line number.
+void Bindings_Load();
+
+}  // namespace ombrix

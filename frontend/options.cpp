@@ -1,0 +1,115 @@
+// Command-line parsing for the SDL front end: every argument understood, or a clear refusal.
+#include "frontend/options.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include "frontend/frontend.h"
+
+namespace ombrix {
+
+namespace {
+
+// A whole decimal integer and nothing else: "12xyz" or "" is no number.
+bool ParseInteger(const char *text, long &value) {
+    if (*text == '\0') return false;
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+int ClampBorder(long border) {
+    if (border < 0) {
+        std::fprintf(stderr, "A negative border makes no sense; using 0.\n");
+        return 0;
+    }
+    if (border > OPTIONS_MAX_BORDER) {
+        std::fprintf(stderr, "Border %ld is too large; using %d.\n", border, OPTIONS_MAX_BORDER);
+        return OPTIONS_MAX_BORDER;
+    }
+    return static_cast<int>(border);
+}
+
+// The value after an option that takes one; false with a message when there is none.
+bool TakeValue(int argc, char **argv, int &i, const char *&value, std::string &error) {
+    if (i + 1 >= argc) {
+        error = std::string("The option ") + argv[i] + " needs a number after it.";
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &error) {
+    const char *arg = argv[i];
+    const char *value = nullptr;
+    long number = 0;
+    if (std::strcmp(arg, "-b") == 0) {
+        if (!TakeValue(argc, argv, i, value, error)) return false;
+        if (!ParseInteger(value, number)) {
+            error =
+                std::string("The border after -b must be a whole number, not \"") + value + "\".";
+            return false;
+        }
+        options.border = ClampBorder(number);
+        return true;
+    }
+    if (std::strcmp(arg, "-s") == 0) {
+        if (!TakeValue(argc, argv, i, value, error)) return false;
+        if (!ParseInteger(value, number) || number < 1 || number > 8) {
+            error = std::string("The scale after -s must be a whole number from 1 to 8, not \"") +
+                    value + "\".";
+            return false;
+        }
+        options.scale = static_cast<int>(number);
+        return true;
+    }
+    if (std::strcmp(arg, "-w") == 0) {
+        options.windowed = true;
+        return true;
+    }
+    if (std::strcmp(arg, "-a") == 0) {
+        options.aspect = true;
+        return true;
+    }
+    error = std::string("Unknown option \"") + arg + "\".";
+    return false;
+}
+
+}  // namespace
+
+void Options_PrintUsage(std::FILE *to, const char *program) {
+    std::fprintf(to, "%s. Usage: %s [NES format file] [-b border size; default=8]\n", VERSION,
+                 program);
+    std::fprintf(to,
+                 "  -b N  blank border of N pixels right and below (0-4096)\n"
+                 "  -s N  window scale 1-8    -w  start in a window    -a  8:7 pixel aspect\n"
+                 "  --help  this text\n");
+}
+
+OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string &error) {
+    options = Options{};
+    if (argc < 2) return OptionsResult::Usage;
+    bool only_paths = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (!only_paths && std::strcmp(arg, "--help") == 0) return OptionsResult::Help;
+        if (!only_paths && std::strcmp(arg, "--") == 0) {
+            only_paths = true;
+        } else if (!only_paths && arg[0] == '-' && arg[1] != '\0') {
+            if (!ParseOption(argc, argv, i, options, error)) return OptionsResult::Error;
+        } else if (options.image.empty()) {
+            options.image = arg;
+        } else {
+            error = std::string("One image at a time: \"") + arg + "\" is one too many.";
+            return OptionsResult::Error;
+        }
+    }
+    if (options.image.empty()) {
+        error = "No image named.";
+        return OptionsResult::Error;
+    }
+    return OptionsResult::Run;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,126 @@
+// The controls file: the built-in controls, a player's lines over them, bad lines by number,
+// where the file lives and its creation on the first run.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "frontend/bindings.h"
+#include "tests/support/support.h"
+
+using namespace ombrix;
+using namespace ombrix::test;
+
+namespace {
+
+class ControlsFile : public testing::Test {
+protected:
+    void SetUp() override { Bindings_Reset(); }
+};
+
+}  // namespace
+
+TEST_F(ControlsFile, DefaultsKeepClearOfEachOtherAndOfTheEmulatorsKeys) {
+    std::vector<SDLKey> seen;
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+            SDLKey key = g_bindings.key[pad][b];
+            SCOPED_TRACE(SDL_GetKeyName(key));
+            EXPECT_FALSE(Bindings_IsReserved(key));
+            for (SDLKey other : seen) EXPECT_NE(key, other);
+            seen.push_back(key);
+        }
+    }
+    EXPECT_EQ(Bindings_KeyBits(0, SDLK_x), 0x01u);
+    EXPECT_EQ(Bindings_KeyBits(0, SDLK_RIGHT), 0x80u);
+    EXPECT_EQ(Bindings_ButtonBits(0, 2), 0x01u);
+    EXPECT_EQ(Bindings_ButtonBits(1, 9), 0x08u);
+    EXPECT_EQ(Bindings_ButtonBits(0, 0), 0u);
+}
+
+// The file written on the first run, read back, gives the built-in controls and no problem.
+TEST_F(ControlsFile, DefaultTextReadsBackAsTheDefaults) {
+    std::string text = Bindings_DefaultText();
+    EXPECT_NE(text.find("# "), std::string::npos);
+    Bindings before = g_bindings;
+    for (auto &row : g_bindings.key)
+        for (SDLKey &key : row) key = SDLK_UNKNOWN;
+    std::vector<std::string> problems;
+    Bindings_Parse(text, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
+            EXPECT_EQ(g_bindings.key[pad][b], before.key[pad][b]);
+            EXPECT_EQ(g_bindings.button[pad][b], before.button[pad][b]);
+        }
+    }
+}
+
+TEST_F(ControlsFile, PlayersLinesAndBadLines) {
+    const std::string text =
+        "# a comment\n"
+        "\n"
+        "  PAD1.Right =  D   # trailing comment\n"
+        "pad2.start = right shift\n"
+        "joy2.up = 11\n"
+        "joy1.a = none\n"
+        "pad1.jump = q\n"
+        "pad1.b q\n"
+        "pad3.a = q\n"
+        "pad1.a = no such key\n"
+        "pad1.a = tab\n"
+        "joy1.b = -1\n"
+        "joy1.b = 3x\n"
+        "pad1.select = none\n";
+    std::vector<std::string> problems;
+    Bindings_Parse(text, problems);
+    EXPECT_EQ(g_bindings.key[0][7], SDLK_d);
+    EXPECT_EQ(g_bindings.key[1][3], SDLK_RSHIFT);
+    EXPECT_EQ(g_bindings.button[1][4], 11);
+    EXPECT_EQ(g_bindings.button[0][0], -1);
+    EXPECT_EQ(g_bindings.key[0][2], SDLK_UNKNOWN);
+    // Bad lines change nothing.
+    EXPECT_EQ(g_bindings.key[0][0], SDLK_x);
+    EXPECT_EQ(g_bindings.key[0][1], SDLK_z);
+    EXPECT_EQ(g_bindings.button[0][1], 1);
+    EXPECT_EQ(Bindings_KeyBits(0, SDLK_UNKNOWN), 0u);  // an unbound control is no key
+    const std::vector<std::string> expected = {
+        "7: unknown control \"pad1.jump\" (pad1.a ... pad2.right, joy1.a ... joy2.right)",
+        "8: expected CONTROL = KEY, found \"pad1.b q\"",
+        "9: unknown control \"pad3.a\" (pad1.a ... pad2.right, joy1.a ... joy2.right)",
+        "10: unknown key \"no such key\"",
+        "11: the key \"tab\" is kept for the emulator itself",
+        "12: \"-1\" is not a joystick button number (0-255, or none)",
+        "13: \"3x\" is not a joystick button number (0-255, or none)",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+TEST_F(ControlsFile, PathAndFirstRun) {
+    std::string home = TempPath("home"), config = TempPath("config");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(Bindings_ConfigPath(), config + "/ombrix/ombrix.conf");
+    setenv("XDG_CONFIG_HOME", "relative/not/allowed", 1);  // the base directory rules
+    EXPECT_EQ(Bindings_ConfigPath(), home + "/.config/ombrix/ombrix.conf");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Bindings_ConfigPath(), home + "/.config/ombrix/ombrix.conf");
+
+    // The first run makes the folders and writes the defaults; a later run reads the file.
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Bindings_Load();
+    std::vector<uint8_t> written = ReadFileBytes(config + "/ombrix/ombrix.conf");
+    EXPECT_EQ(std::string(written.begin(), written.end()), Bindings_DefaultText());
+    WriteFile(config + "/ombrix/ombrix.conf", {'p', 'a', 'd', '1', '.', 'a', '=', 'q', '\n'});
+    testing::internal::CaptureStderr();
+    Bindings_Load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(g_bindings.key[0][0], SDLK_q);
+    EXPECT_EQ(g_bindings.key[0][1], SDLK_z);  // the rest stays built in
+
+    WriteFile(config + "/ombrix/ombrix.conf", {'x', '\n'});
+    testing::internal::CaptureStderr();
+    Bindings_Load();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        config + "/ombrix/ombrix.conf:1: expected CONTROL = KEY, found \"x\" (line ignored)\n");
+}
