@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "mapper/45.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
@@ -319,6 +320,18 @@ TEST(Board119, PatternRamWritableBesidePatternRom) {
     Ombrix_SetupChr();
     const uint8_t expected[8] = {0, 1, 0, 1, 1, 0, 1, 0};  // $5A, bit 7 first
     for (int x = 0; x < 8; ++x) EXPECT_EQ(ChrBuf[1 * 64 + x] & 1, expected[x]) << "pixel " << x;
+}
+
+// Board 45's outer write index is two bits wide: a save state that restores a larger index (a
+// crafted file passes the checksum) still fills one of the four outer registers, and the
+// next write goes on from there, never past the register record.
+TEST(Board45, OuterIndexStaysInFourRegisters) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(45, 8, 16)), 0);
+    Map45_Regs[5] = 0x07;
+    K6502_Write(0x6000, 0x55);
+    EXPECT_EQ(Map45_Regs[3], 0x55);
+    EXPECT_EQ(Map45_Regs[5], 0);
+    EXPECT_EQ(Map45_Regs[6], 0);  // the bank select is untouched
 }
 
 }  // namespace
