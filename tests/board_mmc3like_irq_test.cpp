@@ -1,7 +1,7 @@
 // Board-4 derivatives through the running loop: a program arms each counter variant in
 // vertical blank and changes the backdrop in its interrupt handler; the picture shows on which
 // row each interrupt took effect and RAM how many came in a frame. Also board 74's written
-// pattern ROM on screen.
+// pattern ROM and board 119's pattern RAM on screen.
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
