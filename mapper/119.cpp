@@ -1,4 +1,5 @@
 // Board 119: board 4's registers in bytes; a pattern value with bit 6 set shows pattern RAM.
+#include "core/state.h"
 #include "mapper/mmc3like.h"
 
 namespace ombrix {
@@ -92,6 +93,10 @@ void Map119_Init() {
     BOARD_STATE(Map119_IRQ_Latch);
     Map119_Set_CPU_Banks();
     Map119_Set_PPU_Banks();
+    // The game fills the board's pattern RAM through the picture unit; without this its writes
+    // would be dropped on the images that need the RAM, those with pattern ROM beside it. The
+    // loop then also refreshes the decoded pattern cache at each frame start.
+    byVramWriteEnable = 1;
 }
 
 }  // namespace ombrix

@@ -1,5 +1,6 @@
 // Board 45: a multicart on board 4's registers with four outer registers filled through $6000.
 #include <utility>
+#include "mapper/45.h"
 #include "mapper/mmc3like.h"
 
 namespace ombrix {
@@ -44,7 +45,8 @@ static void Map45_Set_PPU_Banks() {
 // $6000 fills the outer registers in turn; there is no lock.
 static void Map45_Sram(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x6000) return;
-    int k = Map45_Regs[5];
+    // Two bits of index; a restored state holding more still lands on an outer register.
+    int k = Map45_Regs[5] & 3;
     Map45_Regs[k] = byData;
     Map45_Regs[5] = static_cast<uint8_t>((k + 1) & 3);
     for (int w = 0; w < 4; ++w) Map45_MapSlot(w);

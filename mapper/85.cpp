@@ -1,5 +1,6 @@
 // Board 85 (Konami VRC7): three 8 KB program registers, 1 KB pattern slots in 256 KB of board
 // RAM and a scanline down-counter; registers decoded by address AND $F030.
+#include "core/state.h"
 #include "mapper/85.h"
 #include "mapper/vrc.h"
 
@@ -72,6 +73,9 @@ void Map85_Init() {
     Mapper_PrgFirstLast();
     for (int i = 0; i < 8; ++i) PPUBANK[i] = Map85_Chr_Ram;
     Ombrix_SetupChr();
+    // Every slot is on board RAM, also on an image with pattern ROM: the game's writes must
+    // reach it (they never reach the ROM), and its decoded copy is refreshed at frame start.
+    byVramWriteEnable = 1;
 }
 
 }  // namespace ombrix

@@ -4,6 +4,8 @@
 #include <vector>
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "mapper/45.h"
+#include "ppu/ppu.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
@@ -303,6 +305,33 @@ TEST(Board74, PatternMemoryWritable) {
     EXPECT_EQ(byVramWriteEnable, 0);
     WritePattern();
     EXPECT_EQ(VROM[0x10], 0x00);
+}
+
+// Board 119's pattern RAM sits beside pattern ROM: the game fills it through the picture unit,
+// so a write into a slot on RAM must land there (and be decoded) on an image with pattern ROM.
+TEST(Board119, PatternRamWritableBesidePatternRom) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(119, 8, 16)), 0);
+    K6502_Write(0x8000, 0x82);  // target 2 shows in slot 0 while the halves are swapped
+    K6502_Write(0x8001, 0x43);  // slot 0 on pattern RAM page 3
+    ASSERT_EQ(PatternSlots()[0], Ram(3));
+    WritePattern();
+    EXPECT_EQ(PPURAM[3 * 0x400 + 0x10], 0x5A);
+    // The decoded copy shows it after the refresh the frame start makes: row 0 of tile 1.
+    Ombrix_SetupChr();
+    const uint8_t expected[8] = {0, 1, 0, 1, 1, 0, 1, 0};  // $5A, bit 7 first
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(ChrBuf[1 * 64 + x] & 1, expected[x]) << "pixel " << x;
+}
+
+// Board 45's outer write index is two bits wide: a save state that restores a larger index (a
+// crafted file passes the checksum) still fills one of the four outer registers, and the
+// next write goes on from there, never past the register record.
+TEST(Board45, OuterIndexStaysInFourRegisters) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(45, 8, 16)), 0);
+    Map45_Regs[5] = 0x07;
+    K6502_Write(0x6000, 0x55);
+    EXPECT_EQ(Map45_Regs[3], 0x55);
+    EXPECT_EQ(Map45_Regs[5], 0);
+    EXPECT_EQ(Map45_Regs[6], 0);  // the bank select is untouched
 }
 
 }  // namespace

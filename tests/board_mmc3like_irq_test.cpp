@@ -1,7 +1,7 @@
 // Board-4 derivatives through the running loop: a program arms each counter variant in
 // vertical blank and changes the backdrop in its interrupt handler; the picture shows on which
 // row each interrupt took effect and RAM how many came in a frame. Also board 74's written
-// pattern ROM on screen.
+// pattern ROM and board 119's pattern RAM on screen.
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -85,6 +85,17 @@ TEST(Board74, WrittenPatternShowsOnScreen) {
         EXPECT_EQ(Headless.frame[120 * 256 + 3] & 0x3F, r.colour);
         Headless_Reset();
     }
+}
+
+// Board 119 through the running loop: a program moves slots 0-1 onto the board's pattern RAM,
+// writes tile 0 there and shows a screen of it. The tile is in the RAM (the image's pattern ROM
+// is all zero, so a tile written there instead would leave the RAM empty).
+TEST(Board119, PatternRamTileShowsOnScreen) {
+    ASSERT_TRUE(RunImage(FixturePath("mmc3like_chrram119.nes"), 3));
+    EXPECT_EQ(Bands(), (std::vector<std::pair<int, int>>{{0, 0x16}}));
+    EXPECT_EQ(Headless.frame[120 * 256 + 3] & 0x3F, 0x16);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(PPURAM[i], 0xFF) << "RAM byte " << i;
+    Headless_Reset();
 }
 
 }  // namespace

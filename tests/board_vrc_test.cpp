@@ -269,4 +269,17 @@ TEST(Board85, BoardRamKeptThroughReset) {
     EXPECT_EQ(Map85_Chr_Ram[0x40 * 0x400 + 0x10], 0x5A);
 }
 
+// The board shows only its own RAM, so the game must be able to fill it also when the image
+// carries pattern ROM; the ROM itself is never reached.
+TEST(Board85, BoardRamWritableOnPatternRomImage) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(85, 8, 16)), 0);
+    std::vector<uint8_t> rom(VROM, VROM + 16 * 0x2000);
+    K6502_Write(0xA000, 0x41);
+    K6502_Write(0x2006, 0x00);
+    K6502_Write(0x2006, 0x10);
+    K6502_Write(0x2007, 0xA5);
+    EXPECT_EQ(Map85_Chr_Ram[0x41 * 0x400 + 0x10], 0xA5);
+    EXPECT_EQ(std::vector<uint8_t>(VROM, VROM + 16 * 0x2000), rom);
+}
+
 }  // namespace
