@@ -32,7 +32,10 @@ static void Map248_Override(uint8_t byData) {
 }
 
 static void Map248_Sram(uint16_t, uint8_t byData) { Map248_Override(byData); }
-static void Map248_Apu(uint16_t, uint8_t byData) { Map248_Override(byData); }
+// The controller strobe at $4016 is no override: a game strobes its pads every frame.
+static void Map248_Apu(uint16_t wAddr, uint8_t byData) {
+    if (wAddr != 0x4016) Map248_Override(byData);
+}
 
 static void Map248_Write(uint16_t wAddr, uint8_t byData) {
     uint16_t key = Map4_RegisterKey(wAddr);
