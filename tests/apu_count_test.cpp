@@ -155,6 +155,7 @@ TEST(ApuCountOnly, TriangleStartUpAroundWrites) {
 }
 
 TEST(ApuCountOnly, ProgramsSeeTheSameSoundUnit) {
+    OMBRIX_NEED_ROMS();
     const std::string images[] = {
         BuildPath("demo.nes"), RomPath("sound/sndtest.nes"), RomPath("sound/volumes.nes"),
         RomPath("sound/apu_mixer_square.nes"), RomPath("demos/mapper4_blade_buster.nes"),

@@ -97,6 +97,7 @@ struct ResumeCase {
 // Each case saves while something is under way: scanline interrupts, bank switches from the
 // game's menus, notes held across the save, a test program part-way through its tests.
 TEST(SaveState, ResumesExactlyInAFreshProcess) {
+    OMBRIX_NEED_ROMS();
     const ResumeCase cases[] = {
         {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
         {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
@@ -201,6 +202,7 @@ size_t BlockData(const std::vector<uint8_t> &state, const std::string &name) {
 }  // namespace
 
 TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
+    OMBRIX_NEED_ROMS();
     // A state of another image with the same board, and one of another board.
     ASSERT_TRUE(Play(RomPath("demos/mapper0_snow.nes"), 20));
     std::vector<uint8_t> other_image = StateNow();
@@ -357,6 +359,7 @@ TEST(SaveState, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
+    OMBRIX_NEED_ROMS();
     std::string state = TempPath("snow.ss1");
     ASSERT_EQ(RunTool(RomPath("demos/mapper0_snow.nes") + " --frames 10 --save-state " + state), 0);
     std::string errors;
