@@ -2,10 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Running needs the build tools and the SDL compatibility library (libpng for screenshots);
-# the tests add GoogleTest, Google Benchmark and the tools of the window tests.
+# the tests add GoogleTest, Google Benchmark, the tools of the window tests and clang-format.
 RUN_PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libpng-dev
 PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev \
-           xvfb xauth xdotool imagemagick openbox x11-utils
+           xvfb xauth xdotool imagemagick openbox x11-utils clang-format
 
 # The fuzzing build: clang with libFuzzer, in its own folder; FUZZ_SECONDS in all.
 FUZZ_BUILD ?= build-fuzz
