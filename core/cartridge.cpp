@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include "core/host.h"
+#include "core/savestate.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "mapper/mapper.h"
@@ -64,6 +65,7 @@ int Ombrix_ReadRom(const char *pszFileName) {
     if (has_trainer) std::memcpy(SRAM + 0x1000, trainer, sizeof trainer);
     ROM = rom.release();
     VROM = vrom.release();
+    Snapshot_NoteImage();
     return 0;
 }
 

@@ -31,6 +31,8 @@ constexpr size_t kEventBytes = 8;
 constexpr size_t kMaxFileSize = 16u << 20;
 
 std::string g_message;
+// Taken as the image is read: boards that let the game write their pattern ROM change it.
+uint32_t g_image_crc;
 
 void SetMessage(const char *format, const std::string &a, const std::string &b = "") {
     char text[1024];
@@ -306,12 +308,14 @@ void RebuildCaches() {
 
 }  // namespace
 
-uint32_t Snapshot_ImageChecksum() {
+void Snapshot_NoteImage() {
     uint32_t crc = 0;
     if (ROM) crc = Crc32(ROM, NesHeader.RomSize16K * size_t{0x4000}, crc);
     if (VROM) crc = Crc32(VROM, NesHeader.VRomSize8K * size_t{0x2000}, crc);
-    return crc;
+    g_image_crc = crc;
 }
+
+uint32_t Snapshot_ImageChecksum() { return g_image_crc; }
 
 bool Snapshot_Save(std::vector<uint8_t> &out) {
     if (ROM == nullptr) {

@@ -85,10 +85,16 @@ std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uin
 }
 
 struct ResumeCase {
-    const char *image;  // under the test images, or "demo" for our own
+    const char *image;  // under the test images, "demo" for our own, or a fixture's file name
     int n, m;           // frames before the save, frames after the load
     std::vector<std::pair<int, std::string>> input;
 };
+
+// A case's image: a path names a test image, a bare file name one of our fixtures.
+std::string CaseImage(const std::string &image) {
+    if (image == "demo") return BuildPath("demo.nes");
+    return image.find('/') == std::string::npos ? FixturePath(image) : RomPath(image);
+}
 
 }  // namespace
 
@@ -112,9 +118,36 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
         {"demos/mapper0_snow.nes", 131, 97, {}},
         {"sound/apu_mixer_square.nes", 77, 120, {}},
+        // Our fixtures of the counting boards. A save is taken as vertical blank starts, with
+        // the frame's NMI pending: the scanline counters hold a part-count since their last
+        // request, the free-running and restarted ones are counting, the one-shot ones wait
+        // for the handler to arm them again. Odd frame counts so that no two rows line up.
+        {"mmc3like_underflow.nes", 37, 23, {}},  // 44: underflow
+        {"mmc3like_zero.nes", 41, 19, {}},       // 47: zero
+        {"mmc3like_request.nes", 29, 21, {}},    // 74: request on reload
+        {"mmc3like_oneshot.nes", 33, 17, {}},    // 182: one-shot
+        {"mmc3like_pending.nes", 31, 25, {}},    // 187: pending flag
+        {"mmc3like_line0.nes", 35, 27, {}},      // 245: line 0 counts twice
+        {"mmc3like_chrwrite74.nes", 23, 19, {}}, // 74: written pattern ROM
+        {"vrc_21.nes", 43, 21, {}},
+        {"vrc_23.nes", 27, 17, {}},
+        {"vrc_24.nes", 39, 23, {}},
+        {"vrc_25.nes", 25, 29, {}},
+        {"vrc_26.nes", 45, 19, {}},
+        {"vrc_73.nes", 31, 23, {}},
+        {"vrc_85.nes", 37, 21, {}},
+        {"timer_cycle.nes", 29, 23, {}},     // 16
+        {"timer_readable.nes", 33, 21, {}},  // 19: board memory, read-back counter
+        {"timer_counted.nes", 35, 19, {}},   // 67
+        {"timer_line.nes", 27, 25, {}},      // 117
+        {"timer_pending.nes", 41, 17, {}},   // 252
+        {"mmc5_irq.nes", 39, 23, {}},        // 5: compare, pattern sets switched mid-frame
+        {"latch_tiles.nes", 25, 21, {}},     // 9: pattern latches set by the drawing
+        {"multicart_latch.nes", 21, 19, {}}, // 225
+        {"tone.nes", 47, 30, {}},            // a note held across the save
     };
     for (const ResumeCase &c : cases) {
-        std::string image = std::string(c.image) == "demo" ? BuildPath("demo.nes") : RomPath(c.image);
+        std::string image = CaseImage(c.image);
         SCOPED_TRACE(c.image);
         std::string whole = ScriptFile("whole.txt", ShiftedScript(c.input, 0));
         std::string rest = ScriptFile("rest.txt", ShiftedScript(c.input, c.n));
@@ -451,7 +484,7 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it.
         "ROM", "VROM", "NesHeader", "MapperNo", "ROM_Mirroring", "ROM_SRAM", "ROM_Trainer",
-        "ROM_FourScr",
+        "ROM_FourScr", "g_image_crc",
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
         "ChrBuf", "pbyPrevBank", "PPU_ScanTable", "g_byTestTable", "g_ASLTable", "g_LSRTable",
         "g_ROLTable", "g_RORTable", "MapperInit", "MapperWrite", "MapperSram", "MapperApu",
