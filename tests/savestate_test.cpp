@@ -369,6 +369,79 @@ TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     Snapshot_ClearBoard();
 }
 
+// Every board that owns memories saves and restores all of them, and the console's pointers
+// into them come back to the same place in the same memory.
+TEST(SaveState, BoardsWithMemoriesRestoreThem) {
+    const struct {
+        int board;
+        uint8_t chr8;
+    } boards[] = {{5, 2}, {6, 0}, {19, 2}, {85, 2}, {96, 0}, {185, 2}, {188, 0}, {235, 0}};
+    for (const auto &b : boards) {
+        SCOPED_TRACE("board " + std::to_string(b.board));
+        ASSERT_EQ(LoadImage(MakeBoardImage(b.board, 16, b.chr8)), 0);
+        std::vector<SnapshotEntry> memories;
+        for (int i = 0; i < Snapshot_BoardCount(); ++i)
+            if (Snapshot_BoardEntry(i).kind == SnapshotKind::Memory) memories.push_back(Snapshot_BoardEntry(i));
+        ASSERT_FALSE(memories.empty());
+        auto fill = [&](int seed) {
+            for (size_t m = 0; m < memories.size(); ++m)
+                for (uint32_t i = 0; i < memories[m].size; ++i)
+                    static_cast<uint8_t *>(memories[m].data)[i] = static_cast<uint8_t>(i * 13 + m * 29 + seed);
+        };
+        fill(1);
+        // A pattern page into the last memory, off its start, and the cartridge-RAM window
+        // into the last one that holds 8 KB.
+        uint8_t *last = static_cast<uint8_t *>(memories.back().data);
+        uint32_t at = memories.back().size / 2 & ~0x3FFu;
+        uint8_t *window = SRAM;
+        for (const SnapshotEntry &m : memories)
+            if (m.size >= 0x2000) window = static_cast<uint8_t *>(m.data) + m.size - 0x2000;
+        PPUBANK[2] = last + at;
+        SRAMBANK = window;
+        std::vector<uint8_t> state = StateNow();
+
+        fill(2);
+        PPUBANK[2] = PPURAM;
+        SRAMBANK = SRAM + 0x100;
+        ASSERT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+        EXPECT_EQ(PPUBANK[2], last + at);
+        EXPECT_EQ(SRAMBANK, window);
+        for (size_t m = 0; m < memories.size(); ++m) {
+            const uint8_t *data = static_cast<const uint8_t *>(memories[m].data);
+            uint32_t wrong = 0;
+            for (uint32_t i = 0; i < memories[m].size; ++i)
+                wrong += data[i] != static_cast<uint8_t>(i * 13 + m * 29 + 1);
+            EXPECT_EQ(wrong, 0u) << memories[m].name;
+        }
+        EXPECT_TRUE(StateNow() == state);
+    }
+}
+
+// The board number is checked on its own: a state of one board is refused by an image of
+// another board with the very same program and pattern bytes, and the game is left alone.
+TEST(SaveState, RefusesAStateOfAnotherBoardWithTheSameBytes) {
+    const std::pair<int, int> pairs[] = {{4, 74}, {21, 23}, {1, 105}, {0, 3}};
+    for (const auto &[from, to] : pairs) {
+        SCOPED_TRACE(std::to_string(from) + " on " + std::to_string(to));
+        auto image = [](int board) {
+            std::string path = TempPath("board" + std::to_string(board) + ".nes");
+            WriteFile(path, MakeBoardImage(board, 8, 2));
+            return path;
+        };
+        ASSERT_TRUE(Play(image(from), 3));
+        std::vector<uint8_t> state = StateNow();
+        ASSERT_TRUE(Play(image(to), 3));
+        std::vector<uint8_t> before = StateNow();
+        ASSERT_EQ(std::vector<uint8_t>(state.begin() + 16, state.begin() + 20),
+                  std::vector<uint8_t>(before.begin() + 16, before.begin() + 20))
+            << "the same bytes give the same checksum";
+        EXPECT_FALSE(Snapshot_Load(state));
+        EXPECT_NE(std::string(Ombrix_StateMessage()).find("another image"), std::string::npos)
+            << Ombrix_StateMessage();
+        EXPECT_TRUE(StateNow() == before) << "the running game changed";
+    }
+}
+
 TEST(SaveState, AFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(Play(BuildPath("demo.nes"), 30));
     std::string path = TempPath("keep.ss1");
