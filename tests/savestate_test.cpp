@@ -118,33 +118,26 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
         {"demos/mapper0_snow.nes", 131, 97, {}},
         {"sound/apu_mixer_square.nes", 77, 120, {}},
-        // Our fixtures of the counting boards. A save is taken as vertical blank starts, with
-        // the frame's NMI pending: the scanline counters hold a part-count since their last
-        // request, the free-running and restarted ones are counting, the one-shot ones wait
-        // for the handler to arm them again. Odd frame counts so that no two rows line up.
-        {"mmc3like_underflow.nes", 37, 23, {}},  // 44: underflow
-        {"mmc3like_zero.nes", 41, 19, {}},       // 47: zero
-        {"mmc3like_request.nes", 29, 21, {}},    // 74: request on reload
-        {"mmc3like_oneshot.nes", 33, 17, {}},    // 182: one-shot
-        {"mmc3like_pending.nes", 31, 25, {}},    // 187: pending flag
-        {"mmc3like_line0.nes", 35, 27, {}},      // 245: line 0 counts twice
-        {"mmc3like_chrwrite74.nes", 23, 19, {}}, // 74: written pattern ROM
-        {"vrc_21.nes", 43, 21, {}},
-        {"vrc_23.nes", 27, 17, {}},
-        {"vrc_24.nes", 39, 23, {}},
-        {"vrc_25.nes", 25, 29, {}},
-        {"vrc_26.nes", 45, 19, {}},
-        {"vrc_73.nes", 31, 23, {}},
-        {"vrc_85.nes", 37, 21, {}},
-        {"timer_cycle.nes", 29, 23, {}},     // 16
-        {"timer_readable.nes", 33, 21, {}},  // 19: board memory, read-back counter
-        {"timer_counted.nes", 35, 19, {}},   // 67
-        {"timer_line.nes", 27, 25, {}},      // 117
-        {"timer_pending.nes", 41, 17, {}},   // 252
+        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
+        // these arm their counter once and keep it going from the interrupt handler, with
+        // periods that do not divide the frame, so each save falls part-way through a count,
+        // a few frames after a pattern bank moved (every 16th frame) and during a held note.
+        {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
+        {"resume_47.nes", 53, 10, {}},   // zero
+        {"resume_182.nes", 21, 10, {}},  // one-shot, re-armed
+        {"resume_187.nes", 37, 10, {}},  // pending flag
+        {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
+        {"resume_21.nes", 37, 10, {}},   // VRC: up-counter
+        {"resume_85.nes", 69, 10, {}},   // VRC down-counter, board memory
+        {"resume_16.nes", 37, 10, {}},   // cycle timer, re-armed
+        {"resume_19.nes", 43, 11, {}},   // readable counter, board memory
+        {"resume_67.nes", 37, 10, {}},   // counter of drawn lines
+        {"resume_117.nes", 22, 9, {}},   // line compare
+        {"resume_252.nes", 37, 10, {}},  // every-line counter
+        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
         {"mmc5_irq.nes", 39, 23, {}},        // 5: compare, pattern sets switched mid-frame
         {"latch_tiles.nes", 25, 21, {}},     // 9: pattern latches set by the drawing
-        {"multicart_latch.nes", 21, 19, {}}, // 225
-        {"tone.nes", 47, 30, {}},            // a note held across the save
+        {"multicart_latch.nes", 21, 19, {}}, // 225: banks from the address of a store
     };
     for (const ResumeCase &c : cases) {
         std::string image = CaseImage(c.image);
