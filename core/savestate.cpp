@@ -142,6 +142,13 @@ bool PutItem(std::vector<uint8_t> &out, const Item &item) {
             SetMessage("Can't save the state: %s points outside the console's memory.", e.name);
             return false;
         }
+        // A load refuses a window that runs past its memory, so such a state is never written:
+        // it would replace a good file with one that cannot be loaded.
+        SnapshotRegion reg = Snapshot_Region(static_cast<int>(region));
+        if (p != nullptr && (e.size ? e.size : 1) > reg.size - offset) {
+            SetMessage("Can't save the state: %s runs past the end of %s.", e.name, reg.name);
+            return false;
+        }
         PutU32(out, region);
         PutU32(out, offset);
     } else if (item.form == SnapshotForm::Palette) {

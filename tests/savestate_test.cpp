@@ -359,6 +359,14 @@ TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(Snapshot_Save(bytes));
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("g_board_window"), std::string::npos);
+    // Nor one whose 8 KB window would run past the end of its memory, which a load refuses.
+    g_board_window = g_board_ram;
+    SRAMBANK = g_board_ram + 0x1800;
+    EXPECT_FALSE(Snapshot_Save(bytes));
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("SRAMBANK runs past the end of g_board_ram"),
+              std::string::npos) << Ombrix_StateMessage();
+    SRAMBANK = g_board_ram;
+    EXPECT_TRUE(Snapshot_Save(bytes)) << Ombrix_StateMessage();
     Snapshot_ClearBoard();
 }
 
