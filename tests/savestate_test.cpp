@@ -135,7 +135,7 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"resume_117.nes", 22, 9, {}},   // line compare
         {"resume_252.nes", 37, 10, {}},  // every-line counter
         {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
-        {"mmc5_irq.nes", 39, 23, {}},        // 5: compare, pattern sets switched mid-frame
+        {"resume_5.nes", 37, 10, {}},        // 5: compare, board memories, set flipped by it
         {"latch_tiles.nes", 25, 21, {}},     // 9: pattern latches set by the drawing
         {"multicart_latch.nes", 21, 19, {}}, // 225: banks from the address of a store
     };
