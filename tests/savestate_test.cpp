@@ -124,6 +124,7 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         // a few frames after a pattern bank moved (every 16th frame) and during a held note.
         {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
         {"resume_47.nes", 53, 10, {}},   // zero
+        {"resume_74.nes", 29, 10, {}},   // request, as board 4's
         {"resume_182.nes", 21, 10, {}},  // one-shot, re-armed
         {"resume_187.nes", 37, 10, {}},  // pending flag
         {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
