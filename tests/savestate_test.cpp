@@ -22,6 +22,7 @@
 #include "headless/host.h"
 #include "mapper/1.h"
 #include "mapper/board.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/support.h"
 
@@ -416,6 +417,50 @@ TEST(SaveState, BoardsWithMemoriesRestoreThem) {
             EXPECT_EQ(wrong, 0u) << memories[m].name;
         }
         EXPECT_TRUE(StateNow() == state);
+    }
+}
+
+// Every board of the table, driven by register writes between frames (bank switches, counters
+// armed and counting, board RAM written): a state loaded after the image was loaded afresh,
+// then the same writes, ends where the straight run ends. This catches what the board's init
+// leaves behind after a load (hooks, derived banks, values it sets that the list then misses).
+TEST(SaveState, EveryBoardResumesFromRegisterWrites) {
+    // Few writes after the save, so that most registers written before it still matter.
+    constexpr int kBefore = 12, kAfter = 8, kWritesBefore = 24, kWritesAfter = 1;
+    for (const MapperTable_tag *board = MapperTable; board->nMapperNo != -1; ++board) {
+        SCOPED_TRACE("board " + std::to_string(board->nMapperNo));
+        std::string path = TempPath("sweep.nes");
+        WriteFile(path, MakeBoardImage(board->nMapperNo, 8, 4));
+        // The writes of each frame, the same in both runs: mostly the board's registers (the
+        // low address lines of each 4 KB), some expansion and cartridge-RAM addresses.
+        std::mt19937 random(static_cast<uint32_t>(board->nMapperNo));
+        auto next_write = [&random]() {
+            uint32_t r = random(), kind = r % 8;
+            uint16_t addr = kind < 6   ? static_cast<uint16_t>(0x8000 | (r & 0x7000) | ((r >> 16) & 0x0F))
+                            : kind < 7 ? static_cast<uint16_t>(0x4020 + (r >> 8) % 0x1FE0)
+                                       : static_cast<uint16_t>(0x6000 | ((r >> 8) & 0x1FFF));
+            return std::pair<uint16_t, uint8_t>(addr, static_cast<uint8_t>(random()));
+        };
+        std::vector<std::vector<std::pair<uint16_t, uint8_t>>> writes(kBefore + kAfter);
+        for (int f = 0; f < kBefore + kAfter; ++f)
+            for (int k = 0; k < (f < kBefore ? kWritesBefore : kWritesAfter); ++k) writes[f].push_back(next_write());
+        auto frames = [&](int from, int to) {
+            for (int f = from; f < to; ++f) {
+                for (const auto &[addr, value] : writes[f]) K6502_Write(addr, value);
+                PlayOn(1);
+            }
+        };
+        ASSERT_TRUE(Play(path, 2));
+        frames(0, kBefore);
+        std::vector<uint8_t> middle;
+        ASSERT_TRUE(Snapshot_Save(middle)) << Ombrix_StateMessage();
+        frames(kBefore, kBefore + kAfter);
+        std::vector<uint8_t> straight = StateNow();
+
+        ASSERT_TRUE(Play(path, 1));
+        ASSERT_TRUE(Snapshot_Load(middle)) << Ombrix_StateMessage();
+        frames(kBefore, kBefore + kAfter);
+        EXPECT_EQ(DifferingBlocks(StateNow(), straight), "");
     }
 }
 
