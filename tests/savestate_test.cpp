@@ -384,12 +384,15 @@ TEST(SaveState, BoardsWithMemoriesRestoreThem) {
         ASSERT_EQ(LoadImage(MakeBoardImage(b.board, 16, b.chr8)), 0);
         std::vector<SnapshotEntry> memories;
         for (int i = 0; i < Snapshot_BoardCount(); ++i)
-            if (Snapshot_BoardEntry(i).kind == SnapshotKind::Memory) memories.push_back(Snapshot_BoardEntry(i));
+            if (Snapshot_BoardEntry(i).kind == SnapshotKind::Memory)
+                memories.push_back(Snapshot_BoardEntry(i));
         ASSERT_FALSE(memories.empty());
         auto fill = [&](int seed) {
-            for (size_t m = 0; m < memories.size(); ++m)
+            for (size_t m = 0; m < memories.size(); ++m) {
+                uint8_t *data = static_cast<uint8_t *>(memories[m].data);
                 for (uint32_t i = 0; i < memories[m].size; ++i)
-                    static_cast<uint8_t *>(memories[m].data)[i] = static_cast<uint8_t>(i * 13 + m * 29 + seed);
+                    data[i] = static_cast<uint8_t>(i * 13 + m * 29 + seed);
+            }
         };
         fill(1);
         // A pattern page into the last memory, off its start, and the cartridge-RAM window
@@ -436,14 +439,16 @@ TEST(SaveState, EveryBoardResumesFromRegisterWrites) {
         std::mt19937 random(static_cast<uint32_t>(board->nMapperNo));
         auto next_write = [&random]() {
             uint32_t r = random(), kind = r % 8;
-            uint16_t addr = kind < 6   ? static_cast<uint16_t>(0x8000 | (r & 0x7000) | ((r >> 16) & 0x0F))
-                            : kind < 7 ? static_cast<uint16_t>(0x4020 + (r >> 8) % 0x1FE0)
-                                       : static_cast<uint16_t>(0x6000 | ((r >> 8) & 0x1FFF));
-            return std::pair<uint16_t, uint8_t>(addr, static_cast<uint8_t>(random()));
+            uint32_t addr = kind < 6   ? 0x8000 | (r & 0x7000) | ((r >> 16) & 0x0F)
+                            : kind < 7 ? 0x4020 + (r >> 8) % 0x1FE0
+                                       : 0x6000 | ((r >> 8) & 0x1FFF);
+            return std::pair<uint16_t, uint8_t>(static_cast<uint16_t>(addr),
+                                                static_cast<uint8_t>(random()));
         };
         std::vector<std::vector<std::pair<uint16_t, uint8_t>>> writes(kBefore + kAfter);
         for (int f = 0; f < kBefore + kAfter; ++f)
-            for (int k = 0; k < (f < kBefore ? kWritesBefore : kWritesAfter); ++k) writes[f].push_back(next_write());
+            for (int k = 0; k < (f < kBefore ? kWritesBefore : kWritesAfter); ++k)
+                writes[f].push_back(next_write());
         auto frames = [&](int from, int to) {
             for (int f = from; f < to; ++f) {
                 for (const auto &[addr, value] : writes[f]) K6502_Write(addr, value);
