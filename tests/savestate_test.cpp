@@ -130,6 +130,8 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"resume_187.nes", 37, 10, {}},  // pending flag
         {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
         {"resume_21.nes", 37, 10, {}},   // VRC: up-counter
+        {"resume_24.nes", 45, 10, {}},   // VRC free-running
+        {"resume_73.nes", 37, 10, {}},   // VRC cycle counter, re-armed
         {"resume_85.nes", 69, 10, {}},   // VRC down-counter, board memory
         {"resume_16.nes", 37, 10, {}},   // cycle timer, re-armed
         {"resume_19.nes", 43, 11, {}},   // readable counter, board memory
