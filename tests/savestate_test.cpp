@@ -125,16 +125,16 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         // a few frames after a pattern bank moved (every 16th frame) and during a held note.
         {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
         {"resume_47.nes", 53, 10, {}},   // zero
-        {"resume_74.nes", 29, 10, {}},   // request, as board 4's
+        {"resume_74.nes", 38, 10, {}},   // request, as board 4's
         {"resume_182.nes", 21, 10, {}},  // one-shot, re-armed
         {"resume_187.nes", 37, 10, {}},  // pending flag
         {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
         {"resume_21.nes", 37, 10, {}},   // VRC: up-counter
-        {"resume_24.nes", 45, 10, {}},   // VRC free-running
+        {"resume_24.nes", 54, 10, {}},   // VRC free-running
         {"resume_73.nes", 37, 10, {}},   // VRC cycle counter, re-armed
         {"resume_85.nes", 69, 10, {}},   // VRC down-counter, board memory
         {"resume_16.nes", 37, 10, {}},   // cycle timer, re-armed
-        {"resume_19.nes", 43, 11, {}},   // readable counter, board memory
+        {"resume_19.nes", 39, 10, {}},   // readable counter, board memory
         {"resume_67.nes", 37, 10, {}},   // counter of drawn lines
         {"resume_117.nes", 22, 9, {}},   // line compare
         {"resume_252.nes", 37, 10, {}},  // every-line counter
