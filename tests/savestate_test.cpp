@@ -122,7 +122,8 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         // Our fixtures of the counting boards. A state is taken as vertical blank starts;
         // these arm their counter once and keep it going from the interrupt handler, with
         // periods that do not divide the frame, so each save falls part-way through a count,
-        // a few frames after a pattern bank moved (every 16th frame) and during a held note.
+        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
+        // the run, so the moved bank must come from the state) and during a held note.
         {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
         {"resume_47.nes", 53, 10, {}},   // zero
         {"resume_74.nes", 38, 10, {}},   // request, as board 4's
