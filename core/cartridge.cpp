@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include "core/host.h"
+#include "core/savestate.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "mapper/mapper.h"
@@ -148,6 +149,7 @@ int Ombrix_ReadRom(const char *pszFileName) {
     if (has_trainer) std::memcpy(SRAM + 0x1000, trainer, sizeof trainer);
     ROM = rom.release();
     VROM = vrom.release();
+    Snapshot_NoteImage();
     return 0;
 }
 

@@ -31,6 +31,8 @@ constexpr size_t kEventBytes = 8;
 constexpr size_t kMaxFileSize = 16u << 20;
 
 std::string g_message;
+// Taken as the image is read: boards that let the game write their pattern ROM change it.
+uint32_t g_image_crc;
 
 void SetMessage(const char *format, const std::string &a, const std::string &b = "") {
     char text[1024];
@@ -138,6 +140,13 @@ bool PutItem(std::vector<uint8_t> &out, const Item &item) {
         uint32_t region, offset;
         if (!LocatePointer(p, region, offset)) {
             SetMessage("Can't save the state: %s points outside the console's memory.", e.name);
+            return false;
+        }
+        // A load refuses a window that runs past its memory, so such a state is never written:
+        // it would replace a good file with one that cannot be loaded.
+        SnapshotRegion reg = Snapshot_Region(static_cast<int>(region));
+        if (p != nullptr && (e.size ? e.size : 1) > reg.size - offset) {
+            SetMessage("Can't save the state: %s runs past the end of %s.", e.name, reg.name);
             return false;
         }
         PutU32(out, region);
@@ -306,12 +315,14 @@ void RebuildCaches() {
 
 }  // namespace
 
-uint32_t Snapshot_ImageChecksum() {
+void Snapshot_NoteImage() {
     uint32_t crc = 0;
     if (ROM) crc = Crc32(ROM, NesHeader.RomSize16K * size_t{0x4000}, crc);
     if (VROM) crc = Crc32(VROM, NesHeader.VRomSize8K * size_t{0x2000}, crc);
-    return crc;
+    g_image_crc = crc;
 }
+
+uint32_t Snapshot_ImageChecksum() { return g_image_crc; }
 
 bool Snapshot_Save(std::vector<uint8_t> &out) {
     if (ROM == nullptr) {

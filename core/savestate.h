@@ -20,7 +20,10 @@ int Ombrix_LoadState(const char *path);
 // What the last save or load did, as a line for the player ("Can't ...", "Saved ...").
 const char *Ombrix_StateMessage();
 
-// CRC-32 of the loaded image's program and pattern ROM: the image a state belongs to.
+// Notes the CRC-32 of the image just read (program and pattern ROM as in the file); the
+// reader calls it before any board can write the pattern ROM.
+void Snapshot_NoteImage();
+// That CRC-32: the image a state belongs to.
 uint32_t Snapshot_ImageChecksum();
 
 }  // namespace ombrix

@@ -97,7 +97,7 @@ void Map74_Init() {
     if (C8() != 0) Map74_Set_PPU_Banks();
     // Pattern memory writable whatever the image holds; the loop then also refreshes the
     // decoded pattern cache at each frame start.
-    byVramWriteEnable = 1;
+    Board_WritablePatternRom("Map74_Vrom");
 }
 
 }  // namespace ombrix

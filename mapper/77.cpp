@@ -14,7 +14,7 @@ void Map77_Init() {
     MapperWrite = Map77_Write;
     Mapper_Prg32K(0);
     // Entries 2-7 are the board's pattern RAM, which the PPU must be able to write.
-    byVramWriteEnable = 1;
+    Board_WritablePatternRom("Map77_Vrom");
 }
 
 }  // namespace ombrix

@@ -167,4 +167,14 @@ inline void Mapper_Install(MapperInitFunc init) {
 #define BOARD_MEMORY(var) \
     ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Memory, (var), sizeof(var))
 
+// Lets the game write the pattern ROM and puts the whole of it in the save state under the
+// board's name for it (a literal): once written it is the game's memory, not the image's.
+// Needs the image loaded.
+inline void Board_WritablePatternRom(const char *name) {
+    byVramWriteEnable = 1;
+    if (VROM)
+        ::ombrix::Snapshot_AddBoard(name, ::ombrix::SnapshotKind::Block, VROM,
+                                    static_cast<uint32_t>(NesHeader.VRomSize8K * 0x2000u));
+}
+
 }  // namespace ombrix

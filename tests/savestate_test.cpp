@@ -22,6 +22,7 @@
 #include "headless/host.h"
 #include "mapper/1.h"
 #include "mapper/board.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/support.h"
 
@@ -85,10 +86,16 @@ std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uin
 }
 
 struct ResumeCase {
-    const char *image;  // under the test images, or "demo" for our own
+    const char *image;  // under the test images, "demo" for our own, or a fixture's file name
     int n, m;           // frames before the save, frames after the load
     std::vector<std::pair<int, std::string>> input;
 };
+
+// A case's image: a path names a test image, a bare file name one of our fixtures.
+std::string CaseImage(const std::string &image) {
+    if (image == "demo") return BuildPath("demo.nes");
+    return image.find('/') == std::string::npos ? FixturePath(image) : RomPath(image);
+}
 
 }  // namespace
 
@@ -113,9 +120,33 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
         {"demos/mapper0_snow.nes", 131, 97, {}},
         {"sound/apu_mixer_square.nes", 77, 120, {}},
+        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
+        // these arm their counter once and keep it going from the interrupt handler, with
+        // periods that do not divide the frame, so each save falls part-way through a count,
+        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
+        // the run, so the moved bank must come from the state) and during a held note.
+        {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
+        {"resume_47.nes", 53, 10, {}},   // zero
+        {"resume_74.nes", 38, 10, {}},   // request, as board 4's
+        {"resume_182.nes", 21, 10, {}},  // one-shot, re-armed
+        {"resume_187.nes", 37, 10, {}},  // pending flag
+        {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
+        {"resume_21.nes", 37, 10, {}},   // VRC: up-counter
+        {"resume_24.nes", 54, 10, {}},   // VRC free-running
+        {"resume_73.nes", 37, 10, {}},   // VRC cycle counter, re-armed
+        {"resume_85.nes", 69, 10, {}},   // VRC down-counter, board memory
+        {"resume_16.nes", 37, 10, {}},   // cycle timer, re-armed
+        {"resume_19.nes", 39, 10, {}},   // readable counter, board memory
+        {"resume_67.nes", 37, 10, {}},   // counter of drawn lines
+        {"resume_117.nes", 22, 9, {}},   // line compare
+        {"resume_252.nes", 37, 10, {}},  // every-line counter
+        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
+        {"resume_5.nes", 37, 10, {}},        // 5: compare, board memories, set flipped by it
+        {"latch_tiles.nes", 25, 21, {}},     // 9: pattern latches set by the drawing
+        {"multicart_latch.nes", 21, 19, {}}, // 225: banks from the address of a store
     };
     for (const ResumeCase &c : cases) {
-        std::string image = std::string(c.image) == "demo" ? BuildPath("demo.nes") : RomPath(c.image);
+        std::string image = CaseImage(c.image);
         SCOPED_TRACE(c.image);
         std::string whole = ScriptFile("whole.txt", ShiftedScript(c.input, 0));
         std::string rest = ScriptFile("rest.txt", ShiftedScript(c.input, c.n));
@@ -335,7 +366,137 @@ TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(Snapshot_Save(bytes));
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("g_board_window"), std::string::npos);
+    // Nor one whose 8 KB window would run past the end of its memory, which a load refuses.
+    g_board_window = g_board_ram;
+    SRAMBANK = g_board_ram + 0x1800;
+    EXPECT_FALSE(Snapshot_Save(bytes));
+    EXPECT_NE(std::string(Ombrix_StateMessage()).find("SRAMBANK runs past the end of g_board_ram"),
+              std::string::npos) << Ombrix_StateMessage();
+    SRAMBANK = g_board_ram;
+    EXPECT_TRUE(Snapshot_Save(bytes)) << Ombrix_StateMessage();
     Snapshot_ClearBoard();
+}
+
+// Every board that owns memories saves and restores all of them, and the console's pointers
+// into them come back to the same place in the same memory.
+TEST(SaveState, BoardsWithMemoriesRestoreThem) {
+    const struct {
+        int board;
+        uint8_t chr8;
+    } boards[] = {{5, 2}, {6, 0}, {19, 2}, {85, 2}, {96, 0}, {185, 2}, {188, 0}, {235, 0}};
+    for (const auto &b : boards) {
+        SCOPED_TRACE("board " + std::to_string(b.board));
+        ASSERT_EQ(LoadImage(MakeBoardImage(b.board, 16, b.chr8)), 0);
+        std::vector<SnapshotEntry> memories;
+        for (int i = 0; i < Snapshot_BoardCount(); ++i)
+            if (Snapshot_BoardEntry(i).kind == SnapshotKind::Memory)
+                memories.push_back(Snapshot_BoardEntry(i));
+        ASSERT_FALSE(memories.empty());
+        auto fill = [&](int seed) {
+            for (size_t m = 0; m < memories.size(); ++m) {
+                uint8_t *data = static_cast<uint8_t *>(memories[m].data);
+                for (uint32_t i = 0; i < memories[m].size; ++i)
+                    data[i] = static_cast<uint8_t>(i * 13 + m * 29 + seed);
+            }
+        };
+        fill(1);
+        // A pattern page into the last memory, off its start, and the cartridge-RAM window
+        // into the last one that holds 8 KB.
+        uint8_t *last = static_cast<uint8_t *>(memories.back().data);
+        uint32_t at = memories.back().size / 2 & ~0x3FFu;
+        uint8_t *window = SRAM;
+        for (const SnapshotEntry &m : memories)
+            if (m.size >= 0x2000) window = static_cast<uint8_t *>(m.data) + m.size - 0x2000;
+        PPUBANK[2] = last + at;
+        SRAMBANK = window;
+        std::vector<uint8_t> state = StateNow();
+
+        fill(2);
+        PPUBANK[2] = PPURAM;
+        SRAMBANK = SRAM + 0x100;
+        ASSERT_TRUE(Snapshot_Load(state)) << Ombrix_StateMessage();
+        EXPECT_EQ(PPUBANK[2], last + at);
+        EXPECT_EQ(SRAMBANK, window);
+        for (size_t m = 0; m < memories.size(); ++m) {
+            const uint8_t *data = static_cast<const uint8_t *>(memories[m].data);
+            uint32_t wrong = 0;
+            for (uint32_t i = 0; i < memories[m].size; ++i)
+                wrong += data[i] != static_cast<uint8_t>(i * 13 + m * 29 + 1);
+            EXPECT_EQ(wrong, 0u) << memories[m].name;
+        }
+        EXPECT_TRUE(StateNow() == state);
+    }
+}
+
+// Every board of the table, driven by register writes between frames (bank switches, counters
+// armed and counting, board RAM written): a state loaded after the image was loaded afresh,
+// then the same writes, ends where the straight run ends. This catches what the board's init
+// leaves behind after a load (hooks, derived banks, values it sets that the list then misses).
+TEST(SaveState, EveryBoardResumesFromRegisterWrites) {
+    // Few writes after the save, so that most registers written before it still matter.
+    constexpr int kBefore = 12, kAfter = 8, kWritesBefore = 24, kWritesAfter = 1;
+    for (const MapperTable_tag *board = MapperTable; board->nMapperNo != -1; ++board) {
+        SCOPED_TRACE("board " + std::to_string(board->nMapperNo));
+        std::string path = TempPath("sweep.nes");
+        WriteFile(path, MakeBoardImage(board->nMapperNo, 8, 4));
+        // The writes of each frame, the same in both runs: mostly the board's registers (the
+        // low address lines of each 4 KB), some expansion and cartridge-RAM addresses.
+        std::mt19937 random(static_cast<uint32_t>(board->nMapperNo));
+        auto next_write = [&random]() {
+            uint32_t r = random(), kind = r % 8;
+            uint32_t addr = kind < 6   ? 0x8000 | (r & 0x7000) | ((r >> 16) & 0x0F)
+                            : kind < 7 ? 0x4020 + (r >> 8) % 0x1FE0
+                                       : 0x6000 | ((r >> 8) & 0x1FFF);
+            return std::pair<uint16_t, uint8_t>(static_cast<uint16_t>(addr),
+                                                static_cast<uint8_t>(random()));
+        };
+        std::vector<std::vector<std::pair<uint16_t, uint8_t>>> writes(kBefore + kAfter);
+        for (int f = 0; f < kBefore + kAfter; ++f)
+            for (int k = 0; k < (f < kBefore ? kWritesBefore : kWritesAfter); ++k)
+                writes[f].push_back(next_write());
+        auto frames = [&](int from, int to) {
+            for (int f = from; f < to; ++f) {
+                for (const auto &[addr, value] : writes[f]) K6502_Write(addr, value);
+                PlayOn(1);
+            }
+        };
+        ASSERT_TRUE(Play(path, 2));
+        frames(0, kBefore);
+        std::vector<uint8_t> middle;
+        ASSERT_TRUE(Snapshot_Save(middle)) << Ombrix_StateMessage();
+        frames(kBefore, kBefore + kAfter);
+        std::vector<uint8_t> straight = StateNow();
+
+        ASSERT_TRUE(Play(path, 1));
+        ASSERT_TRUE(Snapshot_Load(middle)) << Ombrix_StateMessage();
+        frames(kBefore, kBefore + kAfter);
+        EXPECT_EQ(DifferingBlocks(StateNow(), straight), "");
+    }
+}
+
+// The board number is checked on its own: a state of one board is refused by an image of
+// another board with the very same program and pattern bytes, and the game is left alone.
+TEST(SaveState, RefusesAStateOfAnotherBoardWithTheSameBytes) {
+    const std::pair<int, int> pairs[] = {{4, 74}, {21, 23}, {1, 105}, {0, 3}};
+    for (const auto &[from, to] : pairs) {
+        SCOPED_TRACE(std::to_string(from) + " on " + std::to_string(to));
+        auto image = [](int board) {
+            std::string path = TempPath("board" + std::to_string(board) + ".nes");
+            WriteFile(path, MakeBoardImage(board, 8, 2));
+            return path;
+        };
+        ASSERT_TRUE(Play(image(from), 3));
+        std::vector<uint8_t> state = StateNow();
+        ASSERT_TRUE(Play(image(to), 3));
+        std::vector<uint8_t> before = StateNow();
+        ASSERT_EQ(std::vector<uint8_t>(state.begin() + 16, state.begin() + 20),
+                  std::vector<uint8_t>(before.begin() + 16, before.begin() + 20))
+            << "the same bytes give the same checksum";
+        EXPECT_FALSE(Snapshot_Load(state));
+        EXPECT_NE(std::string(Ombrix_StateMessage()).find("another image"), std::string::npos)
+            << Ombrix_StateMessage();
+        EXPECT_TRUE(StateNow() == before) << "the running game changed";
+    }
 }
 
 TEST(SaveState, AFailedWriteKeepsTheOldFile) {
@@ -454,7 +615,7 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it, and why the last image was refused.
         "ROM", "VROM", "NesHeader", "MapperNo", "ROM_Mirroring", "ROM_SRAM", "ROM_Trainer",
-        "ROM_FourScr", "g_load_error",
+        "ROM_FourScr", "g_load_error", "g_image_crc",
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
         "ChrBuf", "pbyPrevBank", "PPU_ScanTable", "g_byTestTable", "g_ASLTable", "g_LSRTable",
         "g_ROLTable", "g_RORTable", "MapperInit", "MapperWrite", "MapperSram", "MapperApu",
