@@ -55,9 +55,9 @@ void BM_SoundFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(wave_buffers);
     }
     state.SetItemsProcessed(state.iterations() * ApuSamplesPerSync);
-    state.counters["share_of_frame_time"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFrameSeconds,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["share_of_frame_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SoundFrame);
 

@@ -74,8 +74,9 @@ int main(int argc, char **argv) {
     }
     if (images.empty()) {
         const std::string roms = OMBRIX_ROMS_DIR;
-        images = {std::string(OMBRIX_BUILD_DIR) + "/demo.nes", roms + "/demos/mapper0_spritecans.nes",
-                  roms + "/demos/mapper0_sprite.nes", roms + "/demos/mapper4_blade_buster.nes"};
+        images = {std::string(OMBRIX_BUILD_DIR) + "/demo.nes",
+                  roms + "/demos/mapper0_spritecans.nes", roms + "/demos/mapper0_sprite.nes",
+                  roms + "/demos/mapper4_blade_buster.nes"};
     }
     for (const std::string &image : images) {
         for (bool cpu_only : {false, true}) {

@@ -52,8 +52,10 @@ int Refuse(const char *format, ...) {
 File OpenRegular(const char *path) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) Refuse("%s: no such file.", path);
-        else Refuse("%s: can't read it (%s).", path, std::strerror(errno));
+        if (errno == ENOENT)
+            Refuse("%s: no such file.", path);
+        else
+            Refuse("%s: can't read it (%s).", path, std::strerror(errno));
         return nullptr;
     }
     struct stat info;
@@ -120,8 +122,10 @@ int Ombrix_ReadRom(const char *pszFileName) {
     std::memcpy(&NesHeader, header, sizeof header);
     if (total == 0) return Refuse("%s is empty.", pszFileName);
     if (total >= sizeof kZipSignature && std::memcmp(header, kZipSignature, 4) == 0)
-        return Refuse("%s is a zip archive; archives are not supported: unpack the .nes image "
-                      "from it first.", pszFileName);
+        return Refuse(
+            "%s is a zip archive; archives are not supported: unpack the .nes image "
+            "from it first.",
+            pszFileName);
     if (total < sizeof kSignature || std::memcmp(header, kSignature, sizeof kSignature) != 0)
         return Refuse("%s isn't a NES format file.", pszFileName);
     if (total != sizeof header) return RefuseShort(pszFileName, file.get(), header, total);

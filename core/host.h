@@ -21,8 +21,8 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system);
 
 // Audio output.
 int Ombrix_SoundOpen(int samples_per_sync, int sample_rate);
-void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
-                        const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5);
+void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
+                        const uint8_t *wave4, const uint8_t *wave5);
 void Ombrix_SoundClose();
 
 }  // namespace ombrix

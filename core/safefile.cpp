@@ -125,8 +125,10 @@ bool Ombrix_ReadRegularFile(const std::string &path, size_t max_size, std::vecto
     struct stat st;
     bool ok = fstat(fd, &st) == 0;
     if (!ok) error = std::strerror(errno);
-    if (ok && S_ISDIR(st.st_mode)) error = "it is a folder";
-    else if (ok && !S_ISREG(st.st_mode)) error = "not a regular file";
+    if (ok && S_ISDIR(st.st_mode))
+        error = "it is a folder";
+    else if (ok && !S_ISREG(st.st_mode))
+        error = "not a regular file";
     else if (ok && static_cast<uint64_t>(st.st_size) > max_size)
         error = "larger than " + std::to_string(max_size) + " bytes";
     ok = ok && error.empty();

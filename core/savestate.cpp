@@ -105,7 +105,8 @@ void PutEvents(std::vector<uint8_t> &out) {
 
 uint32_t FormSize(const Item &item) {
     if (item.entry.kind == SnapshotKind::Pointer) return 8;
-    if (item.form == SnapshotForm::EventQueue) return static_cast<uint32_t>(cur_event * kEventBytes);
+    if (item.form == SnapshotForm::EventQueue)
+        return static_cast<uint32_t>(cur_event * kEventBytes);
     return item.entry.size;
 }
 
@@ -224,11 +225,16 @@ struct Range {
     uint32_t low, high;
 };
 const Range kRanges[] = {
-    {"PPU_Scanline", 0, SCAN_LINES - 1},  {"PPU_NameTableBank", 8, 11},
-    {"PPU_SP_Height", 8, 16},             {"PPU_Scr_H_Byte", 0, 31},
-    {"PPU_Scr_H_Byte_Next", 0, 31},       {"PPU_Scr_V_Byte", 0, 31},
-    {"PPU_Scr_V_Byte_Next", 0, 31},       {"PPU_Scr_H_Bit", 0, 7},
-    {"PPU_Scr_H_Bit_Next", 0, 7},         {"PPU_Scr_V_Bit", 0, 7},
+    {"PPU_Scanline", 0, SCAN_LINES - 1},
+    {"PPU_NameTableBank", 8, 11},
+    {"PPU_SP_Height", 8, 16},
+    {"PPU_Scr_H_Byte", 0, 31},
+    {"PPU_Scr_H_Byte_Next", 0, 31},
+    {"PPU_Scr_V_Byte", 0, 31},
+    {"PPU_Scr_V_Byte_Next", 0, 31},
+    {"PPU_Scr_H_Bit", 0, 7},
+    {"PPU_Scr_H_Bit_Next", 0, 7},
+    {"PPU_Scr_V_Bit", 0, 7},
     {"PPU_Scr_V_Bit_Next", 0, 7},
 };
 

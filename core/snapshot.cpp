@@ -27,12 +27,14 @@ const SnapshotEntry &Snapshot_BoardEntry(int i) { return BoardEntries[i]; }
 
 // A global saved as its bytes, a pointer with the bytes it reaches, one element of an array of
 // pointers, and the two blocks that need their own form.
-#define CORE_BLOCK(var) {{#var, SnapshotKind::Block, &(var), sizeof(var)}, SnapshotForm::Plain}
+#define CORE_BLOCK(var) \
+    { {#var, SnapshotKind::Block, &(var), sizeof(var)}, SnapshotForm::Plain }
 #define CORE_POINTER(var, extent) \
-    {{#var, SnapshotKind::Pointer, &(var), (extent)}, SnapshotForm::Plain}
+    { {#var, SnapshotKind::Pointer, &(var), (extent)}, SnapshotForm::Plain }
 #define CORE_POINTER_AT(array, i, extent) \
-    {{#array "[" #i "]", SnapshotKind::Pointer, &(array)[i], (extent)}, SnapshotForm::Plain}
-#define CORE_FORM(var, form) {{#var, SnapshotKind::Block, &(var), sizeof(var)}, (form)}
+    { {#array "[" #i "]", SnapshotKind::Pointer, &(array)[i], (extent)}, SnapshotForm::Plain }
+#define CORE_FORM(var, form) \
+    { {#var, SnapshotKind::Block, &(var), sizeof(var)}, (form) }
 
 static const SnapshotCoreEntry CoreEntries[] = {
     // Console memory and bank pointers.
@@ -185,16 +187,16 @@ const SnapshotCoreEntry &Snapshot_CoreEntry(int i) { return CoreEntries[i]; }
 // The fixed regions first, in an order that never changes: files store their index.
 static SnapshotRegion FixedRegion(int i) {
     switch (i) {
-    case 0: return {"RAM", RAM, sizeof RAM};
-    case 1: return {"SRAM", SRAM, sizeof SRAM};
-    case 2: return {"ROM", ROM, ROM ? NesHeader.RomSize16K * size_t{0x4000} : 0};
-    case 3: return {"VROM", VROM, VROM ? NesHeader.VRomSize8K * size_t{0x2000} : 0};
-    case 4: return {"PPURAM", PPURAM, sizeof PPURAM};
-    case 5: return {"ChrBuf", ChrBuf, sizeof ChrBuf};
-    case 6: return {"pulse_87", pulse_87, sizeof pulse_87};
-    case 7: return {"pulse_75", pulse_75, sizeof pulse_75};
-    case 8: return {"pulse_50", pulse_50, sizeof pulse_50};
-    default: return {"pulse_25", pulse_25, sizeof pulse_25};
+        case 0: return {"RAM", RAM, sizeof RAM};
+        case 1: return {"SRAM", SRAM, sizeof SRAM};
+        case 2: return {"ROM", ROM, ROM ? NesHeader.RomSize16K * size_t{0x4000} : 0};
+        case 3: return {"VROM", VROM, VROM ? NesHeader.VRomSize8K * size_t{0x2000} : 0};
+        case 4: return {"PPURAM", PPURAM, sizeof PPURAM};
+        case 5: return {"ChrBuf", ChrBuf, sizeof ChrBuf};
+        case 6: return {"pulse_87", pulse_87, sizeof pulse_87};
+        case 7: return {"pulse_75", pulse_75, sizeof pulse_75};
+        case 8: return {"pulse_50", pulse_50, sizeof pulse_50};
+        default: return {"pulse_25", pulse_25, sizeof pulse_25};
     }
 }
 constexpr int kFixedRegions = 10;

@@ -189,7 +189,8 @@ int SaveSRAM() {
         g_damaged_file.clear();
     }
     // A raw file stays raw, so the other programs that wrote it can still read it.
-    std::vector<uint8_t> data = SRAM_RawFile ? std::vector<uint8_t>(SRAM, SRAM + kSramSize) : Encode();
+    std::vector<uint8_t> data =
+        SRAM_RawFile ? std::vector<uint8_t>(SRAM, SRAM + kSramSize) : Encode();
     if (!Ombrix_ReplaceFile(szSaveName, data.data(), data.size(), error)) {
         std::fprintf(stderr, "Can't write the battery save %s (%s).\n", szSaveName.c_str(),
                      error.c_str());

@@ -36,21 +36,19 @@ static uint8_t ReadPad(uint32_t latch, uint32_t &bit) {
 
 uint8_t K6502_ReadIO(uint16_t wAddr) {
     switch (wAddr & 0xE000) {
-    case 0x2000:
-        return PPU_ReadRegister(wAddr);
-    case 0x4000:
-        switch (wAddr) {
-        case 0x4014: return 0x14;
-        case 0x4015: return ReadSoundStatus();
-        case 0x4016: return ReadPad(PAD1_Latch, PAD1_Bit);
-        case 0x4017: return ReadPad(PAD2_Latch, PAD2_Bit);
-        default: return MapperReadApu(wAddr);
-        }
-    case 0x6000:
-        return ROM_SRAM ? SRAM[wAddr & 0x1FFF] : SRAMBANK[wAddr & 0x1FFF];
-    default:
-        // RAM and the program windows are decoded in line; kept total all the same.
-        return K6502_Read(wAddr);
+        case 0x2000: return PPU_ReadRegister(wAddr);
+        case 0x4000:
+            switch (wAddr) {
+                case 0x4014: return 0x14;
+                case 0x4015: return ReadSoundStatus();
+                case 0x4016: return ReadPad(PAD1_Latch, PAD1_Bit);
+                case 0x4017: return ReadPad(PAD2_Latch, PAD2_Bit);
+                default: return MapperReadApu(wAddr);
+            }
+        case 0x6000: return ROM_SRAM ? SRAM[wAddr & 0x1FFF] : SRAMBANK[wAddr & 0x1FFF];
+        default:
+            // RAM and the program windows are decoded in line; kept total all the same.
+            return K6502_Read(wAddr);
     }
 }
 
@@ -59,13 +57,13 @@ uint8_t K6502_ReadIO(uint16_t wAddr) {
 static const uint8_t *DmaSource(uint8_t v) {
     uint32_t offset = (v & 0x1Fu) * 0x100u;
     switch (v >> 5) {
-    case 0: return RAM + (v & 7u) * 0x100u;
-    case 3: return SRAM + offset;
-    case 4: return ROMBANK0 + offset;
-    case 5: return ROMBANK1 + offset;
-    case 6: return ROMBANK2 + offset;
-    case 7: return ROMBANK3 + offset;
-    default: return nullptr;
+        case 0: return RAM + (v & 7u) * 0x100u;
+        case 3: return SRAM + offset;
+        case 4: return ROMBANK0 + offset;
+        case 5: return ROMBANK1 + offset;
+        case 6: return ROMBANK2 + offset;
+        case 7: return ROMBANK3 + offset;
+        default: return nullptr;
     }
 }
 
@@ -98,26 +96,20 @@ static void WriteRegister(uint16_t wAddr, uint8_t byData) {
 
 void K6502_WriteIO(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xE000) {
-    case 0x0000:
-        RAM[wAddr & 0x07FF] = byData;
-        break;
-    case 0x2000:
-        PPU_WriteRegister(wAddr, byData);
-        break;
-    case 0x4000:
-        if (wAddr < 0x4018)
-            WriteRegister(wAddr, byData);
-        else
-            MapperApu(wAddr, byData);
-        break;
-    case 0x6000:
-        // Battery RAM belongs to the cartridge alone; without it the board may be listening.
-        SRAM[wAddr & 0x1FFF] = byData;
-        if (!ROM_SRAM) MapperSram(wAddr, byData);
-        break;
-    default:
-        MapperWrite(wAddr, byData);
-        break;
+        case 0x0000: RAM[wAddr & 0x07FF] = byData; break;
+        case 0x2000: PPU_WriteRegister(wAddr, byData); break;
+        case 0x4000:
+            if (wAddr < 0x4018)
+                WriteRegister(wAddr, byData);
+            else
+                MapperApu(wAddr, byData);
+            break;
+        case 0x6000:
+            // Battery RAM belongs to the cartridge alone; without it the board may be listening.
+            SRAM[wAddr & 0x1FFF] = byData;
+            if (!ROM_SRAM) MapperSram(wAddr, byData);
+            break;
+        default: MapperWrite(wAddr, byData); break;
     }
 }
 

@@ -28,17 +28,18 @@ void K6502_WriteIO(uint16_t wAddr, uint8_t byData);
 template <class BeforeCall>
 K6502_ALWAYS_INLINE inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
     switch (wAddr & 0xE000) {
-    case 0x0000: return RAM[wAddr & 0x07FF];
-    case 0x8000: return ROMBANK0[wAddr & 0x1FFF];
-    case 0xA000: return ROMBANK1[wAddr & 0x1FFF];
-    case 0xC000: return ROMBANK2[wAddr & 0x1FFF];
-    case 0xE000: return ROMBANK3[wAddr & 0x1FFF];
-    default: before_call(); return K6502_ReadIO(wAddr);
+        case 0x0000: return RAM[wAddr & 0x07FF];
+        case 0x8000: return ROMBANK0[wAddr & 0x1FFF];
+        case 0xA000: return ROMBANK1[wAddr & 0x1FFF];
+        case 0xC000: return ROMBANK2[wAddr & 0x1FFF];
+        case 0xE000: return ROMBANK3[wAddr & 0x1FFF];
+        default: before_call(); return K6502_ReadIO(wAddr);
     }
 }
 
 template <class BeforeCall>
-K6502_ALWAYS_INLINE inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData, BeforeCall before_call) {
+K6502_ALWAYS_INLINE inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData,
+                                              BeforeCall before_call) {
     if (wAddr < 0x2000) {
         RAM[wAddr & 0x07FF] = byData;
     } else {
@@ -65,7 +66,11 @@ inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
     return nullptr;
 }
 
-inline uint8_t K6502_Read(uint16_t wAddr) { return K6502_ReadAt(wAddr, [] {}); }
-inline void K6502_Write(uint16_t wAddr, uint8_t byData) { K6502_WriteAt(wAddr, byData, [] {}); }
+inline uint8_t K6502_Read(uint16_t wAddr) {
+    return K6502_ReadAt(wAddr, [] {});
+}
+inline void K6502_Write(uint16_t wAddr, uint8_t byData) {
+    K6502_WriteAt(wAddr, byData, [] {});
+}
 
 }  // namespace ombrix

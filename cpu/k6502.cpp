@@ -21,8 +21,7 @@ uint8_t g_RORTable[512][2];
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 
 void K6502_Init() {
-    for (int v = 0; v < 256; ++v)
-        g_byTestTable[v] = v == 0 ? FLAG_Z : (v & 0x80) ? FLAG_N : 0;
+    for (int v = 0; v < 256; ++v) g_byTestTable[v] = v == 0 ? FLAG_Z : (v & 0x80) ? FLAG_N : 0;
     for (int v = 0; v < 256; ++v) {
         uint8_t asl = static_cast<uint8_t>(v << 1);
         uint8_t lsr = static_cast<uint8_t>(v >> 1);
@@ -78,22 +77,21 @@ void K6502_Reset() {
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops.
-#define RD(addr)                                                                      \
-    (ea = static_cast<uint16_t>(addr),                                                \
-     ea < 0x2000 ? RAM[ea & 0x07FF]                                                   \
-     : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF]                                \
-     : ea < 0x4000  ? PPU_ReadRegister(ea)                                            \
-                    : (PUBLISH(), K6502_ReadIO(ea)))
-#define WR(addr, v)                                                                   \
-    do {                                                                              \
-        uint16_t w_ = static_cast<uint16_t>(addr);                                    \
-        uint8_t v_ = static_cast<uint8_t>(v);                                         \
-        if (w_ < 0x2000) {                                                            \
-            RAM[w_ & 0x07FF] = v_;                                                    \
-        } else {                                                                      \
-            PUBLISH();                                                                \
-            K6502_WriteIO(w_, v_);                                                    \
-        }                                                                             \
+#define RD(addr)                                                                         \
+    (ea = static_cast<uint16_t>(addr), ea < 0x2000    ? RAM[ea & 0x07FF]                 \
+                                       : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF] \
+                                       : ea < 0x4000  ? PPU_ReadRegister(ea)             \
+                                                      : (PUBLISH(), K6502_ReadIO(ea)))
+#define WR(addr, v)                                \
+    do {                                           \
+        uint16_t w_ = static_cast<uint16_t>(addr); \
+        uint8_t v_ = static_cast<uint8_t>(v);      \
+        if (w_ < 0x2000) {                         \
+            RAM[w_ & 0x07FF] = v_;                 \
+        } else {                                   \
+            PUBLISH();                             \
+            K6502_WriteIO(w_, v_);                 \
+        }                                          \
     } while (0)
 #define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), --sp)
 #define PULL() (RAM[0x100 | ++sp])
@@ -102,29 +100,29 @@ void K6502_Reset() {
 constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
 #define REFILL() \
     ((code = K6502_CodeWindow(pc)) != nullptr && (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
-#define FETCH()                                                                       \
-    (((fo_ = pc - code_lo) < 0x800u || REFILL())                                      \
-         ? (++pc, code[fo_])                                                          \
+#define FETCH()                                  \
+    (((fo_ = pc - code_lo) < 0x800u || REFILL()) \
+         ? (++pc, code[fo_])                     \
          : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
 #define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
 #define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
 #define EA_IZX() (zp = static_cast<uint8_t>(FETCH() + x), ZP_WORD(zp))
-#define READ_INDEXED(base, index)                                                     \
-    (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)),                     \
+#define READ_INDEXED(base, index)                                 \
+    (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)), \
      clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
-#define INTERRUPT(vector, pushed_flags)                  \
-    do {                                                 \
-        PUSH(pc >> 8);                                   \
-        PUSH(pc & 0xFF);                                 \
-        PUSH(pushed_flags);                              \
-        f = (f & ~FLAG_D) | FLAG_I;                      \
-        uint8_t vlo_ = RD(vector);                       \
-        uint8_t vhi_ = RD((vector) + 1);                 \
-        pc = static_cast<uint16_t>(vlo_ | (vhi_ << 8));  \
-        clk += 7;                                        \
+#define INTERRUPT(vector, pushed_flags)                 \
+    do {                                                \
+        PUSH(pc >> 8);                                  \
+        PUSH(pc & 0xFF);                                \
+        PUSH(pushed_flags);                             \
+        f = (f & ~FLAG_D) | FLAG_I;                     \
+        uint8_t vlo_ = RD(vector);                      \
+        uint8_t vhi_ = RD((vector) + 1);                \
+        pc = static_cast<uint16_t>(vlo_ | (vhi_ << 8)); \
+        clk += 7;                                       \
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
@@ -139,102 +137,138 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define IZY() READ_INDEXED(PTR_ZP(), y)
 
 #define SETNZ(v) (f = (f & 0x7D) | g_byTestTable[v])
-#define LDA(v) do { a = (v); SETNZ(a); } while (0)
-#define LDX(v) do { x = (v); SETNZ(x); } while (0)
-#define LDY(v) do { y = (v); SETNZ(y); } while (0)
-#define ORA(v) do { a |= (v); SETNZ(a); } while (0)
-#define AND(v) do { a &= (v); SETNZ(a); } while (0)
-#define EOR(v) do { a ^= (v); SETNZ(a); } while (0)
+#define LDA(v)    \
+    do {          \
+        a = (v);  \
+        SETNZ(a); \
+    } while (0)
+#define LDX(v)    \
+    do {          \
+        x = (v);  \
+        SETNZ(x); \
+    } while (0)
+#define LDY(v)    \
+    do {          \
+        y = (v);  \
+        SETNZ(y); \
+    } while (0)
+#define ORA(v)    \
+    do {          \
+        a |= (v); \
+        SETNZ(a); \
+    } while (0)
+#define AND(v)    \
+    do {          \
+        a &= (v); \
+        SETNZ(a); \
+    } while (0)
+#define EOR(v)    \
+    do {          \
+        a ^= (v); \
+        SETNZ(a); \
+    } while (0)
 
-#define ADC(v)                                                                        \
-    do {                                                                              \
-        uint8_t o_ = (v);                                                             \
-        uint16_t s_ = static_cast<uint16_t>(a + o_ + (f & FLAG_C));                   \
-        uint8_t r_ = static_cast<uint8_t>(s_);                                        \
+#define ADC(v)                                                                               \
+    do {                                                                                     \
+        uint8_t o_ = (v);                                                                    \
+        uint16_t s_ = static_cast<uint16_t>(a + o_ + (f & FLAG_C));                          \
+        uint8_t r_ = static_cast<uint8_t>(s_);                                               \
         f = (f & 0x3C) | CarryIf(s_ > 0xFF) | ((~(a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                        \
-        a = r_;                                                                       \
+            g_byTestTable[r_];                                                               \
+        a = r_;                                                                              \
     } while (0)
 
-#define SBC(v)                                                                        \
-    do {                                                                              \
-        uint8_t o_ = (v);                                                             \
-        uint16_t d_ = static_cast<uint16_t>(a - o_ - (1 - (f & FLAG_C)));             \
-        uint8_t r_ = static_cast<uint8_t>(d_);                                        \
+#define SBC(v)                                                                               \
+    do {                                                                                     \
+        uint8_t o_ = (v);                                                                    \
+        uint16_t d_ = static_cast<uint16_t>(a - o_ - (1 - (f & FLAG_C)));                    \
+        uint8_t r_ = static_cast<uint8_t>(d_);                                               \
         f = (f & 0x3C) | CarryIf(d_ <= 0xFF) | (((a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                        \
-        a = r_;                                                                       \
+            g_byTestTable[r_];                                                               \
+        a = r_;                                                                              \
     } while (0)
 
-#define CMP(reg, v)                                                                   \
-    do {                                                                              \
-        uint8_t o_ = (v);                                                             \
-        f = (f & 0x7C) | CarryIf((reg) >= o_) |                                       \
-            g_byTestTable[static_cast<uint8_t>((reg) - o_)];                          \
+#define CMP(reg, v)                                                                            \
+    do {                                                                                       \
+        uint8_t o_ = (v);                                                                      \
+        f = (f & 0x7C) | CarryIf((reg) >= o_) | g_byTestTable[static_cast<uint8_t>((reg)-o_)]; \
     } while (0)
 
-#define BIT(v)                                                          \
-    do {                                                                \
-        uint8_t o_ = (v);                                               \
-        f = (o_ & 0xC0) | (f & 0x3D) | ((a & o_) ? 0 : FLAG_Z);         \
+#define BIT(v)                                                  \
+    do {                                                        \
+        uint8_t o_ = (v);                                       \
+        f = (o_ & 0xC0) | (f & 0x3D) | ((a & o_) ? 0 : FLAG_Z); \
     } while (0)
 
 // In-place operations of the read-modify-write instructions, on A or on a memory byte.
-#define SHIFT(table, index, v)                    \
-    do {                                          \
-        const uint8_t *e_ = table[index];         \
-        f = (f & 0x7C) | e_[1];                   \
-        v = e_[0];                                \
+#define SHIFT(table, index, v)            \
+    do {                                  \
+        const uint8_t *e_ = table[index]; \
+        f = (f & 0x7C) | e_[1];           \
+        v = e_[0];                        \
     } while (0)
 #define ASL(v) SHIFT(g_ASLTable, v, v)
 #define LSR(v) SHIFT(g_LSRTable, v, v)
 #define ROL(v) SHIFT(g_ROLTable, ((f & FLAG_C) << 8) | v, v)
 #define ROR(v) SHIFT(g_RORTable, ((f & FLAG_C) << 8) | v, v)
-#define INC(v) do { ++v; SETNZ(v); } while (0)
-#define DEC(v) do { --v; SETNZ(v); } while (0)
-
-#define RMW_RAM(zp_index, OP)                              \
-    do {                                                   \
-        uint8_t z_ = (zp_index);                           \
-        uint8_t m_ = RAM[z_];                              \
-        OP(m_);                                            \
-        RAM[z_] = m_;                                      \
+#define INC(v)    \
+    do {          \
+        ++v;      \
+        SETNZ(v); \
     } while (0)
-#define RMW_BUS(address, OP)                               \
-    do {                                                   \
-        uint16_t ea_ = static_cast<uint16_t>(address);      \
-        uint8_t m_ = RD(ea_);                               \
-        OP(m_);                                            \
-        WR(ea_, m_);                                       \
+#define DEC(v)    \
+    do {          \
+        --v;      \
+        SETNZ(v); \
+    } while (0)
+
+#define RMW_RAM(zp_index, OP)    \
+    do {                         \
+        uint8_t z_ = (zp_index); \
+        uint8_t m_ = RAM[z_];    \
+        OP(m_);                  \
+        RAM[z_] = m_;            \
+    } while (0)
+#define RMW_BUS(address, OP)                           \
+    do {                                               \
+        uint16_t ea_ = static_cast<uint16_t>(address); \
+        uint8_t m_ = RD(ea_);                          \
+        OP(m_);                                        \
+        WR(ea_, m_);                                   \
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page.
-#define BRANCH(cond)                                                        \
-    do {                                                                    \
-        if (cond) {                                                         \
-            int8_t off_ = static_cast<int8_t>(FETCH());                     \
-            uint16_t next_ = pc;                                            \
-            pc = static_cast<uint16_t>(next_ + off_);                       \
-            clk += ((pc ^ next_) & 0xFF00) ? 4 : 3;                         \
-        } else {                                                            \
-            ++pc;                                                           \
-            clk += 2;                                                       \
-        }                                                                   \
+#define BRANCH(cond)                                    \
+    do {                                                \
+        if (cond) {                                     \
+            int8_t off_ = static_cast<int8_t>(FETCH()); \
+            uint16_t next_ = pc;                        \
+            pc = static_cast<uint16_t>(next_ + off_);   \
+            clk += ((pc ^ next_) & 0xFF00) ? 4 : 3;     \
+        } else {                                        \
+            ++pc;                                       \
+            clk += 2;                                   \
+        }                                               \
     } while (0)
 
 // Undocumented opcodes that step over their operand bytes without reading them.
-#define SKIP(bytes, cycles) do { pc += (bytes); clk += (cycles); } while (0)
+#define SKIP(bytes, cycles) \
+    do {                    \
+        pc += (bytes);      \
+        clk += (cycles);    \
+    } while (0)
 
 // Dispatch: with GNU C's labels as values each instruction ends by fetching the next opcode
 // and jumping straight to its code; elsewhere the same code is the cases of one switch.
 #if defined(__GNUC__) && !defined(OMBRIX_PORTABLE_DISPATCH)
 #define K6502_THREADED 1
 #define OPCODE(n) op_##n:
-#define OPCODE_OTHER op_other:
-#define NEXT                             \
-    do {                                 \
-        if (clk >= wClocks) goto done;   \
-        goto *kDispatch[FETCH()];        \
+#define OPCODE_OTHER \
+    op_other:
+#define NEXT                           \
+    do {                               \
+        if (clk >= wClocks) goto done; \
+        goto *kDispatch[FETCH()];      \
     } while (0)
 #else
 #define OPCODE(n) case 0x##n:
@@ -261,6 +295,7 @@ void K6502_Step(uint16_t wClocks) {
         INTERRUPT(0xFFFE, f & ~FLAG_B);
     }
 
+    // clang-format off
 #if defined(K6502_THREADED)
     // One indirect jump per instruction, from the end of the one before.
     static const void *const kDispatch[256] = {
@@ -539,6 +574,7 @@ done:
         }
     }
 #endif
+    // clang-format on
 
     clk -= wClocks;
     PUBLISH();

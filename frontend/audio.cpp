@@ -134,8 +134,8 @@ int Ombrix_SoundOpen(int, int sample_rate) {
 }
 
 // Never waits: the frame clock sets the pace, and the ring's fill only steers the ratio.
-void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
-                        const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
+void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
+                        const uint8_t *wave4, const uint8_t *wave5) {
     if (!g_device_open) return;
     g_fill += (Audio_Fill() - g_fill) * kFillSmoothing;
     double step = Audio_Step(g_fill);

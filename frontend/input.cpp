@@ -48,9 +48,7 @@ void RequestQuit() {
     dwSystem |= 1;
 }
 
-void ShowStatus() {
-    Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr);
-}
+void ShowStatus() { Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr); }
 
 void SetFast(bool fast) {
     if (fast == g_fast) return;
@@ -168,8 +166,10 @@ void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
     int pad = 0;
     if (!PadOfJoystick(event.which, pad)) return;
     uint32_t bits = Bindings_ButtonBits(pad, event.button);
-    if (down) Press(pad, bits);
-    else PadWord(pad) &= ~bits;
+    if (down)
+        Press(pad, bits);
+    else
+        PadWord(pad) &= ~bits;
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ bool VideoDriverVisible() {
         const char *asked = std::getenv(variable);
         if (asked && std::strstr(asked, name)) return true;
     }
-    std::fprintf(stderr, "No display to open the window on: SDL fell back to its \"%s\" video "
-                 "driver (is DISPLAY set?).\n", name);
+    std::fprintf(stderr,
+                 "No display to open the window on: SDL fell back to its \"%s\" video "
+                 "driver (is DISPLAY set?).\n",
+                 name);
     return false;
 }
 
@@ -97,9 +99,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
                          VERSION, argv[0]);
             return 0;
-        case OptionsResult::Help:
-            Options_PrintUsage(stdout, argv[0]);
-            return 0;
+        case OptionsResult::Help: Options_PrintUsage(stdout, argv[0]); return 0;
         case OptionsResult::Error:
             std::fprintf(stderr, "%s\n", error.c_str());
             Options_PrintUsage(stderr, argv[0]);

@@ -41,8 +41,7 @@ void RunRequest(StateRequest request) {
             Ombrix_SoftReset();
             Overlay_Show("Reset");
             break;
-        case StateRequest::None:
-            break;
+        case StateRequest::None: break;
     }
 }
 

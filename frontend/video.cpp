@@ -54,8 +54,8 @@ void LayOut(int scale, double horizontal, int x0, int y0) {
     int width = static_cast<int>(std::lround(NES_DISP_WIDTH * horizontal));
     g_columns.resize(static_cast<size_t>(width));
     for (int dx = 0; dx < width; ++dx)
-        g_columns[dx] = static_cast<uint16_t>(
-            std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
+        g_columns[dx] =
+            static_cast<uint16_t>(std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
     g_repeat = horizontal == static_cast<int>(horizontal) ? static_cast<int>(horizontal) : 0;
     g_laid_out_for = screen;
 }

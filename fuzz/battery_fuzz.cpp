@@ -9,8 +9,9 @@
 #include "fuzz/fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // The battery file's name comes from the image's: "/proc/self/fd/N" gives "/proc/self/fd/N.srm",
-    // which cannot exist, so the file is named after a path in a private folder instead.
+    // The battery file's name comes from the image's: "/proc/self/fd/N" gives
+    // "/proc/self/fd/N.srm", which cannot exist, so the file is named after a path in a private
+    // folder instead.
     static std::string folder;
     if (folder.empty()) {
         char dir[] = "/tmp/ombrix-battery-fuzz-XXXXXX";

@@ -21,9 +21,22 @@ int BoardCount() {
 
 std::vector<uint8_t> MakeImage(int board, uint8_t prg16, uint8_t chr8, uint8_t flags6,
                                const uint8_t *code, size_t code_size) {
-    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, prg16, chr8,
+    std::vector<uint8_t> image = {'N',
+                                  'E',
+                                  'S',
+                                  0x1A,
+                                  prg16,
+                                  chr8,
                                   static_cast<uint8_t>(((board & 0x0F) << 4) | (flags6 & 0x0B)),
-                                  static_cast<uint8_t>(board & 0xF0), 0, 0, 0, 0, 0, 0, 0, 0};
+                                  static_cast<uint8_t>(board & 0xF0),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0};
     size_t prg = prg16 * 0x4000u, chr = chr8 * 0x2000u;
     size_t start = image.size();
     image.resize(start + prg + chr);

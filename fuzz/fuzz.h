@@ -13,6 +13,7 @@ std::string MemoryFile(const uint8_t *data, size_t size);
 
 // Loads the image at path and runs it for `frames` frames with the given controller-1 steps;
 // false when the image does not load.
-bool RunFrames(const std::string &path, uint32_t frames, const std::vector<Headless_InputStep> &input);
+bool RunFrames(const std::string &path, uint32_t frames,
+               const std::vector<Headless_InputStep> &input);
 
 }  // namespace ombrix::fuzz

@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<ombrix::Headless_InputStep> steps;
     std::string error;
-    ombrix::Headless_ParseInput(std::string(reinterpret_cast<const char *>(data), size), steps, error);
+    ombrix::Headless_ParseInput(std::string(reinterpret_cast<const char *>(data), size), steps,
+                                error);
     return 0;
 }

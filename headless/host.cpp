@@ -94,8 +94,8 @@ int Ombrix_SoundOpen(int, int) {
     return 1;
 }
 
-void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2,
-                        const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5) {
+void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
+                        const uint8_t *wave4, const uint8_t *wave5) {
     if (!Headless.capture_audio) return;
     for (int i = 0; i < count; ++i)
         Headless.audio.push_back(ApuMix(wave1, wave2, wave3, wave4, wave5, i));

@@ -18,9 +18,9 @@ struct Headless_State {
     uint32_t frames_presented = 0;  // frames handed to Ombrix_LoadFrame
     bool stop = false;              // asks the loop to end at the next vertical blank
     std::vector<Headless_InputStep> input;
-    std::vector<uint8_t> audio;     // every mixed sample, when capture_audio is set
+    std::vector<uint8_t> audio;  // every mixed sample, when capture_audio is set
     bool capture_audio = false;
-    bool capture_frame = true;      // copy each presented frame into `frame`
+    bool capture_frame = true;  // copy each presented frame into `frame`
     bool sound_opened = false;
     // The last presented frame, as colour numbers, HEADLESS_BLANK where the renderer blanked.
     uint16_t frame[256 * 240] = {};
@@ -30,7 +30,7 @@ struct Headless_State {
     // state_failed tells that one of them was refused or could not be written.
     std::string load_state, save_state;
     bool state_failed = false;
-    bool started = false;           // the loop has asked Ombrix_Menu once
+    bool started = false;  // the loop has asked Ombrix_Menu once
 };
 
 extern Headless_State Headless;

@@ -8,7 +8,8 @@
 namespace ombrix {
 
 static int ButtonBit(const std::string &name) {
-    static const char *const kNames[8] = {"A", "B", "Select", "Start", "Up", "Down", "Left", "Right"};
+    static const char *const kNames[8] = {"A",  "B",    "Select", "Start",
+                                          "Up", "Down", "Left",   "Right"};
     for (int bit = 0; bit < 8; ++bit)
         if (name == kNames[bit]) return bit;
     return -1;

@@ -167,7 +167,8 @@ int main(int argc, char **argv) {
 
     auto start = std::chrono::steady_clock::now();
     if (opt.frames > 0) Ombrix_Main();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     int code = Headless.state_failed ? 2 : 0;
     if (opt.battery && SaveSRAM() != 0) code = 2;  // SaveSRAM has said why

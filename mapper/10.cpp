@@ -8,13 +8,13 @@ static uint8_t latch4[3];  // pattern slots 4-7
 
 static void Map10_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF000) {
-    case 0xA000: Mapper_Prg8000((Mapper_Mod(byData, P16()) * 2) & 0xFE); break;
-    case 0xB000: Latch_WriteBank(latch3, 0, LATCH_FD, 0, byData); break;
-    case 0xC000: Latch_WriteBank(latch3, 1, LATCH_FE, 0, byData); break;
-    case 0xD000: Latch_WriteBank(latch4, 0, LATCH_FD, 4, byData); break;
-    case 0xE000: Latch_WriteBank(latch4, 1, LATCH_FE, 4, byData); break;
-    case 0xF000: Ombrix_Mirroring((byData & 1) ^ 1); break;
-    default: break;
+        case 0xA000: Mapper_Prg8000((Mapper_Mod(byData, P16()) * 2) & 0xFE); break;
+        case 0xB000: Latch_WriteBank(latch3, 0, LATCH_FD, 0, byData); break;
+        case 0xC000: Latch_WriteBank(latch3, 1, LATCH_FE, 0, byData); break;
+        case 0xD000: Latch_WriteBank(latch4, 0, LATCH_FD, 4, byData); break;
+        case 0xE000: Latch_WriteBank(latch4, 1, LATCH_FE, 4, byData); break;
+        case 0xF000: Ombrix_Mirroring((byData & 1) ^ 1); break;
+        default: break;
     }
 }
 

@@ -45,8 +45,10 @@ static void Map100_WriteBankData(uint8_t byData) {
             if (!pattern || C8() == 0) return;
             int t = target & 7;
             int half = (target & 0x80) ? 4 : 0;
-            if (t < 2) Map100_Pair(half + 2 * t, byData);
-            else *kMap100_Chr[(half ^ 4) + t - 2] = byData;
+            if (t < 2)
+                Map100_Pair(half + 2 * t, byData);
+            else
+                *kMap100_Chr[(half ^ 4) + t - 2] = byData;
             Map100_Set_PPU_Banks();
             return;
         }

@@ -27,16 +27,16 @@ static void Map109_Apu(uint16_t wAddr, uint8_t byData) {
     }
     if (wAddr != 0x4101) return;
     switch (Map109_Reg) {
-    case 0: Map109_Chr0 = byData; break;
-    case 1: Map109_Chr1 = byData; break;
-    case 2: Map109_Chr2 = byData; break;
-    case 3: Map109_Chr3 = byData; break;
-    case 4: Map109_Chrmode0 = byData & 1; break;
-    case 6: Map109_Chrmode1 = byData & 7; break;
-    // The 32 KB window starts at 8 KB page v & 7, not at a 32 KB boundary.
-    case 5: Mapper_Prg32K(byData & 7); return;
-    case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); return;
-    default: return;
+        case 0: Map109_Chr0 = byData; break;
+        case 1: Map109_Chr1 = byData; break;
+        case 2: Map109_Chr2 = byData; break;
+        case 3: Map109_Chr3 = byData; break;
+        case 4: Map109_Chrmode0 = byData & 1; break;
+        case 6: Map109_Chrmode1 = byData & 7; break;
+        // The 32 KB window starts at 8 KB page v & 7, not at a 32 KB boundary.
+        case 5: Mapper_Prg32K(byData & 7); return;
+        case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); return;
+        default: return;
     }
     Map109_Set_PPU_Banks();
 }

@@ -14,13 +14,13 @@ static void Map110_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x4101) return;
     uint8_t k;
     switch (Map110_Reg1) {
-    case 0: k = byData & 1; break;
-    case 2: k = byData; break;
-    // Registers 4 and 6 add shifted bits to the bank already held.
-    case 4: k = static_cast<uint8_t>(((byData << 1) & 0xFF) | Map110_Reg0); break;
-    case 6: k = static_cast<uint8_t>(((byData << 2) & 0xFF) | Map110_Reg0); break;
-    case 5: Mapper_Prg32K(4u * byData); return;
-    default: return;
+        case 0: k = byData & 1; break;
+        case 2: k = byData; break;
+        // Registers 4 and 6 add shifted bits to the bank already held.
+        case 4: k = static_cast<uint8_t>(((byData << 1) & 0xFF) | Map110_Reg0); break;
+        case 6: k = static_cast<uint8_t>(((byData << 2) & 0xFF) | Map110_Reg0); break;
+        case 5: Mapper_Prg32K(4u * byData); return;
+        default: return;
     }
     Map110_Reg0 = k;
     Mapper_Chr(0, 8, 8u * k);

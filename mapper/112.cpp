@@ -11,9 +11,9 @@ uint8_t Map112_IRQ_Enable;
 uint8_t Map112_IRQ_Cnt;
 uint8_t Map112_IRQ_Latch;
 
-static const Mmc3like_Banks<uint32_t> kMap112_Banks = {
-    &Map112_Prg0, &Map112_Prg1, &Map112_Chr01, &Map112_Chr23,
-    &Map112_Chr4, &Map112_Chr5, &Map112_Chr6,  &Map112_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap112_Banks = {&Map112_Prg0,  &Map112_Prg1, &Map112_Chr01,
+                                                       &Map112_Chr23, &Map112_Chr4, &Map112_Chr5,
+                                                       &Map112_Chr6,  &Map112_Chr7};
 
 static void Map112_Set_CPU_Banks() {
     Mmc3like_MapProgramLast(Map112_Regs[0], Map112_Prg0, Map112_Prg1);

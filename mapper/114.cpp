@@ -11,9 +11,9 @@ uint8_t Map114_IRQ_Enable;
 uint8_t Map114_IRQ_Cnt;
 uint8_t Map114_IRQ_Latch;
 
-static const Mmc3like_Banks<uint32_t> kMap114_Banks = {
-    &Map114_Prg0, &Map114_Prg1, &Map114_Chr01, &Map114_Chr23,
-    &Map114_Chr4, &Map114_Chr5, &Map114_Chr6,  &Map114_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap114_Banks = {&Map114_Prg0,  &Map114_Prg1, &Map114_Chr01,
+                                                       &Map114_Chr23, &Map114_Chr4, &Map114_Chr5,
+                                                       &Map114_Chr6,  &Map114_Chr7};
 
 static void Map114_Set_CPU_Banks() {
     Mmc3like_MapProgramLast(Map114_Regs[0], Map114_Prg0, Map114_Prg1);

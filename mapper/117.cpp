@@ -13,15 +13,17 @@ static void Map117_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x8000: case 0x8001: case 0x8002:
-        Board_Prg8K(wAddr & 3, Mapper_Mod8(byData, P8()));
-        break;
-    case 0xC001: case 0xC002: case 0xC003:
-        // The line written is also the arming: line 0 disarms.
-        Map117_IRQ_Line = Map117_IRQ_Enable1 = byData;
-        break;
-    case 0xE000: Map117_IRQ_Enable2 = byData & 1; break;
-    default: break;
+        case 0x8000:
+        case 0x8001:
+        case 0x8002: Board_Prg8K(wAddr & 3, Mapper_Mod8(byData, P8())); break;
+        case 0xC001:
+        case 0xC002:
+        case 0xC003:
+            // The line written is also the arming: line 0 disarms.
+            Map117_IRQ_Line = Map117_IRQ_Enable1 = byData;
+            break;
+        case 0xE000: Map117_IRQ_Enable2 = byData & 1; break;
+        default: break;
     }
 }
 

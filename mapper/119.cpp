@@ -12,9 +12,9 @@ uint8_t Map119_IRQ_Enable;
 uint8_t Map119_IRQ_Counter;
 uint8_t Map119_IRQ_Latch;
 
-static const Mmc3like_Banks<uint8_t> kMap119_Banks = {
-    &Map119_Prg0, &Map119_Prg1, &Map119_Chr01, &Map119_Chr23,
-    &Map119_Chr4, &Map119_Chr5, &Map119_Chr6,  &Map119_Chr7};
+static const Mmc3like_Banks<uint8_t> kMap119_Banks = {&Map119_Prg0,  &Map119_Prg1, &Map119_Chr01,
+                                                      &Map119_Chr23, &Map119_Chr4, &Map119_Chr5,
+                                                      &Map119_Chr6,  &Map119_Chr7};
 
 static void Map119_Set_CPU_Banks() {
     Mmc3like_MapProgramLast(Map119_Reg[0], Map119_Prg0, Map119_Prg1);
@@ -26,8 +26,10 @@ static void Map119_Set_PPU_Banks() {
     uint32_t slots[8];
     Mmc3like_Slots(kMap119_Banks, Map119_Reg[0], 0, slots);
     for (int i = 0; i < 8; ++i) {
-        if (slots[i] & 0x40) PPUBANK[i] = PpuRamPage1K(slots[i] & 7);
-        else ChrBank1K(i, slots[i]);
+        if (slots[i] & 0x40)
+            PPUBANK[i] = PpuRamPage1K(slots[i] & 7);
+        else
+            ChrBank1K(i, slots[i]);
     }
     Ombrix_SetupChr();
 }

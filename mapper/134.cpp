@@ -13,21 +13,25 @@ static void Map134_Apply() {
 
 static void Map134_Apu(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0x4101) {
-    case 0x4100: Map134_Cmd = byData & 7; break;
-    case 0x4101:
-        switch (Map134_Cmd) {
-        case 0:
-            Map134_Prg = 0;
-            Map134_Chr = 3;
+        case 0x4100: Map134_Cmd = byData & 7; break;
+        case 0x4101:
+            switch (Map134_Cmd) {
+                case 0:
+                    Map134_Prg = 0;
+                    Map134_Chr = 3;
+                    break;
+                case 4:
+                    Map134_Chr = static_cast<uint8_t>(((byData << 2) & 0x1C) | (Map134_Chr & 3));
+                    break;
+                case 5: Map134_Prg = byData & 7; break;
+                case 6:
+                    Map134_Chr = static_cast<uint8_t>((byData & 3) | (Map134_Chr & 0x1C));
+                    break;
+                case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+                default: break;
+            }
             break;
-        case 4: Map134_Chr = static_cast<uint8_t>(((byData << 2) & 0x1C) | (Map134_Chr & 3)); break;
-        case 5: Map134_Prg = byData & 7; break;
-        case 6: Map134_Chr = static_cast<uint8_t>((byData & 3) | (Map134_Chr & 0x1C)); break;
-        case 7: Ombrix_Mirroring(byData & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
         default: break;
-        }
-        break;
-    default: break;
     }
     // Every port write, whatever its address, re-applies both banks.
     Map134_Apply();

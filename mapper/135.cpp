@@ -25,20 +25,20 @@ static constexpr int kMap135_Mirroring[4] = {MIRROR_SCREEN_B, MIRROR_HORIZONTAL,
 
 static void Map135_Apu(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0x4101) {
-    case 0x4100: Map135_Cmd = byData & 7; return;
-    case 0x4101: break;
-    default: return;
+        case 0x4100: Map135_Cmd = byData & 7; return;
+        case 0x4101: break;
+        default: return;
     }
     uint8_t field = byData & 7;
     switch (Map135_Cmd) {
-    case 0: Map135_Chr0l = field; break;
-    case 1: Map135_Chr0h = field; break;
-    case 2: Map135_Chr1l = field; break;
-    case 3: Map135_Chr1h = field; break;
-    case 4: Map135_Chrch = field; break;
-    case 5: Mapper_Prg32K(4u * field); return;
-    case 7: Ombrix_Mirroring(kMap135_Mirroring[(byData >> 1) & 3]); return;
-    default: return;
+        case 0: Map135_Chr0l = field; break;
+        case 1: Map135_Chr0h = field; break;
+        case 2: Map135_Chr1l = field; break;
+        case 3: Map135_Chr1h = field; break;
+        case 4: Map135_Chrch = field; break;
+        case 5: Mapper_Prg32K(4u * field); return;
+        case 7: Ombrix_Mirroring(kMap135_Mirroring[(byData >> 1) & 3]); return;
+        default: return;
     }
     Map135_Set_PPU_Banks();
 }

@@ -14,25 +14,22 @@ static void Map15_Mirror(uint8_t byData) {
 
 static void Map15_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-    case 0x8000:
-        Map15_Mirror(byData);
-        Mapper_Prg32K(Map15_Page(byData, 0x1F));
-        break;
-    case 0x8001:
-        Mapper_PrgC000(Map15_Page(byData, 0x3F));
-        break;
-    case 0x8002: {
-        // One 8 KB page in every window; bit 7 picks the half of the 16 KB bank.
-        uint32_t p = (Map15_Page(byData, 0x3F) + (byData >> 7)) & 0xFF;
-        for (int w = 0; w < 4; ++w) Board_Prg8K(w, p);
-        break;
-    }
-    case 0x8003:
-        Map15_Mirror(byData);
-        Mapper_PrgC000(Map15_Page(byData, 0x1F));
-        break;
-    default:
-        break;
+        case 0x8000:
+            Map15_Mirror(byData);
+            Mapper_Prg32K(Map15_Page(byData, 0x1F));
+            break;
+        case 0x8001: Mapper_PrgC000(Map15_Page(byData, 0x3F)); break;
+        case 0x8002: {
+            // One 8 KB page in every window; bit 7 picks the half of the 16 KB bank.
+            uint32_t p = (Map15_Page(byData, 0x3F) + (byData >> 7)) & 0xFF;
+            for (int w = 0; w < 4; ++w) Board_Prg8K(w, p);
+            break;
+        }
+        case 0x8003:
+            Map15_Mirror(byData);
+            Mapper_PrgC000(Map15_Page(byData, 0x1F));
+            break;
+        default: break;
     }
 }
 

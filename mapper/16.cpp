@@ -22,20 +22,20 @@ static void Map16_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (reg) {
-    case 8: {
-        uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
-        ROMBANK0 = PrgPage8K(p);
-        ROMBANK1 = PrgPage8K(p + 1);
-        break;
-    }
-    case 9: Ombrix_Mirroring(kMirroring[byData & 3]); break;
-    case 10:
-        Map16_IRQ_Enable = byData & 1;
-        Map16_IRQ_Cnt = Map16_IRQ_Latch;
-        break;
-    case 11: Timer_SetByte(Map16_IRQ_Latch, 0, byData); break;
-    case 12: Timer_SetByte(Map16_IRQ_Latch, 1, byData); break;
-    default: break;
+        case 8: {
+            uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
+            ROMBANK0 = PrgPage8K(p);
+            ROMBANK1 = PrgPage8K(p + 1);
+            break;
+        }
+        case 9: Ombrix_Mirroring(kMirroring[byData & 3]); break;
+        case 10:
+            Map16_IRQ_Enable = byData & 1;
+            Map16_IRQ_Cnt = Map16_IRQ_Latch;
+            break;
+        case 11: Timer_SetByte(Map16_IRQ_Latch, 0, byData); break;
+        case 12: Timer_SetByte(Map16_IRQ_Latch, 1, byData); break;
+        default: break;
     }
 }
 

@@ -12,13 +12,13 @@ uint8_t Map160_Refresh_Type;
 // $9000 values that choose a refresh type (1-6); any other value gives type 0.
 static uint8_t Map160_TypeOf(uint8_t byData) {
     switch (byData) {
-    case 0x2B: return 1;
-    case 0xA8: return 2;
-    case 0x1F: return 3;
-    case 0x7C: return 4;
-    case 0x18: return 5;
-    case 0x60: return 6;
-    default: return 0;
+        case 0x2B: return 1;
+        case 0xA8: return 2;
+        case 0x1F: return 3;
+        case 0x7C: return 4;
+        case 0x18: return 5;
+        case 0x60: return 6;
+        default: return 0;
     }
 }
 
@@ -30,12 +30,14 @@ static void Map160_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x8000: case 0x8001: case 0x8002: Board_Prg8K(wAddr & 3, byData); break;
-    case 0xC000: Map160_IRQ_Enable = Map160_IRQ_Cnt = Map160_IRQ_Latch; break;
-    case 0xC001: Map160_IRQ_Latch = byData; break;
-    case 0xC002: Map160_IRQ_Enable = 0; break;
-    case 0xC003: Map160_IRQ_Cnt = byData; break;
-    default: break;
+        case 0x8000:
+        case 0x8001:
+        case 0x8002: Board_Prg8K(wAddr & 3, byData); break;
+        case 0xC000: Map160_IRQ_Enable = Map160_IRQ_Cnt = Map160_IRQ_Latch; break;
+        case 0xC001: Map160_IRQ_Latch = byData; break;
+        case 0xC002: Map160_IRQ_Enable = 0; break;
+        case 0xC003: Map160_IRQ_Cnt = byData; break;
+        default: break;
     }
 }
 
@@ -57,12 +59,27 @@ static bool Map160_RefreshPages() {
     uint8_t type = Map160_Refresh_Type;
     if (line == 0 || line == 239) {
         switch (type) {
-        case 1: Map160_Run(0, 0x58); Map160_Run(4, 0x58); return true;
-        case 2: Map160_Run(0, 0x78); Map160_Run(4, 0x78); return true;
-        case 3: Map160_Run(0, 0x7C); Map160_Run(4, 0x7C); return true;
-        case 5: Map160_Run(0, 0x70); Map160_Run(4, 0x74); return true;
-        case 6: Map160_Run(0, 0x5C); Map160_Run(4, 0x7C); return true;
-        default: return false;
+            case 1:
+                Map160_Run(0, 0x58);
+                Map160_Run(4, 0x58);
+                return true;
+            case 2:
+                Map160_Run(0, 0x78);
+                Map160_Run(4, 0x78);
+                return true;
+            case 3:
+                Map160_Run(0, 0x7C);
+                Map160_Run(4, 0x7C);
+                return true;
+            case 5:
+                Map160_Run(0, 0x70);
+                Map160_Run(4, 0x74);
+                return true;
+            case 6:
+                Map160_Run(0, 0x5C);
+                Map160_Run(4, 0x7C);
+                return true;
+            default: return false;
         }
     }
     if (line == 64 && type == 4) {

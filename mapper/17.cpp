@@ -18,17 +18,17 @@ static void Map17_Apu(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x42FE: Ombrix_Mirroring(byData & 0x10 ? MIRROR_SCREEN_B : MIRROR_SCREEN_A); break;
-    case 0x42FF: Ombrix_Mirroring(byData & 0x10 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
-    case 0x4501: Map17_IRQ_Enable = 0; break;
-    case 0x4502: Timer_SetByte(Map17_IRQ_Latch, 0, byData); break;
-    case 0x4503:
-        // The high byte comes with the write; the latch keeps the whole start value.
-        Map17_IRQ_Cnt = byData * 256u + (Map17_IRQ_Latch & 0xFFu);
-        Map17_IRQ_Enable = 1;
-        Map17_IRQ_Latch = Map17_IRQ_Cnt;
-        break;
-    default: break;
+        case 0x42FE: Ombrix_Mirroring(byData & 0x10 ? MIRROR_SCREEN_B : MIRROR_SCREEN_A); break;
+        case 0x42FF: Ombrix_Mirroring(byData & 0x10 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        case 0x4501: Map17_IRQ_Enable = 0; break;
+        case 0x4502: Timer_SetByte(Map17_IRQ_Latch, 0, byData); break;
+        case 0x4503:
+            // The high byte comes with the write; the latch keeps the whole start value.
+            Map17_IRQ_Cnt = byData * 256u + (Map17_IRQ_Latch & 0xFFu);
+            Map17_IRQ_Enable = 1;
+            Map17_IRQ_Latch = Map17_IRQ_Cnt;
+            break;
+        default: break;
     }
 }
 

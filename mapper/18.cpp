@@ -36,20 +36,21 @@ static void Map18_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0xE000: case 0xE001: case 0xE002: case 0xE003:
-        Timer_SetNibble(Map18_IRQ_Latch, wAddr & 3, byData);
-        break;
-    case 0xF000: Map18_IRQ_Cnt = (byData & 1) ? Map18_IRQ_Latch : 0; break;
-    case 0xF001: Map18_IRQ_Enable = byData & 1; break;
-    case 0xF002:
-        switch (byData & 3) {
-        case 0: Ombrix_Mirroring(MIRROR_HORIZONTAL); break;
-        case 1: Ombrix_Mirroring(MIRROR_VERTICAL); break;
-        case 2: Ombrix_Mirroring(MIRROR_SCREEN_A); break;
-        default: break;  // 3 leaves the mirroring as it is
-        }
-        break;
-    default: break;
+        case 0xE000:
+        case 0xE001:
+        case 0xE002:
+        case 0xE003: Timer_SetNibble(Map18_IRQ_Latch, wAddr & 3, byData); break;
+        case 0xF000: Map18_IRQ_Cnt = (byData & 1) ? Map18_IRQ_Latch : 0; break;
+        case 0xF001: Map18_IRQ_Enable = byData & 1; break;
+        case 0xF002:
+            switch (byData & 3) {
+                case 0: Ombrix_Mirroring(MIRROR_HORIZONTAL); break;
+                case 1: Ombrix_Mirroring(MIRROR_VERTICAL); break;
+                case 2: Ombrix_Mirroring(MIRROR_SCREEN_A); break;
+                default: break;  // 3 leaves the mirroring as it is
+            }
+            break;
+        default: break;
     }
 }
 

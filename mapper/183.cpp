@@ -27,25 +27,25 @@ static bool Map183_PatternHalf(uint16_t wAddr, uint8_t byData) {
 static void Map183_Write(uint16_t wAddr, uint8_t byData) {
     if (Map183_PatternHalf(wAddr, byData)) return;
     switch (wAddr) {
-    case 0x8800: Board_Prg8K(0, byData); break;
-    case 0xA800: Board_Prg8K(1, byData); break;
-    case 0xA000: Board_Prg8K(2, byData); break;
-    case 0x9800:
-        switch (byData) {
-        case 0: Ombrix_Mirroring(MIRROR_VERTICAL); break;
-        case 1: Ombrix_Mirroring(MIRROR_HORIZONTAL); break;
-        case 2: Ombrix_Mirroring(MIRROR_SCREEN_B); break;
-        case 3: Ombrix_Mirroring(MIRROR_SCREEN_A); break;
+        case 0x8800: Board_Prg8K(0, byData); break;
+        case 0xA800: Board_Prg8K(1, byData); break;
+        case 0xA000: Board_Prg8K(2, byData); break;
+        case 0x9800:
+            switch (byData) {
+                case 0: Ombrix_Mirroring(MIRROR_VERTICAL); break;
+                case 1: Ombrix_Mirroring(MIRROR_HORIZONTAL); break;
+                case 2: Ombrix_Mirroring(MIRROR_SCREEN_B); break;
+                case 3: Ombrix_Mirroring(MIRROR_SCREEN_A); break;
+                default: break;
+            }
+            break;
+        case 0x9008:
+            if (byData == 1) Map183_PowerOnBanks();
+            break;
+        case 0xF000: Timer_SetByte(Map183_IRQ_Counter, 0, byData); break;
+        case 0xF004: Timer_SetByte(Map183_IRQ_Counter, 1, byData); break;
+        case 0xF008: Map183_IRQ_Enable = byData; break;
         default: break;
-        }
-        break;
-    case 0x9008:
-        if (byData == 1) Map183_PowerOnBanks();
-        break;
-    case 0xF000: Timer_SetByte(Map183_IRQ_Counter, 0, byData); break;
-    case 0xF004: Timer_SetByte(Map183_IRQ_Counter, 1, byData); break;
-    case 0xF008: Map183_IRQ_Enable = byData; break;
-    default: break;
     }
 }
 

@@ -5,11 +5,11 @@
 
 namespace ombrix {
 
-uint8_t Map187_Prg[4];    // program page of each window
-uint8_t Map187_Bank[8];   // last value written to each bank-data target
-uint32_t Map187_Chr[8];   // pattern page of each slot
-uint8_t Map187_ExtMode;   // last $5000 value
-uint8_t Map187_ChrMode;   // last $8000/$8003 value
+uint8_t Map187_Prg[4];   // program page of each window
+uint8_t Map187_Bank[8];  // last value written to each bank-data target
+uint32_t Map187_Chr[8];  // pattern page of each slot
+uint8_t Map187_ExtMode;  // last $5000 value
+uint8_t Map187_ChrMode;  // last $8000/$8003 value
 uint8_t Map187_ExtEnable;
 uint8_t Map187_LastWrite;
 uint8_t Map187_IRQ_Enable;
@@ -73,8 +73,10 @@ static void Map187_Write(uint16_t wAddr, uint8_t byData) {
         case 0x8001:
             if (Map187_ExtEnable) {
                 // The protection's two fixed program pages.
-                if (Map187_ChrMode == 0x28) Map187_Prg[2] = 0x17;
-                else if (Map187_ChrMode == 0x2A) Map187_Prg[1] = 0x0F;
+                if (Map187_ChrMode == 0x28)
+                    Map187_Prg[2] = 0x17;
+                else if (Map187_ChrMode == 0x2A)
+                    Map187_Prg[1] = 0x0F;
                 Map187_Set_CPU_Banks();
                 Map187_Bank[Map187_ChrMode & 7] = byData;
             } else {

@@ -46,32 +46,32 @@ static void Map19_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (key) {
-    case 0xE000: Board_Prg8K(0, byData & 0x3Fu); break;
-    case 0xE800:
-        Board_Prg8K(1, byData & 0x3Fu);
-        Map19_Regs[0] = (byData >> 6) & 1;
-        break;
-    case 0xF000: Board_Prg8K(2, byData & 0x3Fu); break;
-    default: break;
+        case 0xE000: Board_Prg8K(0, byData & 0x3Fu); break;
+        case 0xE800:
+            Board_Prg8K(1, byData & 0x3Fu);
+            Map19_Regs[0] = (byData >> 6) & 1;
+            break;
+        case 0xF000: Board_Prg8K(2, byData & 0x3Fu); break;
+        default: break;
     }
 }
 
 static void Map19_Apu(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF800) {
-    case 0x5000: Map19_IRQ_Cnt = (Map19_IRQ_Cnt & 0x7F00u) | byData; break;
-    case 0x5800:
-        Map19_IRQ_Cnt = (Map19_IRQ_Cnt & 0x00FFu) | ((byData & 0x7Fu) << 8);
-        Map19_IRQ_Enable = byData & 0x80;
-        break;
-    default: break;
+        case 0x5000: Map19_IRQ_Cnt = (Map19_IRQ_Cnt & 0x7F00u) | byData; break;
+        case 0x5800:
+            Map19_IRQ_Cnt = (Map19_IRQ_Cnt & 0x00FFu) | ((byData & 0x7Fu) << 8);
+            Map19_IRQ_Enable = byData & 0x80;
+            break;
+        default: break;
     }
 }
 
 static uint8_t Map19_ReadApu(uint16_t wAddr) {
     switch (wAddr & 0xF800) {
-    case 0x5000: return static_cast<uint8_t>(Map19_IRQ_Cnt & 0xFF);
-    case 0x5800: return static_cast<uint8_t>((Map19_IRQ_Cnt >> 8) & 0x7F);
-    default: return static_cast<uint8_t>(wAddr >> 8);
+        case 0x5000: return static_cast<uint8_t>(Map19_IRQ_Cnt & 0xFF);
+        case 0x5800: return static_cast<uint8_t>((Map19_IRQ_Cnt >> 8) & 0x7F);
+        default: return static_cast<uint8_t>(wAddr >> 8);
     }
 }
 

@@ -30,17 +30,17 @@ static void Map191_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x4101) return;
     Map191_Reg[1] = byData;
     switch (Map191_Reg[0]) {
-    case 0: Map191_Chr0 = byData & 7; break;
-    case 1: Map191_Chr1 = byData & 7; break;
-    case 2: Map191_Chr2 = byData & 7; break;
-    case 3: Map191_Chr3 = byData & 7; break;
-    case 4: Map191_Highbank = byData & 7; break;
-    case 5:
-        Map191_Prg0 = byData & 7;
-        Mapper_Prg32K(4u * Map191_Prg0);
-        return;
-    case 7: Ombrix_Mirroring(byData & 2 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); return;
-    default: return;
+        case 0: Map191_Chr0 = byData & 7; break;
+        case 1: Map191_Chr1 = byData & 7; break;
+        case 2: Map191_Chr2 = byData & 7; break;
+        case 3: Map191_Chr3 = byData & 7; break;
+        case 4: Map191_Highbank = byData & 7; break;
+        case 5:
+            Map191_Prg0 = byData & 7;
+            Mapper_Prg32K(4u * Map191_Prg0);
+            return;
+        case 7: Ombrix_Mirroring(byData & 2 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); return;
+        default: return;
     }
     Map191_Set_PPU_Banks();
 }

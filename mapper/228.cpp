@@ -7,9 +7,9 @@ static void Map228_Write(uint16_t wAddr, uint8_t byData) {
     uint32_t b = (wAddr >> 7) & 0x0F;
     // Address bits 11-12 pick the ROM chip; chip 2 adds no bank bits.
     switch ((wAddr >> 11) & 3) {
-    case 1: b |= 0x10; break;
-    case 3: b |= 0x20; break;
-    default: break;
+        case 1: b |= 0x10; break;
+        case 3: b |= 0x20; break;
+        default: break;
     }
     if (wAddr & 0x20) {
         uint32_t u = 2u * b + ((wAddr >> 6) & 1u);

@@ -45,8 +45,10 @@ static void Map23_Write(uint16_t wAddr, uint8_t byData) {
     Vrc_Half half = Map23_Half(wAddr);
     if (half.slot < 0) return;
     uint8_t &reg = Map23_Regs[half.slot];
-    if (half.high) Vrc_SetHigh(reg, byData);
-    else Vrc_SetLow(reg, byData);
+    if (half.high)
+        Vrc_SetHigh(reg, byData);
+    else
+        Vrc_SetLow(reg, byData);
     Vrc_Chr(half.slot, reg);
 }
 

@@ -12,10 +12,10 @@ uint8_t DRAM[0xA000];
 static int32_t Map235_Bank(uint32_t wAddr, uint32_t chip) {
     int32_t b5 = static_cast<int32_t>(wAddr & 0x1F);
     switch (P16()) {
-    case 64: return chip == 0 ? b5 : -1;
-    case 128: return chip == 0 ? b5 : chip == 2 ? b5 | 0x20 : -1;
-    case 192: return chip == 0 ? b5 : chip == 2 ? b5 | 0x20 : chip == 3 ? b5 | 0x40 : -1;
-    default: return static_cast<int32_t>((wAddr >> 3) & 0x60) | b5;
+        case 64: return chip == 0 ? b5 : -1;
+        case 128: return chip == 0 ? b5 : chip == 2 ? b5 | 0x20 : -1;
+        case 192: return chip == 0 ? b5 : chip == 2 ? b5 | 0x20 : chip == 3 ? b5 | 0x40 : -1;
+        default: return static_cast<int32_t>((wAddr >> 3) & 0x60) | b5;
     }
 }
 

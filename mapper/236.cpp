@@ -17,21 +17,21 @@ static void Map236_Write(uint16_t wAddr, uint8_t) {
     Ombrix_Mirroring(wAddr & 0x20 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
     // The bits OR-ed in here stay in the bank register for later writes.
     switch (Map236_Mode) {
-    case 0x00:
-    case 0x10:
-        Map236_Bank |= Map236_Mode == 0x00 ? 0x08 : 0x37;
-        Mapper_Prg8000(2u * Map236_Bank);
-        Mapper_PrgC000(2u * (Map236_Bank | 7u));
-        break;
-    case 0x20:
-        Mapper_Prg32K(2u * ((Map236_Bank & 0xFEu) | 8u));
-        Map236_Bank |= 0x08;
-        break;
-    default:
-        Map236_Bank |= 0x08;
-        Mapper_Prg8000(2u * Map236_Bank);
-        Mapper_PrgC000(2u * Map236_Bank);
-        break;
+        case 0x00:
+        case 0x10:
+            Map236_Bank |= Map236_Mode == 0x00 ? 0x08 : 0x37;
+            Mapper_Prg8000(2u * Map236_Bank);
+            Mapper_PrgC000(2u * (Map236_Bank | 7u));
+            break;
+        case 0x20:
+            Mapper_Prg32K(2u * ((Map236_Bank & 0xFEu) | 8u));
+            Map236_Bank |= 0x08;
+            break;
+        default:
+            Map236_Bank |= 0x08;
+            Mapper_Prg8000(2u * Map236_Bank);
+            Mapper_PrgC000(2u * Map236_Bank);
+            break;
     }
 }
 

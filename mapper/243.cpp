@@ -19,11 +19,13 @@ static void Map243_Apu(uint16_t wAddr, uint8_t byData) {
     }
     if (wAddr != 0x4101) return;
     switch (Map243_Regs[0] & 7) {
-    case 0: case 4: case 7: Map243_Regs[2] = (byData << 1) & 2; break;
-    case 2: Map243_Regs[1] = byData & 1; break;
-    case 6: Map243_Regs[3] = (byData << 2) & 0xC; break;
-    case 5: Mapper_Prg32K(4u * byData); break;
-    default: break;
+        case 0:
+        case 4:
+        case 7: Map243_Regs[2] = (byData << 1) & 2; break;
+        case 2: Map243_Regs[1] = byData & 1; break;
+        case 6: Map243_Regs[3] = (byData << 2) & 0xC; break;
+        case 5: Mapper_Prg32K(4u * byData); break;
+        default: break;
     }
     Map243_Set_PPU_Banks();
 }

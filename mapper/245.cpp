@@ -35,9 +35,7 @@ static void Map245_WriteBankData(uint8_t byData) {
 static void Map245_Write(uint16_t wAddr, uint8_t byData) {
     uint16_t key = wAddr & 0xF7FF;
     switch (key) {
-        case 0x8000:
-            Map245_Reg[0] = byData;
-            return;
+        case 0x8000: Map245_Reg[0] = byData; return;
         case 0x8001:
             Map245_Reg[1] = byData;
             Map245_WriteBankData(byData);

@@ -11,9 +11,9 @@ uint8_t Map248_IRQ_Enable;
 uint8_t Map248_IRQ_Counter;
 uint8_t Map248_IRQ_Latch;
 
-static const Mmc3like_Banks<uint8_t> kMap248_Banks = {
-    &Map248_Prg0, &Map248_Prg1, &Map248_Chr01, &Map248_Chr23,
-    &Map248_Chr4, &Map248_Chr5, &Map248_Chr6,  &Map248_Chr7};
+static const Mmc3like_Banks<uint8_t> kMap248_Banks = {&Map248_Prg0,  &Map248_Prg1, &Map248_Chr01,
+                                                      &Map248_Chr23, &Map248_Chr4, &Map248_Chr5,
+                                                      &Map248_Chr6,  &Map248_Chr7};
 
 static void Map248_Set_CPU_Banks() {
     Mmc3like_MapProgramLast(Map248_Reg[0], Map248_Prg0, Map248_Prg1);
@@ -47,8 +47,10 @@ static void Map248_Write(uint16_t wAddr, uint8_t byData) {
             break;
         case 0x8001:
             Mmc3like_StoreBank(kMap248_Banks, Map248_Reg[0], byData);
-            if (Mmc3like_IsProgramTarget(Map248_Reg[0])) Map248_Set_CPU_Banks();
-            else Map248_Set_PPU_Banks();
+            if (Mmc3like_IsProgramTarget(Map248_Reg[0]))
+                Map248_Set_CPU_Banks();
+            else
+                Map248_Set_PPU_Banks();
             break;
         case 0xA000: Map4_WriteMirroring(byData); break;
         case 0xC000:

@@ -66,8 +66,10 @@ static void Map249_Write(uint16_t wAddr, uint8_t byData) {
 // $5000: 0 turns the scramble off, 2 on; other values leave it.
 static void Map249_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x5000) return;
-    if (byData == 0) Map249_Spdata = 0;
-    else if (byData == 2) Map249_Spdata = 1;
+    if (byData == 0)
+        Map249_Spdata = 0;
+    else if (byData == 2)
+        Map249_Spdata = 1;
 }
 
 static void Map249_HSync() {

@@ -37,21 +37,20 @@ static void Map251_Set_Banks() {
 
 static void Map251_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xE001) {
-    case 0x8000:
-        Map251_Reg[8] = byData;
-        Map251_Set_Banks();
-        break;
-    case 0x8001:
-        Map251_Reg[Map251_Reg[8] & 7] = byData;
-        Map251_Set_Banks();
-        break;
-    case 0xA001:
-        // Bit 7 (re)starts the block-register sequence; clear, it freezes them.
-        if (byData & 0x80) Map251_Reg[10] = 0;
-        Map251_Reg[9] = byData & 0x80 ? 1 : 0;
-        break;
-    default:
-        break;
+        case 0x8000:
+            Map251_Reg[8] = byData;
+            Map251_Set_Banks();
+            break;
+        case 0x8001:
+            Map251_Reg[Map251_Reg[8] & 7] = byData;
+            Map251_Set_Banks();
+            break;
+        case 0xA001:
+            // Bit 7 (re)starts the block-register sequence; clear, it freezes them.
+            if (byData & 0x80) Map251_Reg[10] = 0;
+            Map251_Reg[9] = byData & 0x80 ? 1 : 0;
+            break;
+        default: break;
     }
 }
 

@@ -32,22 +32,22 @@ static void Map252_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (key) {
-    case 0xF000:
-    case 0xF004:
-        Timer_SetNibble(Map252_IRQ_Latch, (key >> 2) & 1, byData);
-        Map252_IRQ_Occur = 0;
-        break;
-    case 0xF008:
-        Map252_IRQ_Enable = byData & 3;
-        Map252_IRQ_Occur = 0;
-        if (byData & kCounting) Map252_IRQ_Counter = Map252_IRQ_Latch;
-        break;
-    case 0xF00C:
-        // Acknowledge: the counter runs on only if bit 0 asked for it.
-        Map252_IRQ_Enable = (Map252_IRQ_Enable & kRearm) ? 3 : 0;
-        Map252_IRQ_Occur = 0;
-        break;
-    default: break;
+        case 0xF000:
+        case 0xF004:
+            Timer_SetNibble(Map252_IRQ_Latch, (key >> 2) & 1, byData);
+            Map252_IRQ_Occur = 0;
+            break;
+        case 0xF008:
+            Map252_IRQ_Enable = byData & 3;
+            Map252_IRQ_Occur = 0;
+            if (byData & kCounting) Map252_IRQ_Counter = Map252_IRQ_Latch;
+            break;
+        case 0xF00C:
+            // Acknowledge: the counter runs on only if bit 0 asked for it.
+            Map252_IRQ_Enable = (Map252_IRQ_Enable & kRearm) ? 3 : 0;
+            Map252_IRQ_Occur = 0;
+            break;
+        default: break;
     }
 }
 

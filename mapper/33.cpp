@@ -16,25 +16,31 @@ static void Map33_Slot(int slot, uint8_t page) {
 
 static void Map33_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-    case 0x8000: case 0x8001: Board_Prg8K(wAddr & 1, Mapper_Mod8(byData, P8())); break;
-    case 0x8002: case 0x8003: {
-        int first = (wAddr & 1) * 2;
-        uint8_t page = static_cast<uint8_t>((byData & 0x7F) * 2);
-        Map33_Slot(first, page);
-        Map33_Slot(first + 1, static_cast<uint8_t>(page + 1));
-        Ombrix_SetupChr();
-        break;
-    }
-    case 0xA000: case 0xA001: case 0xA002: case 0xA003:
-        Map33_Slot(4 + (wAddr & 3), byData);
-        Ombrix_SetupChr();
-        break;
-    case 0xC000: Map33_IRQ_Cnt = byData; break;
-    case 0xC001: case 0xC002: case 0xE001: case 0xE002:
-        Map33_IRQ_Enable = byData == Map33_IRQ_Cnt ? 0xFF : byData;
-        break;
-    case 0xE000: Ombrix_Mirroring(byData & 0x40 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
-    default: break;
+        case 0x8000:
+        case 0x8001: Board_Prg8K(wAddr & 1, Mapper_Mod8(byData, P8())); break;
+        case 0x8002:
+        case 0x8003: {
+            int first = (wAddr & 1) * 2;
+            uint8_t page = static_cast<uint8_t>((byData & 0x7F) * 2);
+            Map33_Slot(first, page);
+            Map33_Slot(first + 1, static_cast<uint8_t>(page + 1));
+            Ombrix_SetupChr();
+            break;
+        }
+        case 0xA000:
+        case 0xA001:
+        case 0xA002:
+        case 0xA003:
+            Map33_Slot(4 + (wAddr & 3), byData);
+            Ombrix_SetupChr();
+            break;
+        case 0xC000: Map33_IRQ_Cnt = byData; break;
+        case 0xC001:
+        case 0xC002:
+        case 0xE001:
+        case 0xE002: Map33_IRQ_Enable = byData == Map33_IRQ_Cnt ? 0xFF : byData; break;
+        case 0xE000: Ombrix_Mirroring(byData & 0x40 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        default: break;
     }
 }
 

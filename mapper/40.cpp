@@ -15,13 +15,13 @@ constexpr uint32_t kArmedLines = 37;
 
 static void Map40_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xE000) {
-    case 0x8000: Map40_IRQ_Enable = 0; break;
-    case 0xA000:
-        Map40_IRQ_Enable = 1;
-        Map40_Line_To_IRQ = kArmedLines;
-        break;
-    case 0xE000: ROMBANK2 = PrgPage8K(byData & 7u); break;
-    default: break;
+        case 0x8000: Map40_IRQ_Enable = 0; break;
+        case 0xA000:
+            Map40_IRQ_Enable = 1;
+            Map40_Line_To_IRQ = kArmedLines;
+            break;
+        case 0xE000: ROMBANK2 = PrgPage8K(byData & 7u); break;
+        default: break;
     }
 }
 

@@ -14,17 +14,17 @@ constexpr uint8_t kTarget = 0xD7;
 
 static void Map42_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xE003) {
-    case 0xE000: SRAMBANK = PrgPage8K(byData & 0x0Fu); break;
-    case 0xE001: Ombrix_Mirroring(byData & 0x08 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
-    case 0xE002:
-        if (byData & 0x02) {
-            Map42_IRQ_Enable = 1;
-        } else {
-            Map42_IRQ_Enable = 0;
-            Map42_IRQ_Cnt = 0;
-        }
-        break;
-    default: break;
+        case 0xE000: SRAMBANK = PrgPage8K(byData & 0x0Fu); break;
+        case 0xE001: Ombrix_Mirroring(byData & 0x08 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        case 0xE002:
+            if (byData & 0x02) {
+                Map42_IRQ_Enable = 1;
+            } else {
+                Map42_IRQ_Enable = 0;
+                Map42_IRQ_Cnt = 0;
+            }
+            break;
+        default: break;
     }
 }
 

@@ -12,15 +12,14 @@ uint8_t Map44_IRQ_Enable;
 uint8_t Map44_IRQ_Cnt;
 uint8_t Map44_IRQ_Latch;
 
-static const Mmc3like_Banks<uint32_t> kMap44_Banks = {
-    &Map44_Prg0, &Map44_Prg1, &Map44_Chr01, &Map44_Chr23,
-    &Map44_Chr4, &Map44_Chr5, &Map44_Chr6,  &Map44_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap44_Banks = {&Map44_Prg0,  &Map44_Prg1, &Map44_Chr01,
+                                                      &Map44_Chr23, &Map44_Chr4, &Map44_Chr5,
+                                                      &Map44_Chr6,  &Map44_Chr7};
 
 // Program pages inside the block (16 pages each), the block's last two pages fixed.
 static void Map44_Set_CPU_Banks() {
     uint32_t base = Map44_Rom_Bank * 16;
-    Mmc3like_MapProgram(Map44_Regs[0], base + Map44_Prg0, base + Map44_Prg1, base + 14,
-                        base + 15);
+    Mmc3like_MapProgram(Map44_Regs[0], base + Map44_Prg0, base + Map44_Prg1, base + 14, base + 15);
 }
 
 // Pattern pages inside the block (128 pages each); pattern RAM is never switched.

@@ -12,15 +12,14 @@ uint8_t Map47_IRQ_Enable;
 uint8_t Map47_IRQ_Cnt;
 uint8_t Map47_IRQ_Latch;
 
-static const Mmc3like_Banks<uint32_t> kMap47_Banks = {
-    &Map47_Prg0, &Map47_Prg1, &Map47_Chr01, &Map47_Chr23,
-    &Map47_Chr4, &Map47_Chr5, &Map47_Chr6,  &Map47_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap47_Banks = {&Map47_Prg0,  &Map47_Prg1, &Map47_Chr01,
+                                                      &Map47_Chr23, &Map47_Chr4, &Map47_Chr5,
+                                                      &Map47_Chr6,  &Map47_Chr7};
 
 // Program pages inside the block (16 pages each), the block's last two pages fixed.
 static void Map47_Set_CPU_Banks() {
     uint32_t base = Map47_Rom_Bank * 16;
-    Mmc3like_MapProgram(Map47_Regs[0], base + Map47_Prg0, base + Map47_Prg1, base + 14,
-                        base + 15);
+    Mmc3like_MapProgram(Map47_Regs[0], base + Map47_Prg0, base + Map47_Prg1, base + 14, base + 15);
 }
 
 // Pattern pages inside the block (128 pages each); pattern RAM is never switched.
@@ -32,8 +31,10 @@ static void Map47_Set_PPU_Banks() {
 static void Map47_Write(uint16_t wAddr, uint8_t byData) {
     uint16_t key = Map4_RegisterKey(wAddr);
     // $A000 is recorded in place of $A001, which is not wired.
-    if (key == 0xA000) Map47_Regs[3] = byData;
-    else if (key != 0xA001) Map47_Regs[Mmc3like_RecordIndex(key)] = byData;
+    if (key == 0xA000)
+        Map47_Regs[3] = byData;
+    else if (key != 0xA001)
+        Map47_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
             Map47_Set_PPU_Banks();

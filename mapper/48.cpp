@@ -15,25 +15,27 @@ static void Map48_Mirroring(uint8_t byData) {
 
 static void Map48_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-    case 0x8000:
-        Board_Prg8K(0, byData);
-        if (Map48_Regs == 0) Map48_Mirroring(byData);
-        break;
-    case 0x8001: Board_Prg8K(1, byData); break;
-    case 0x8002: case 0x8003:
-        Mapper_Chr((wAddr & 1) * 2, 2, byData * 2u);
-        break;
-    case 0xA000: case 0xA001: case 0xA002: case 0xA003:
-        // The 1 KB banks take the value doubled, like the 2 KB ones.
-        Mapper_Chr(4 + (wAddr & 3), 1, byData * 2u);
-        break;
-    case 0xC000: Map48_IRQ_Cnt = byData; break;
-    case 0xC001: Map48_IRQ_Enable = byData & 1; break;
-    case 0xE000:
-        Map48_Mirroring(byData);
-        Map48_Regs = 1;
-        break;
-    default: break;
+        case 0x8000:
+            Board_Prg8K(0, byData);
+            if (Map48_Regs == 0) Map48_Mirroring(byData);
+            break;
+        case 0x8001: Board_Prg8K(1, byData); break;
+        case 0x8002:
+        case 0x8003: Mapper_Chr((wAddr & 1) * 2, 2, byData * 2u); break;
+        case 0xA000:
+        case 0xA001:
+        case 0xA002:
+        case 0xA003:
+            // The 1 KB banks take the value doubled, like the 2 KB ones.
+            Mapper_Chr(4 + (wAddr & 3), 1, byData * 2u);
+            break;
+        case 0xC000: Map48_IRQ_Cnt = byData; break;
+        case 0xC001: Map48_IRQ_Enable = byData & 1; break;
+        case 0xE000:
+            Map48_Mirroring(byData);
+            Map48_Regs = 1;
+            break;
+        default: break;
     }
 }
 

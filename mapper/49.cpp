@@ -12,9 +12,9 @@ uint8_t Map49_IRQ_Enable;
 uint8_t Map49_IRQ_Cnt;
 uint8_t Map49_IRQ_Latch;
 
-static const Mmc3like_Banks<uint32_t> kMap49_Banks = {
-    &Map49_Prg0, &Map49_Prg1, &Map49_Chr01, &Map49_Chr23,
-    &Map49_Chr4, &Map49_Chr5, &Map49_Chr6,  &Map49_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap49_Banks = {&Map49_Prg0,  &Map49_Prg1, &Map49_Chr01,
+                                                      &Map49_Chr23, &Map49_Chr4, &Map49_Chr5,
+                                                      &Map49_Chr6,  &Map49_Chr7};
 
 // Outer bit 0 set: board 4's windows inside a 128 KB block; clear: one 32 KB bank.
 static void Map49_Set_CPU_Banks() {
@@ -32,8 +32,8 @@ static void Map49_Set_CPU_Banks() {
 // The top two outer bits choose a 128-page block; the registers keep the block they show.
 static void Map49_Set_PPU_Banks() {
     uint32_t outer = (Map49_Regs[1] >> 6) * 128u;
-    for (uint32_t *reg : {&Map49_Chr01, &Map49_Chr23, &Map49_Chr4, &Map49_Chr5, &Map49_Chr6,
-                          &Map49_Chr7})
+    for (uint32_t *reg :
+         {&Map49_Chr01, &Map49_Chr23, &Map49_Chr4, &Map49_Chr5, &Map49_Chr6, &Map49_Chr7})
         *reg = outer | (*reg & 0x7F);
     Mmc3like_MapPattern(kMap49_Banks, Map49_Regs[0]);
 }
@@ -57,8 +57,10 @@ static void Map49_Write(uint16_t wAddr, uint8_t byData) {
         case 0x8001:
             // Taken on pattern RAM too; the page steps leave pattern RAM in place.
             Mmc3like_StoreBank(kMap49_Banks, Map49_Regs[0], byData);
-            if (Mmc3like_IsProgramTarget(Map49_Regs[0])) Map49_Set_CPU_Banks();
-            else Map49_Set_PPU_Banks();
+            if (Mmc3like_IsProgramTarget(Map49_Regs[0]))
+                Map49_Set_CPU_Banks();
+            else
+                Map49_Set_PPU_Banks();
             break;
         case 0xA000: Map4_WriteMirroring(byData); break;
         case 0xA001: Map49_Regs[2] = byData; break;

@@ -22,9 +22,9 @@ uint8_t Map5_IRQ_Enable;
 uint8_t Map5_IRQ_Status;
 static uint32_t Map5_Value0, Map5_Value1;
 
-constexpr uint8_t MAP5_ROM = 0xFF;             // a window entry that shows ROM
-constexpr uint8_t MAP5_STATUS_MATCH = 0x80;    // the compare line was reached
-constexpr uint8_t MAP5_STATUS_VBLANK = 0x40;   // a line below the picture ran
+constexpr uint8_t MAP5_ROM = 0xFF;            // a window entry that shows ROM
+constexpr uint8_t MAP5_STATUS_MATCH = 0x80;   // the compare line was reached
+constexpr uint8_t MAP5_STATUS_VBLANK = 0x40;  // a line below the picture ran
 
 static uint8_t *Map5_RamPage(uint32_t r) { return Map5_Wram + (r & 7) * 0x2000; }
 
@@ -36,9 +36,9 @@ static void Map5_Window8K(int w, uint8_t v) {
     } else {
         uint8_t *page = Map5_RamPage(v & 7);
         switch (w) {
-        case 0: ROMBANK0 = page; break;
-        case 1: ROMBANK1 = page; break;
-        default: ROMBANK2 = page; break;
+            case 0: ROMBANK0 = page; break;
+            case 1: ROMBANK1 = page; break;
+            default: ROMBANK2 = page; break;
         }
         Map5_Wram_Reg[4 + w] = v & 7;
     }
@@ -60,36 +60,36 @@ static void Map5_Window16K(uint8_t v) {
 void Map5_Sync_Prg_Banks() {
     const uint8_t *R = Map5_Prg_Reg;
     switch (Map5_Prg_Size) {
-    case 0:
-        Mapper_Prg32K(R[7] & 0x7C);
-        Map5_Wram_Reg[4] = Map5_Wram_Reg[5] = Map5_Wram_Reg[6] = MAP5_ROM;
-        break;
-    case 1:
-        Map5_Window16K(R[5]);
-        Mapper_PrgC000(R[7] & 0x7E);
-        Map5_Wram_Reg[6] = MAP5_ROM;
-        break;
-    case 2:
-        Map5_Window16K(R[5]);
-        Map5_Window8K(2, R[6]);
-        Board_Prg8K(3, R[7] & 0x7F);
-        break;
-    default:
-        Map5_Window8K(0, R[4]);
-        Map5_Window8K(1, R[5]);
-        Map5_Window8K(2, R[6]);
-        Board_Prg8K(3, R[7] & 0x7F);
-        break;
+        case 0:
+            Mapper_Prg32K(R[7] & 0x7C);
+            Map5_Wram_Reg[4] = Map5_Wram_Reg[5] = Map5_Wram_Reg[6] = MAP5_ROM;
+            break;
+        case 1:
+            Map5_Window16K(R[5]);
+            Mapper_PrgC000(R[7] & 0x7E);
+            Map5_Wram_Reg[6] = MAP5_ROM;
+            break;
+        case 2:
+            Map5_Window16K(R[5]);
+            Map5_Window8K(2, R[6]);
+            Board_Prg8K(3, R[7] & 0x7F);
+            break;
+        default:
+            Map5_Window8K(0, R[4]);
+            Map5_Window8K(1, R[5]);
+            Map5_Window8K(2, R[6]);
+            Board_Prg8K(3, R[7] & 0x7F);
+            break;
     }
 }
 
 // Name-table quadrant n from its 2-bit field of $5105.
 static void Map5_NameTable(int n, uint8_t field) {
     switch (field) {
-    case 0: PPUBANK[8 + n] = PpuRamPage1K(8); break;
-    case 1: PPUBANK[8 + n] = PpuRamPage1K(9); break;
-    case 2: PPUBANK[8 + n] = Map5_Ex_Vram; break;
-    default: PPUBANK[8 + n] = Map5_Ex_Nam; break;
+        case 0: PPUBANK[8 + n] = PpuRamPage1K(8); break;
+        case 1: PPUBANK[8 + n] = PpuRamPage1K(9); break;
+        case 2: PPUBANK[8 + n] = Map5_Ex_Vram; break;
+        default: PPUBANK[8 + n] = Map5_Ex_Nam; break;
     }
 }
 
@@ -107,56 +107,69 @@ static void Map5_Apu(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x5100: Map5_Prg_Size = byData & 3; break;
-    case 0x5101: Map5_Chr_Size = byData & 3; break;
-    case 0x5102: Map5_Wram_Protect0 = byData & 3; break;
-    case 0x5103: Map5_Wram_Protect1 = byData & 3; break;
-    case 0x5104: Map5_Gfx_Mode = byData & 3; break;
-    case 0x5105:
-        for (int n = 0; n < 4; ++n) Map5_NameTable(n, (byData >> (2 * n)) & 3);
-        break;
-    case 0x5106: std::memset(Map5_Ex_Nam, byData, 960); break;
-    case 0x5107: std::memset(Map5_Ex_Nam + 960, (byData & 3) * 0x55, 64); break;
-    case 0x5113:
-        Map5_Wram_Reg[3] = byData & 7;
-        SRAMBANK = Map5_RamPage(byData & 7);
-        break;
-    case 0x5114: case 0x5115: case 0x5116: case 0x5117:
-        Map5_Prg_Reg[wAddr & 7] = byData;
-        Map5_Sync_Prg_Banks();
-        break;
-    case 0x5120: case 0x5121: case 0x5122: case 0x5123:
-    case 0x5124: case 0x5125: case 0x5126: case 0x5127:
-        Map5_Chr_Reg[2 * (wAddr & 7)] = byData;
-        // The sprite-set registers also apply a program mode written since the last bank write.
-        Map5_Sync_Prg_Banks();
-        break;
-    case 0x5128: case 0x5129: case 0x512A: case 0x512B:
-        Map5_Chr_Reg[2 * (wAddr & 3) + 1] = byData;
-        Map5_Chr_Reg[2 * (wAddr & 3) + 9] = byData;
-        break;
-    case 0x5203:
-        // The compare line accumulates while it is 63 or less; above that a write replaces it.
-        Map5_IRQ_Line = Map5_IRQ_Line > 63 ? byData : static_cast<uint8_t>(Map5_IRQ_Line + byData);
-        break;
-    case 0x5204: Map5_IRQ_Enable = byData; break;
-    case 0x5205: Map5_Value0 = byData; break;
-    case 0x5206: Map5_Value1 = byData; break;
-    default: break;  // $4016, $4018-$50FF and the registers not modelled
+        case 0x5100: Map5_Prg_Size = byData & 3; break;
+        case 0x5101: Map5_Chr_Size = byData & 3; break;
+        case 0x5102: Map5_Wram_Protect0 = byData & 3; break;
+        case 0x5103: Map5_Wram_Protect1 = byData & 3; break;
+        case 0x5104: Map5_Gfx_Mode = byData & 3; break;
+        case 0x5105:
+            for (int n = 0; n < 4; ++n) Map5_NameTable(n, (byData >> (2 * n)) & 3);
+            break;
+        case 0x5106: std::memset(Map5_Ex_Nam, byData, 960); break;
+        case 0x5107: std::memset(Map5_Ex_Nam + 960, (byData & 3) * 0x55, 64); break;
+        case 0x5113:
+            Map5_Wram_Reg[3] = byData & 7;
+            SRAMBANK = Map5_RamPage(byData & 7);
+            break;
+        case 0x5114:
+        case 0x5115:
+        case 0x5116:
+        case 0x5117:
+            Map5_Prg_Reg[wAddr & 7] = byData;
+            Map5_Sync_Prg_Banks();
+            break;
+        case 0x5120:
+        case 0x5121:
+        case 0x5122:
+        case 0x5123:
+        case 0x5124:
+        case 0x5125:
+        case 0x5126:
+        case 0x5127:
+            Map5_Chr_Reg[2 * (wAddr & 7)] = byData;
+            // The sprite-set registers also apply a program mode written since the last bank write.
+            Map5_Sync_Prg_Banks();
+            break;
+        case 0x5128:
+        case 0x5129:
+        case 0x512A:
+        case 0x512B:
+            Map5_Chr_Reg[2 * (wAddr & 3) + 1] = byData;
+            Map5_Chr_Reg[2 * (wAddr & 3) + 9] = byData;
+            break;
+        case 0x5203:
+            // The compare line accumulates while it is 63 or less; above that a write replaces it.
+            Map5_IRQ_Line =
+                Map5_IRQ_Line > 63 ? byData : static_cast<uint8_t>(Map5_IRQ_Line + byData);
+            break;
+        case 0x5204: Map5_IRQ_Enable = byData; break;
+        case 0x5205: Map5_Value0 = byData; break;
+        case 0x5206: Map5_Value1 = byData; break;
+        default: break;  // $4016, $4018-$50FF and the registers not modelled
     }
 }
 
 static uint8_t Map5_ReadApu(uint16_t wAddr) {
     if (wAddr >= 0x5C00 && wAddr <= 0x5FFF) return Map5_Ex_Ram[wAddr - 0x5C00];
     switch (wAddr) {
-    case 0x5204: {
-        uint8_t status = Map5_IRQ_Status;
-        Map5_IRQ_Status = 0;
-        return status;
-    }
-    case 0x5205: return static_cast<uint8_t>(Map5_Value0 * Map5_Value1);
-    case 0x5206: return static_cast<uint8_t>((Map5_Value0 * Map5_Value1) >> 8);
-    default: return static_cast<uint8_t>(wAddr >> 8);
+        case 0x5204: {
+            uint8_t status = Map5_IRQ_Status;
+            Map5_IRQ_Status = 0;
+            return status;
+        }
+        case 0x5205: return static_cast<uint8_t>(Map5_Value0 * Map5_Value1);
+        case 0x5206: return static_cast<uint8_t>((Map5_Value0 * Map5_Value1) >> 8);
+        default: return static_cast<uint8_t>(wAddr >> 8);
     }
 }
 
@@ -184,17 +197,17 @@ static void Map5_RenderScreen(uint8_t byMode) {
         for (int i = 0; i < count; ++i) ChrBank1K(first + i, q + i);
     };
     switch (Map5_Chr_Size) {
-    case 0: Group(0, 8, 8 * C(14)); break;
-    case 1:
-        Group(0, 4, 4 * C(6));
-        Group(4, 4, 4 * C(14));
-        break;
-    case 2:
-        for (int b = 0; b < 4; ++b) Group(2 * b, 2, 2 * C(4 * b + 2));
-        break;
-    default:
-        for (int n = 0; n < 8; ++n) Group(n, 1, C(2 * n));
-        break;
+        case 0: Group(0, 8, 8 * C(14)); break;
+        case 1:
+            Group(0, 4, 4 * C(6));
+            Group(4, 4, 4 * C(14));
+            break;
+        case 2:
+            for (int b = 0; b < 4; ++b) Group(2 * b, 2, 2 * C(4 * b + 2));
+            break;
+        default:
+            for (int n = 0; n < 8; ++n) Group(n, 1, C(2 * n));
+            break;
     }
     Ombrix_SetupChr();
 }

@@ -25,15 +25,15 @@ static void Map6_Write(uint16_t, uint8_t byData) {
 
 static void Map6_Apu(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-    case 0x42FE: Ombrix_Mirroring(byData & 0x10 ? MIRROR_SCREEN_B : MIRROR_SCREEN_A); break;
-    case 0x42FF: Ombrix_Mirroring(byData & 0x10 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
-    case 0x4501: Map6_IRQ_Enable = 0; break;
-    case 0x4502: Timer_SetByte(Map6_IRQ_Cnt, 0, byData); break;
-    case 0x4503:
-        Timer_SetByte(Map6_IRQ_Cnt, 1, byData);
-        Map6_IRQ_Enable = 1;
-        break;
-    default: break;
+        case 0x42FE: Ombrix_Mirroring(byData & 0x10 ? MIRROR_SCREEN_B : MIRROR_SCREEN_A); break;
+        case 0x42FF: Ombrix_Mirroring(byData & 0x10 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL); break;
+        case 0x4501: Map6_IRQ_Enable = 0; break;
+        case 0x4502: Timer_SetByte(Map6_IRQ_Cnt, 0, byData); break;
+        case 0x4503:
+            Timer_SetByte(Map6_IRQ_Cnt, 1, byData);
+            Map6_IRQ_Enable = 1;
+            break;
+        default: break;
     }
 }
 

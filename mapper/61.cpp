@@ -5,16 +5,14 @@ namespace ombrix {
 
 static void Map61_Write(uint16_t wAddr, uint8_t) {
     switch (wAddr & 0x30) {
-    case 0x00:
-    case 0x30:
-        Mapper_Prg32K(4u * (wAddr & 0x0F));
-        break;
-    default: {
-        uint32_t k = ((wAddr & 0x0Fu) << 1) | ((wAddr >> 5) & 1u);
-        Mapper_Prg8000(2u * k);
-        Mapper_PrgC000(2u * k);
-        break;
-    }
+        case 0x00:
+        case 0x30: Mapper_Prg32K(4u * (wAddr & 0x0F)); break;
+        default: {
+            uint32_t k = ((wAddr & 0x0Fu) << 1) | ((wAddr >> 5) & 1u);
+            Mapper_Prg8000(2u * k);
+            Mapper_PrgC000(2u * k);
+            break;
+        }
     }
     Ombrix_Mirroring(wAddr & 0x80 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }

@@ -5,10 +5,10 @@ namespace ombrix {
 
 static void Map62_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xFF00) {
-    case 0x8500: Board_Prg8K(0, byData); break;
-    case 0x8700: Board_Prg8K(1, byData); break;
-    case 0x8100: Mapper_Prg8000(byData); break;
-    default: Mapper_Chr(0, 8, byData); break;
+        case 0x8500: Board_Prg8K(0, byData); break;
+        case 0x8700: Board_Prg8K(1, byData); break;
+        case 0x8100: Mapper_Prg8000(byData); break;
+        default: Mapper_Chr(0, 8, byData); break;
     }
 }
 

@@ -15,15 +15,15 @@ static void Map65_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x8000: Board_Prg8K(0, byData); break;
-    case 0xA000: Board_Prg8K(1, byData); break;
-    case 0xC000: Board_Prg8K(2, byData); break;
-    case 0x9000: Ombrix_Mirroring(byData & 0x40 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL); break;
-    case 0x9003: Map65_IRQ_Enable = byData & 0x80; break;
-    case 0x9004: Map65_IRQ_Cnt = Map65_IRQ_Latch; break;
-    case 0x9005: Timer_SetByte(Map65_IRQ_Latch, 1, byData); break;
-    case 0x9006: Timer_SetByte(Map65_IRQ_Latch, 0, byData); break;
-    default: break;
+        case 0x8000: Board_Prg8K(0, byData); break;
+        case 0xA000: Board_Prg8K(1, byData); break;
+        case 0xC000: Board_Prg8K(2, byData); break;
+        case 0x9000: Ombrix_Mirroring(byData & 0x40 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL); break;
+        case 0x9003: Map65_IRQ_Enable = byData & 0x80; break;
+        case 0x9004: Map65_IRQ_Cnt = Map65_IRQ_Latch; break;
+        case 0x9005: Timer_SetByte(Map65_IRQ_Latch, 1, byData); break;
+        case 0x9006: Timer_SetByte(Map65_IRQ_Latch, 0, byData); break;
+        default: break;
     }
 }
 

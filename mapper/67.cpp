@@ -16,25 +16,28 @@ constexpr uint8_t kExpired = 0xF6;
 
 static void Map67_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF800) {
-    case 0x8800: case 0x9800: case 0xA800: case 0xB800: {
-        int first = ((wAddr >> 12) - 8) * 2;
-        Mapper_Chr(first, 2, Mapper_Mod8((byData & 0x7Fu) * 2u, C1()));
-        break;
-    }
-    case 0xC800:
-        // Two writes in a row load the counter with the first.
-        Map67_IRQ_Cnt = Map67_IRQ_Latch;
-        Map67_IRQ_Latch = byData;
-        break;
-    case 0xD800: Map67_IRQ_Enable = byData & 0x10; break;
-    case 0xE800: Ombrix_Mirroring(kMirroring[byData & 3]); break;
-    case 0xF800: {
-        uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
-        ROMBANK0 = PrgPage8K(p);
-        ROMBANK1 = PrgPage8K(p + 1);
-        break;
-    }
-    default: break;
+        case 0x8800:
+        case 0x9800:
+        case 0xA800:
+        case 0xB800: {
+            int first = ((wAddr >> 12) - 8) * 2;
+            Mapper_Chr(first, 2, Mapper_Mod8((byData & 0x7Fu) * 2u, C1()));
+            break;
+        }
+        case 0xC800:
+            // Two writes in a row load the counter with the first.
+            Map67_IRQ_Cnt = Map67_IRQ_Latch;
+            Map67_IRQ_Latch = byData;
+            break;
+        case 0xD800: Map67_IRQ_Enable = byData & 0x10; break;
+        case 0xE800: Ombrix_Mirroring(kMirroring[byData & 3]); break;
+        case 0xF800: {
+            uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
+            ROMBANK0 = PrgPage8K(p);
+            ROMBANK1 = PrgPage8K(p + 1);
+            break;
+        }
+        default: break;
     }
 }
 

@@ -21,18 +21,22 @@ static void Map69_Command(uint8_t byData) {
         return;
     }
     switch (Map69_Regs) {
-    case 9: case 10: case 11: Board_Prg8K(Map69_Regs - 9, Mapper_Mod8(byData, P8())); break;
-    case 12: Ombrix_Mirroring(kMirroring[byData & 3]); break;
-    case 13: Map69_IRQ_Enable = byData; break;
-    case 14: Timer_SetByte(Map69_IRQ_Cnt, 0, byData); break;
-    case 15: Timer_SetByte(Map69_IRQ_Cnt, 1, byData); break;
-    default: break;  // 8: work RAM control, not emulated
+        case 9:
+        case 10:
+        case 11: Board_Prg8K(Map69_Regs - 9, Mapper_Mod8(byData, P8())); break;
+        case 12: Ombrix_Mirroring(kMirroring[byData & 3]); break;
+        case 13: Map69_IRQ_Enable = byData; break;
+        case 14: Timer_SetByte(Map69_IRQ_Cnt, 0, byData); break;
+        case 15: Timer_SetByte(Map69_IRQ_Cnt, 1, byData); break;
+        default: break;  // 8: work RAM control, not emulated
     }
 }
 
 static void Map69_Write(uint16_t wAddr, uint8_t byData) {
-    if (wAddr == 0x8000) Map69_Regs = byData & 0x0F;
-    else if (wAddr == 0xA000) Map69_Command(byData);
+    if (wAddr == 0x8000)
+        Map69_Regs = byData & 0x0F;
+    else if (wAddr == 0xA000)
+        Map69_Command(byData);
 }
 
 // 113 cycles a line down; once run out it stays enabled at 0 and asks on every line.

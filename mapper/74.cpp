@@ -15,9 +15,9 @@ uint8_t Map74_IRQ_Request;
 uint8_t Map74_IRQ_Present;
 uint8_t Map74_IRQ_Present_Vbl;
 
-static const Mmc3like_Banks<uint32_t> kMap74_Banks = {
-    &Map74_Prg0, &Map74_Prg1, &Map74_Chr01, &Map74_Chr23,
-    &Map74_Chr4, &Map74_Chr5, &Map74_Chr6,  &Map74_Chr7};
+static const Mmc3like_Banks<uint32_t> kMap74_Banks = {&Map74_Prg0,  &Map74_Prg1, &Map74_Chr01,
+                                                      &Map74_Chr23, &Map74_Chr4, &Map74_Chr5,
+                                                      &Map74_Chr6,  &Map74_Chr7};
 static const Map4_Counter kMap74_Counter = {&Map74_IRQ_Enable,  &Map74_IRQ_Cnt,
                                             &Map74_IRQ_Latch,   &Map74_IRQ_Request,
                                             &Map74_IRQ_Present, &Map74_IRQ_Present_Vbl};

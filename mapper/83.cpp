@@ -14,8 +14,8 @@ uint8_t Map83_IRQ_Enabled;
 namespace {
 constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN_A,
                                MIRROR_SCREEN_B};
-constexpr uint8_t kOuter = 0x30;       // outer-register bits shared by program and pattern
-constexpr uint8_t kChrMode1K = 0x30;   // mode-register bits 4-5
+constexpr uint8_t kOuter = 0x30;        // outer-register bits shared by program and pattern
+constexpr uint8_t kChrMode1K = 0x30;    // mode-register bits 4-5
 constexpr uint32_t kModeWritable = 32;  // the mode register exists up to 32 pattern units
 }  // namespace
 
@@ -46,19 +46,24 @@ static void Map83_Write(uint16_t wAddr, uint8_t byData) {
         return;
     }
     switch (wAddr) {
-    case 0x8000: case 0xB000: case 0xB0FF: case 0xB1FF: Map83_Outer(byData); break;
-    case 0x8100:
-        if (C8() <= kModeWritable) Map83_Regs[1] = byData;
-        Ombrix_Mirroring(kMirroring[byData & 3]);
-        break;
-    case 0x8200: Timer_SetByte(Map83_IRQ_Cnt, 0, byData); break;
-    case 0x8201:
-        Timer_SetByte(Map83_IRQ_Cnt, 1, byData);
-        Map83_IRQ_Enabled = byData;
-        break;
-    case 0x8300: case 0x8301: case 0x8302: Board_Prg8K(wAddr & 3, byData); break;
-    case 0x8318: Mapper_Prg8000(2u * (byData | (Map83_Regs[0] & kOuter))); break;
-    default: break;
+        case 0x8000:
+        case 0xB000:
+        case 0xB0FF:
+        case 0xB1FF: Map83_Outer(byData); break;
+        case 0x8100:
+            if (C8() <= kModeWritable) Map83_Regs[1] = byData;
+            Ombrix_Mirroring(kMirroring[byData & 3]);
+            break;
+        case 0x8200: Timer_SetByte(Map83_IRQ_Cnt, 0, byData); break;
+        case 0x8201:
+            Timer_SetByte(Map83_IRQ_Cnt, 1, byData);
+            Map83_IRQ_Enabled = byData;
+            break;
+        case 0x8300:
+        case 0x8301:
+        case 0x8302: Board_Prg8K(wAddr & 3, byData); break;
+        case 0x8318: Mapper_Prg8000(2u * (byData | (Map83_Regs[0] & kOuter))); break;
+        default: break;
     }
 }
 

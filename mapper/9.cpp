@@ -8,13 +8,13 @@ static uint8_t latch2[3];  // pattern slots 4-7
 
 static void Map9_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF000) {
-    case 0xA000: ROMBANK0 = PrgPage8K(Mapper_Mod8(byData, P8())); break;
-    case 0xB000: Latch_WriteBank(latch1, 0, LATCH_FD, 0, byData); break;
-    case 0xC000: Latch_WriteBank(latch1, 1, LATCH_FE, 0, byData); break;
-    case 0xD000: Latch_WriteBank(latch2, 0, LATCH_FD, 4, byData); break;
-    case 0xE000: Latch_WriteBank(latch2, 1, LATCH_FE, 4, byData); break;
-    case 0xF000: Ombrix_Mirroring((byData & 1) ^ 1); break;
-    default: break;
+        case 0xA000: ROMBANK0 = PrgPage8K(Mapper_Mod8(byData, P8())); break;
+        case 0xB000: Latch_WriteBank(latch1, 0, LATCH_FD, 0, byData); break;
+        case 0xC000: Latch_WriteBank(latch1, 1, LATCH_FE, 0, byData); break;
+        case 0xD000: Latch_WriteBank(latch2, 0, LATCH_FD, 4, byData); break;
+        case 0xE000: Latch_WriteBank(latch2, 1, LATCH_FE, 4, byData); break;
+        case 0xF000: Ombrix_Mirroring((byData & 1) ^ 1); break;
+        default: break;
     }
 }
 

@@ -29,47 +29,47 @@ void Map90_Sync_Prg_Banks() {
     // the cartridge RAM back, or the game could never read its RAM again.
     SRAMBANK = SRAM;
     switch (Map90_Prg_Bank_Size) {
-    case 0: Board_PrgLast32K(); break;
-    case 1:
-        Mapper_Prg8000(2u * r[1]);
-        ROMBANK2 = PrgLastPage8K(1);
-        ROMBANK3 = PrgLastPage8K(0);
-        break;
-    case 2:
-        for (int w = 0; w < 3; ++w) Board_Prg8K(w, r[w]);
-        if (Map90_Prg_Bank_E000) {
-            Board_Prg8K(3, r[3]);
-        } else {
+        case 0: Board_PrgLast32K(); break;
+        case 1:
+            Mapper_Prg8000(2u * r[1]);
+            ROMBANK2 = PrgLastPage8K(1);
             ROMBANK3 = PrgLastPage8K(0);
-            if (Map90_Prg_Bank_6000) SRAMBANK = PrgPage8K(r[3]);
-        }
-        break;
-    default:
-        for (int w = 0; w < 4; ++w) Board_Prg8K(w, r[3 - w]);
-        break;
+            break;
+        case 2:
+            for (int w = 0; w < 3; ++w) Board_Prg8K(w, r[w]);
+            if (Map90_Prg_Bank_E000) {
+                Board_Prg8K(3, r[3]);
+            } else {
+                ROMBANK3 = PrgLastPage8K(0);
+                if (Map90_Prg_Bank_6000) SRAMBANK = PrgPage8K(r[3]);
+            }
+            break;
+        default:
+            for (int w = 0; w < 4; ++w) Board_Prg8K(w, r[3 - w]);
+            break;
     }
 }
 
 void Map90_Sync_Chr_Banks() {
     switch (Map90_Chr_Bank_Size) {
-    case 0:
-        for (int i = 0; i < 8; ++i) ChrBank1K(i, 8u * ChrReg(0) + i);
-        break;
-    case 1:
-        for (int i = 0; i < 4; ++i) {
-            ChrBank1K(i, 4u * ChrReg(0) + i);
-            ChrBank1K(4 + i, 4u * ChrReg(4) + i);
-        }
-        break;
-    case 2:
-        for (int i = 0; i < 8; i += 2) {
-            ChrBank1K(i, 2u * ChrReg(i));
-            ChrBank1K(i + 1, 2u * ChrReg(i) + 1);
-        }
-        break;
-    default:
-        for (int i = 0; i < 8; ++i) ChrBank1K(i, ChrReg(i));
-        break;
+        case 0:
+            for (int i = 0; i < 8; ++i) ChrBank1K(i, 8u * ChrReg(0) + i);
+            break;
+        case 1:
+            for (int i = 0; i < 4; ++i) {
+                ChrBank1K(i, 4u * ChrReg(0) + i);
+                ChrBank1K(4 + i, 4u * ChrReg(4) + i);
+            }
+            break;
+        case 2:
+            for (int i = 0; i < 8; i += 2) {
+                ChrBank1K(i, 2u * ChrReg(i));
+                ChrBank1K(i + 1, 2u * ChrReg(i) + 1);
+            }
+            break;
+        default:
+            for (int i = 0; i < 8; ++i) ChrBank1K(i, ChrReg(i));
+            break;
     }
     Ombrix_SetupChr();
 }
@@ -102,46 +102,48 @@ static void Map90_Mode(uint8_t byData) {
 
 static void Map90_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF000) {
-    case 0x8000:
-        if (wAddr > 0x8003) return;
-        Map90_Prg_Reg[wAddr & 3] = byData;
-        Map90_Sync_Prg_Banks();
-        return;
-    case 0x9000:
-    case 0xA000:
-        if ((wAddr & 0x0FFF) > 7) return;
-        (wAddr < 0xA000 ? Map90_Chr_Low_Reg : Map90_Chr_High_Reg)[wAddr & 7] = byData;
-        Map90_Sync_Chr_Banks();
-        return;
-    case 0xB000:
-        if ((wAddr & 0x0FFF) > 7) return;
-        (wAddr & 4 ? Map90_Nam_High_Reg : Map90_Nam_Low_Reg)[wAddr & 3] = byData;
-        Map90_Sync_Mirror();
-        return;
-    default: break;
+        case 0x8000:
+            if (wAddr > 0x8003) return;
+            Map90_Prg_Reg[wAddr & 3] = byData;
+            Map90_Sync_Prg_Banks();
+            return;
+        case 0x9000:
+        case 0xA000:
+            if ((wAddr & 0x0FFF) > 7) return;
+            (wAddr < 0xA000 ? Map90_Chr_Low_Reg : Map90_Chr_High_Reg)[wAddr & 7] = byData;
+            Map90_Sync_Chr_Banks();
+            return;
+        case 0xB000:
+            if ((wAddr & 0x0FFF) > 7) return;
+            (wAddr & 4 ? Map90_Nam_High_Reg : Map90_Nam_Low_Reg)[wAddr & 3] = byData;
+            Map90_Sync_Mirror();
+            return;
+        default: break;
     }
     switch (wAddr) {
-    case 0xC002: Map90_IRQ_Enable = 0; break;
-    case 0xC003:
-    case 0xC004:
-        if (Map90_IRQ_Enable == 0) {
-            Map90_IRQ_Enable = 1;
-            Map90_IRQ_Cnt = Map90_IRQ_Latch;
-        }
-        break;
-    case 0xC005: Map90_IRQ_Cnt = Map90_IRQ_Latch = byData; break;
-    case 0xD000: Map90_Mode(byData); break;
-    case 0xD001:
-        Map90_Mirror_Type = byData & 3;
-        Map90_Sync_Mirror();
-        break;
-    default: break;
+        case 0xC002: Map90_IRQ_Enable = 0; break;
+        case 0xC003:
+        case 0xC004:
+            if (Map90_IRQ_Enable == 0) {
+                Map90_IRQ_Enable = 1;
+                Map90_IRQ_Cnt = Map90_IRQ_Latch;
+            }
+            break;
+        case 0xC005: Map90_IRQ_Cnt = Map90_IRQ_Latch = byData; break;
+        case 0xD000: Map90_Mode(byData); break;
+        case 0xD001:
+            Map90_Mirror_Type = byData & 3;
+            Map90_Sync_Mirror();
+            break;
+        default: break;
     }
 }
 
 static void Map90_Apu(uint16_t wAddr, uint8_t byData) {
-    if (wAddr == 0x5000) Map90_Value1 = byData;
-    else if (wAddr == 0x5001) Map90_Value2 = byData;
+    if (wAddr == 0x5000)
+        Map90_Value1 = byData;
+    else if (wAddr == 0x5001)
+        Map90_Value2 = byData;
 }
 
 static uint8_t Map90_ReadApu(uint16_t wAddr) {

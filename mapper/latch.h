@@ -30,9 +30,17 @@ inline void Latch_Fetch(uint16_t wAddr, uint8_t latch1[3], uint8_t latch2[3]) {
     uint8_t *latch = nullptr;
     int first = 0;
     switch (wAddr & 0x3FF0) {
-    case 0x0FD0: case 0x0FE0: latch = latch1; first = 0; break;
-    case 0x1FD0: case 0x1FE0: latch = latch2; first = 4; break;
-    default: return;
+        case 0x0FD0:
+        case 0x0FE0:
+            latch = latch1;
+            first = 0;
+            break;
+        case 0x1FD0:
+        case 0x1FE0:
+            latch = latch2;
+            first = 4;
+            break;
+        default: return;
     }
     bool fd = (wAddr & 0x00F0) == 0x00D0;
     latch[2] = fd ? LATCH_FD : LATCH_FE;

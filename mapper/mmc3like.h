@@ -48,8 +48,7 @@ inline void Mmc3like_MapProgram(uint8_t bySelect, uint32_t prg0, uint32_t prg1,
 
 // The usual program mapping: the switchable pages and the image's last two.
 inline void Mmc3like_MapProgramLast(uint8_t bySelect, uint32_t prg0, uint32_t prg1) {
-    Map4_MapProgram(bySelect, PrgPage8K(prg0), PrgPage8K(prg1), PrgLastPage8K(1),
-                    PrgLastPage8K(0));
+    Map4_MapProgram(bySelect, PrgPage8K(prg0), PrgPage8K(prg1), PrgLastPage8K(1), PrgLastPage8K(0));
 }
 
 // The page of each 1 KB slot for the six registers, halves swapped by bank-select bit 7, with

@@ -11,9 +11,7 @@ namespace ombrix {
 inline void Timer_Request() { IRQ_State = 0; }
 
 // A line a scanline counter sees: visible, with background or sprites shown.
-inline bool Timer_CountedLine() {
-    return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0;
-}
+inline bool Timer_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0; }
 
 // Replaces byte `which` (0 the low byte) of a counter or latch, keeping its other bits.
 template <typename T>

@@ -46,8 +46,10 @@ inline void Vrc_Control(uint8_t &byEnable, uint8_t &byCnt, uint8_t byLatch, uint
 
 // Acknowledge: counting goes on only if bit 0 asked for it.
 inline void Vrc_Acknowledge(uint8_t &byEnable) {
-    if (byEnable & VRC_IRQ_AFTER_ACK) byEnable |= VRC_IRQ_COUNTING;
-    else byEnable = 0;
+    if (byEnable & VRC_IRQ_AFTER_ACK)
+        byEnable |= VRC_IRQ_COUNTING;
+    else
+        byEnable = 0;
 }
 
 // Up-counter that requests on passing 0xFF and reloads; `ack` also acknowledges, so a

@@ -5,17 +5,17 @@
 namespace ombrix {
 
 // Register bits, named like the processor flags.
-constexpr uint8_t PPU_R0_NMI_ENABLE = 0x80;   // raise the NMI at vertical blank
-constexpr uint8_t PPU_R0_SLAVE = 0x40;        // picture-unit select
-constexpr uint8_t PPU_R0_SP_16 = 0x20;        // 8 x 16 sprites
-constexpr uint8_t PPU_R0_BG_1000 = 0x10;      // background patterns at $1000
-constexpr uint8_t PPU_R0_SP_1000 = 0x08;      // 8 x 8 sprite patterns at $1000
-constexpr uint8_t PPU_R0_INC_32 = 0x04;       // $2007 steps by 32
-constexpr uint8_t PPU_R0_NAME_TABLE = 0x03;   // base name table
+constexpr uint8_t PPU_R0_NMI_ENABLE = 0x80;  // raise the NMI at vertical blank
+constexpr uint8_t PPU_R0_SLAVE = 0x40;       // picture-unit select
+constexpr uint8_t PPU_R0_SP_16 = 0x20;       // 8 x 16 sprites
+constexpr uint8_t PPU_R0_BG_1000 = 0x10;     // background patterns at $1000
+constexpr uint8_t PPU_R0_SP_1000 = 0x08;     // 8 x 8 sprite patterns at $1000
+constexpr uint8_t PPU_R0_INC_32 = 0x04;      // $2007 steps by 32
+constexpr uint8_t PPU_R0_NAME_TABLE = 0x03;  // base name table
 constexpr uint8_t PPU_R1_SHOW_SP = 0x10;
 constexpr uint8_t PPU_R1_SHOW_BG = 0x08;
-constexpr uint8_t PPU_R1_SP_LEFT = 0x04;      // sprites in the left 8 columns
-constexpr uint8_t PPU_R1_BG_LEFT = 0x02;      // background in the left 8 columns
+constexpr uint8_t PPU_R1_SP_LEFT = 0x04;  // sprites in the left 8 columns
+constexpr uint8_t PPU_R1_BG_LEFT = 0x02;  // background in the left 8 columns
 constexpr uint8_t PPU_R1_RENDERING = PPU_R1_SHOW_BG | PPU_R1_SHOW_SP;
 constexpr uint8_t PPU_R2_VBLANK = 0x80;
 constexpr uint8_t PPU_R2_SP_HIT = 0x40;
@@ -57,12 +57,12 @@ uint8_t PPU_ReadRegister(uint16_t wAddr);
 void PPU_WriteRegister(uint16_t wAddr, uint8_t byData);
 
 // Name-table modes, the rows of PPU_MirrorTable.
-constexpr int MIRROR_HORIZONTAL = 0;    // pages 8, 8, 9, 9
-constexpr int MIRROR_VERTICAL = 1;      // pages 8, 9, 8, 9
-constexpr int MIRROR_SCREEN_B = 2;      // one screen, the second page (9)
-constexpr int MIRROR_SCREEN_A = 3;      // one screen, the first page (8)
-constexpr int MIRROR_FOUR_SCREEN = 4;   // pages 8, 9, 10, 11
-constexpr int MIRROR_THREE_ONE = 5;     // pages 8, 8, 8, 9
+constexpr int MIRROR_HORIZONTAL = 0;   // pages 8, 8, 9, 9
+constexpr int MIRROR_VERTICAL = 1;     // pages 8, 9, 8, 9
+constexpr int MIRROR_SCREEN_B = 2;     // one screen, the second page (9)
+constexpr int MIRROR_SCREEN_A = 3;     // one screen, the first page (8)
+constexpr int MIRROR_FOUR_SCREEN = 4;  // pages 8, 9, 10, 11
+constexpr int MIRROR_THREE_ONE = 5;    // pages 8, 8, 8, 9
 
 void Ombrix_Mirroring(int nType);
 void Ombrix_SetupPPU();

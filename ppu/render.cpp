@@ -120,10 +120,10 @@ static const BgPalette *CurrentPalettes() {
 
 // What every slot of one line shares: its row in the name tables and in the patterns.
 struct BgRow {
-    int name_offset;       // r * 32
-    int attr_offset;       // 0x3C0 + (r >> 2) * 8
-    int attr_shift_row;    // 0 or 4: the lower half of the attribute byte's quadrants
-    int fine_row_offset;   // f * 8
+    int name_offset;            // r * 32
+    int attr_offset;            // 0x3C0 + (r >> 2) * 8
+    int attr_shift_row;         // 0 or 4: the lower half of the attribute byte's quadrants
+    int fine_row_offset;        // f * 8
     const BgPalette *palettes;  // the four background palettes
     // The palette of the last slot and the table it came from: a pair of columns shares one.
     const uint8_t *pal_table;
@@ -299,11 +299,11 @@ static inline void PutSpriteRow(int x, uint64_t colours, const BgPalette &pal, u
     __m128i *flag_at = reinterpret_cast<__m128i *>(SpriteFlag + x);
     const __m128i old_colour = _mm_loadu_si128(colour_at);
     const __m128i old_flag = _mm_loadu_si128(flag_at);
-    _mm_storeu_si128(colour_at, _mm_or_si128(_mm_and_si128(clear, old_colour),
-                                             _mm_andnot_si128(clear, col)));
+    _mm_storeu_si128(colour_at,
+                     _mm_or_si128(_mm_and_si128(clear, old_colour), _mm_andnot_si128(clear, col)));
     const __m128i new_flag = _mm_set1_epi16(static_cast<short>(flag));
-    _mm_storeu_si128(flag_at, _mm_or_si128(_mm_and_si128(clear, old_flag),
-                                           _mm_andnot_si128(clear, new_flag)));
+    _mm_storeu_si128(
+        flag_at, _mm_or_si128(_mm_and_si128(clear, old_flag), _mm_andnot_si128(clear, new_flag)));
 }
 
 // Eight pixels from x: a sprite pixel shows where it is in front, or where the background is
@@ -356,8 +356,8 @@ static int EvaluateSprites(int y, int *from, int *to) {
         const int x = spr[3];
         if (attr & 0x80) row = height - 1 - row;
         const uint8_t *pat = height == 16
-            ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64 + row * 8
-            : PPU_SP_Base + tile * 64 + row * 8;
+                                 ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64 + row * 8
+                                 : PPU_SP_Base + tile * 64 + row * 8;
         PutSpriteRow(x, SpriteRow(pat, attr & 0x40), palettes[attr & 3],
                      (attr & 0x20) ? SPRITE_BEHIND : SPRITE_FRONT);
         if (x < lo) lo = x;
@@ -406,8 +406,8 @@ void Ombrix_GetSprHitY() {
     const int height = PPU_SP_Height;
     SpriteJustHit = 241;
     if (y == 0 || y >= 240) return;
-    const uint8_t *pat = height == 16 ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64
-                                      : PPU_SP_Base + tile * 64;
+    const uint8_t *pat =
+        height == 16 ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64 : PPU_SP_Base + tile * 64;
     for (int i = 0; i < height; ++i) {
         const uint8_t *row = pat + ((attr & 0x80) ? height - 1 - i : i) * 8;
         uint64_t bits;

@@ -98,10 +98,9 @@ void ApuWriteC5d(uint16_t, uint8_t byData) { ApuRecord(0x13, byData); }
 void ApuWriteControl(uint16_t, uint8_t byData) { ApuRecord(APU_EVENT_CONTROL, byData); }
 
 ApuWriteFunc pAPUSoundRegs[20] = {
-    ApuWriteC1a, ApuWriteC1b, ApuWriteC1c, ApuWriteC1d, ApuWriteC2a,
-    ApuWriteC2b, ApuWriteC2c, ApuWriteC2d, ApuWriteC3a, ApuWriteC3b,
-    ApuWriteC3c, ApuWriteC3d, ApuWriteC4a, ApuWriteC4b, ApuWriteC4c,
-    ApuWriteC4d, ApuWriteC5a, ApuWriteC5b, ApuWriteC5c, ApuWriteC5d,
+    ApuWriteC1a, ApuWriteC1b, ApuWriteC1c, ApuWriteC1d, ApuWriteC2a, ApuWriteC2b, ApuWriteC2c,
+    ApuWriteC2d, ApuWriteC3a, ApuWriteC3b, ApuWriteC3c, ApuWriteC3d, ApuWriteC4a, ApuWriteC4b,
+    ApuWriteC4c, ApuWriteC4d, ApuWriteC5a, ApuWriteC5b, ApuWriteC5c, ApuWriteC5d,
 };
 
 static void ApuSelectQuality(int32_t quality) {

@@ -15,9 +15,9 @@ constexpr double kRate = 44100.0;
 constexpr double kPi = 3.14159265358979323846;
 
 // y[n] = a (y[n-1] + x[n] - x[n-1]), a = RC / (RC + dt), in Q16.
-const int64_t kCoefficient = std::llround(
-    (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ)) /
-    (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ) + 1.0 / kRate) * (1 << kShift));
+const int64_t kCoefficient =
+    std::llround((1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ)) /
+                 (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ) + 1.0 / kRate) * (1 << kShift));
 
 }  // namespace
 

@@ -25,10 +25,10 @@ struct Pulse {
     uint8_t *out;
 };
 
-Pulse pulse1{ApuC1a,   ApuC1b,    ApuC1c,   ApuC1d, ApuC1Wave,      ApuC1Freq,
-             ApuC1Skip, ApuC1Index, ApuC1Atl, 0x01,   0x00, wave_buffers[0]};
-Pulse pulse2{ApuC2a,   ApuC2b,    ApuC2c,   ApuC2d, ApuC2Wave,      ApuC2Freq,
-             ApuC2Skip, ApuC2Index, ApuC2Atl, 0x02,   0x04, wave_buffers[1]};
+Pulse pulse1{ApuC1a,    ApuC1b,     ApuC1c,   ApuC1d, ApuC1Wave, ApuC1Freq,
+             ApuC1Skip, ApuC1Index, ApuC1Atl, 0x01,   0x00,      wave_buffers[0]};
+Pulse pulse2{ApuC2a,    ApuC2b,     ApuC2c,   ApuC2d, ApuC2Wave, ApuC2Freq,
+             ApuC2Skip, ApuC2Index, ApuC2Atl, 0x02,   0x04,      wave_buffers[1]};
 
 void PulseRegister(Pulse &p, int reg, uint8_t data) {
     switch (reg) {

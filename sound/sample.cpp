@@ -90,7 +90,9 @@ void ApuRenderingWave5() { ApuRenderFrame(wave_buffers[4], ApuWriteWave5, Sample
 
 // The registers and the $4015 writes are applied; the bits are not played (the sample
 // channel's level and position are heard, never read by the program).
-void ApuCountingWave5() { ApuCountFrame(ApuWriteWave5, [] { return true; }); }
+void ApuCountingWave5() {
+    ApuCountFrame(ApuWriteWave5, [] { return true; });
+}
 
 // The rate register reads 0 after reset, so the bit clock takes rate 0's period; the phase is
 // left as it is.

@@ -21,11 +21,37 @@ namespace {
 // Everything of the channels that the program can read back through $4015, or that decides
 // what it reads in later frames.
 std::vector<int64_t> ChannelState() {
-    return {ApuC1a, ApuC1b, ApuC1c, ApuC1d, ApuC1Freq, ApuC1Atl,
-            ApuC2a, ApuC2b, ApuC2c, ApuC2d, ApuC2Freq, ApuC2Atl,
-            ApuC3a, ApuC3b, ApuC3c, ApuC3d, ApuC3Atl, ApuC3Llc, ApuC3WriteLatency, ApuC3CounterStarted,
-            ApuC4a, ApuC4b, ApuC4c, ApuC4d, ApuC4Atl,
-            ApuC5Reg[0], ApuC5Reg[1], ApuC5Reg[2], ApuC5Reg[3], ApuCtrl, ApuCtrlNew};
+    return {ApuC1a,
+            ApuC1b,
+            ApuC1c,
+            ApuC1d,
+            ApuC1Freq,
+            ApuC1Atl,
+            ApuC2a,
+            ApuC2b,
+            ApuC2c,
+            ApuC2d,
+            ApuC2Freq,
+            ApuC2Atl,
+            ApuC3a,
+            ApuC3b,
+            ApuC3c,
+            ApuC3d,
+            ApuC3Atl,
+            ApuC3Llc,
+            ApuC3WriteLatency,
+            ApuC3CounterStarted,
+            ApuC4a,
+            ApuC4b,
+            ApuC4c,
+            ApuC4d,
+            ApuC4Atl,
+            ApuC5Reg[0],
+            ApuC5Reg[1],
+            ApuC5Reg[2],
+            ApuC5Reg[3],
+            ApuCtrl,
+            ApuCtrlNew};
 }
 
 std::array<uint8_t, 0x2000> g_rom;
@@ -69,7 +95,8 @@ std::vector<std::vector<Write>> RandomFrames(unsigned seed, int frames) {
 }
 
 // Runs the frames from a fresh sound reset and returns the channel state after each.
-std::vector<std::vector<int64_t>> Replay(const std::vector<std::vector<Write>> &frames, bool count_only) {
+std::vector<std::vector<int64_t>> Replay(const std::vector<std::vector<Write>> &frames,
+                                         bool count_only) {
     Headless_Reset();
     EXPECT_EQ(LoadImage(MakeNumberedImage({})), 0);
     g_rom.fill(0x55);
@@ -132,7 +159,8 @@ TEST(ApuCountOnly, RandomWritesLeaveTheSameState) {
         auto sampled = Replay(frames, false);
         auto counted = Replay(frames, true);
         ASSERT_EQ(sampled.size(), counted.size());
-        for (size_t f = 0; f < sampled.size(); ++f) ASSERT_EQ(sampled[f], counted[f]) << "frame " << f;
+        for (size_t f = 0; f < sampled.size(); ++f)
+            ASSERT_EQ(sampled[f], counted[f]) << "frame " << f;
     }
 }
 
@@ -143,8 +171,11 @@ TEST(ApuCountOnly, TriangleStartUpAroundWrites) {
             for (uint8_t hold : {0x00, 0x80}) {
                 SCOPED_TRACE(testing::Message() << first << " " << k << " " << int(hold));
                 std::vector<std::vector<Write>> frames = {
-                    {{41 * first, 0x4008, 0x05}, {41 * first, 0x400A, 0x40}, {41 * first, 0x400B, 0x08},
-                     {41 * first, 0x4015, 0x04}, {41 * (first + k), 0x4009, 0x00},
+                    {{41 * first, 0x4008, 0x05},
+                     {41 * first, 0x400A, 0x40},
+                     {41 * first, 0x400B, 0x08},
+                     {41 * first, 0x4015, 0x04},
+                     {41 * (first + k), 0x4009, 0x00},
                      {41 * (first + k + 1), 0x4008, static_cast<uint8_t>(hold | 0x02)}},
                     {{41 * k, 0x4008, 0x03}},
                     {}};
@@ -156,10 +187,13 @@ TEST(ApuCountOnly, TriangleStartUpAroundWrites) {
 
 TEST(ApuCountOnly, ProgramsSeeTheSameSoundUnit) {
     OMBRIX_NEED_ROMS();
-    const std::string images[] = {
-        BuildPath("demo.nes"), RomPath("sound/sndtest.nes"), RomPath("sound/volumes.nes"),
-        RomPath("sound/apu_mixer_square.nes"), RomPath("demos/mapper4_blade_buster.nes"),
-        RomPath("mappers/mapper4_high_hopes.nes"), RomPath("demos/mapper0_nes15.nes")};
+    const std::string images[] = {BuildPath("demo.nes"),
+                                  RomPath("sound/sndtest.nes"),
+                                  RomPath("sound/volumes.nes"),
+                                  RomPath("sound/apu_mixer_square.nes"),
+                                  RomPath("demos/mapper4_blade_buster.nes"),
+                                  RomPath("mappers/mapper4_high_hopes.nes"),
+                                  RomPath("demos/mapper0_nes15.nes")};
     for (const std::string &image : images) {
         SCOPED_TRACE(image);
         ProgramRun sampled = RunProgram(image, 600, false);

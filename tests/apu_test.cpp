@@ -24,7 +24,7 @@ std::array<uint8_t, 0x2000> g_low_rom;
 std::array<uint8_t, 0x2000> g_high_rom;
 
 class Apu : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Headless_Reset();
         ASSERT_EQ(LoadImage(MakeNumberedImage({})), 0);
@@ -133,10 +133,9 @@ TEST_F(Apu, PulsePeriodLimits) {
         uint16_t period;
         uint8_t b;
         bool plays;
-    } cases[] = {{7, 0x00, false},    {8, 0x00, true},     {7, 0x08, false},
-                 {1023, 0x00, true},  {1024, 0x00, false}, {1100, 0x00, false},
-                 {1100, 0x08, true},  {1365, 0x01, true},  {1366, 0x01, false},
-                 {2032, 0x07, true},  {2047, 0x07, false}, {2047, 0x0F, true}};
+    } cases[] = {{7, 0x00, false},    {8, 0x00, true},     {7, 0x08, false},    {1023, 0x00, true},
+                 {1024, 0x00, false}, {1100, 0x00, false}, {1100, 0x08, true},  {1365, 0x01, true},
+                 {1366, 0x01, false}, {2032, 0x07, true},  {2047, 0x07, false}, {2047, 0x0F, true}};
     for (const Case &c : cases) {
         SetUp();
         Write(0x4001, c.b);
@@ -166,8 +165,8 @@ TEST_F(Apu, SampleClockAppliesEventsByTime) {
     struct Case {
         int32_t time;
         int first;  // first sample at the new level; -1: not within the frame
-    } cases[] = {{-100, 0}, {0, 0}, {40, 0}, {41, 1}, {409, 9}, {410, 10}, {30094, 734},
-                 {30135, -1}};
+    } cases[] = {{-100, 0}, {0, 0},    {40, 0},      {41, 1},
+                 {409, 9},  {410, 10}, {30094, 734}, {30135, -1}};
     for (const Case &c : cases) {
         SetUp();
         WriteAt(c.time, 0x4011, 0x7F);
@@ -494,8 +493,10 @@ TEST_F(Apu, SampleLengthFollowsTheRateTable) {
         std::vector<int> changes;
         for (size_t i = 1; i < s.size(); ++i)
             if (s[i] != s[i - 1]) changes.push_back(static_cast<int>(i));
-        SCOPED_TRACE("rate " + std::to_string(c.rate) + ", length " + std::to_string(c.length_register));
-        ASSERT_EQ(static_cast<int>(changes.size()) + 1, c.bits_played);  // the first bit is sample 0's level
+        SCOPED_TRACE("rate " + std::to_string(c.rate) + ", length " +
+                     std::to_string(c.length_register));
+        ASSERT_EQ(static_cast<int>(changes.size()) + 1,
+                  c.bits_played);  // the first bit is sample 0's level
         EXPECT_EQ(ApuC5DmaLength, 0);
         double per_bit = ApuDpcmCycles[c.rate < 0 ? 0 : c.rate] * 44100.0 / 1789773.0;
         double expected = (c.bits_played - 1) * per_bit;

@@ -182,14 +182,36 @@ TEST(Mapper5, PatternSetsBySize) {
     const std::vector<PatternCase> cases = {
         {"8 KB", 0, {{0x5127, 3}, {0x512B, 5}}, PageRun(24, 8), PageRun(40, 8)},
         {"8 KB reduced", 0, {{0x5127, 17}, {0x512B, 0xFF}}, PageRun(8, 8), PageRun(120, 8)},
-        {"4 KB", 1, {{0x5123, 3}, {0x5127, 9}, {0x512B, 2}},
-         {12, 13, 14, 15, 36, 37, 38, 39}, {8, 9, 10, 11, 8, 9, 10, 11}},
-        {"2 KB", 2, {{0x5121, 1}, {0x5123, 2}, {0x5125, 3}, {0x5127, 4}, {0x5129, 5}, {0x512B, 6}},
-         {2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 10, 11, 12, 13}},
-        {"1 KB", 3, {{0x5120, 10}, {0x5121, 11}, {0x5122, 12}, {0x5123, 13}, {0x5124, 14}, {0x5125, 15},
-                     {0x5126, 16}, {0x5127, 17}, {0x5128, 20}, {0x5129, 21}, {0x512A, 22}, {0x512B, 23}},
-         PageRun(10, 8), {20, 21, 22, 23, 20, 21, 22, 23}},
-        {"1 KB reduced", 3, {{0x5120, 130}, {0x5128, 255}}, {2, 0, 0, 0, 0, 0, 0, 0},
+        {"4 KB",
+         1,
+         {{0x5123, 3}, {0x5127, 9}, {0x512B, 2}},
+         {12, 13, 14, 15, 36, 37, 38, 39},
+         {8, 9, 10, 11, 8, 9, 10, 11}},
+        {"2 KB",
+         2,
+         {{0x5121, 1}, {0x5123, 2}, {0x5125, 3}, {0x5127, 4}, {0x5129, 5}, {0x512B, 6}},
+         {2, 3, 4, 5, 6, 7, 8, 9},
+         {10, 11, 12, 13, 10, 11, 12, 13}},
+        {"1 KB",
+         3,
+         {{0x5120, 10},
+          {0x5121, 11},
+          {0x5122, 12},
+          {0x5123, 13},
+          {0x5124, 14},
+          {0x5125, 15},
+          {0x5126, 16},
+          {0x5127, 17},
+          {0x5128, 20},
+          {0x5129, 21},
+          {0x512A, 22},
+          {0x512B, 23}},
+         PageRun(10, 8),
+         {20, 21, 22, 23, 20, 21, 22, 23}},
+        {"1 KB reduced",
+         3,
+         {{0x5120, 130}, {0x5128, 255}},
+         {2, 0, 0, 0, 0, 0, 0, 0},
          {127, 0, 0, 0, 127, 0, 0, 0}},
     };
     for (const PatternCase &c : cases) {
@@ -305,7 +327,8 @@ TEST(Mapper5, TestImageShowsItsBankScreen) {
     std::set<uint64_t> glyphs;
     for (int ch = 0; ch < 12; ++ch) glyphs.insert(legend(ch));
     ASSERT_EQ(glyphs.size(), 12u) << "the legend shows twelve different glyphs";
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(cell(152 + 8 * i, 128), legend(8 + i)) << "background bank " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cell(152 + 8 * i, 128), legend(8 + i)) << "background bank " << i;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(cell(120 + 8 * i, 136), legend(i)) << "data bank " << i;
     // The sprite row above them: eight different glyphs, from the sprite set.
     std::set<uint64_t> sprites;
@@ -322,15 +345,19 @@ namespace {
 // sizes and without pattern ROM.
 TEST(BoardSweep, Mapper5EveryValueStaysInsideTheMemories) {
     const std::vector<SweepWrite> keys = {{0x5102, 2}, {0x5103, 1}};
-    const std::vector<uint16_t> registers = {0x5100, 0x5101, 0x5104, 0x5105, 0x5106, 0x5107, 0x5113, 0x5114,
-                                             0x5115, 0x5116, 0x5117, 0x5120, 0x5123, 0x5127, 0x5128, 0x512B,
-                                             0x5203, 0x5204, 0x5205, 0x5206, 0x5C00, 0x5FFF, 0x6000, 0x7FFF,
-                                             0x8000, 0x9FFF, 0xA000, 0xC000, 0xDFFF, 0xE000, 0x4016, 0x5000};
+    const std::vector<uint16_t> registers = {
+        0x5100, 0x5101, 0x5104, 0x5105, 0x5106, 0x5107, 0x5113, 0x5114, 0x5115, 0x5116, 0x5117,
+        0x5120, 0x5123, 0x5127, 0x5128, 0x512B, 0x5203, 0x5204, 0x5205, 0x5206, 0x5C00, 0x5FFF,
+        0x6000, 0x7FFF, 0x8000, 0x9FFF, 0xA000, 0xC000, 0xDFFF, 0xE000, 0x4016, 0x5000};
     EXPECT_EQ(SweepBoard(5, registers, 0, {}, keys), "");
-    EXPECT_EQ(SweepBoard(5, {}, 0x5100, {0x5113, 0x5114, 0x5115, 0x5116, 0x5117, 0x8000, 0xA000, 0xC000, 0x7FFF},
-                         keys), "");
-    EXPECT_EQ(SweepBoard(5, {}, 0x5101, {0x5120, 0x5121, 0x5122, 0x5123, 0x5124, 0x5125, 0x5126, 0x5127, 0x5128,
-                                         0x5129, 0x512A, 0x512B}), "");
+    EXPECT_EQ(
+        SweepBoard(5, {}, 0x5100,
+                   {0x5113, 0x5114, 0x5115, 0x5116, 0x5117, 0x8000, 0xA000, 0xC000, 0x7FFF}, keys),
+        "");
+    EXPECT_EQ(SweepBoard(5, {}, 0x5101,
+                         {0x5120, 0x5121, 0x5122, 0x5123, 0x5124, 0x5125, 0x5126, 0x5127, 0x5128,
+                          0x5129, 0x512A, 0x512B}),
+              "");
 }
 
 }  // namespace

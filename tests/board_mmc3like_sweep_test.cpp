@@ -17,7 +17,7 @@ using namespace ombrix::test;
 
 namespace {
 
-const int kBoards[] = {21,  23,  24,  25,  26,  44,  45,  47,  49,  73,  74,  85,  100,
+const int kBoards[] = {21,  23,  24,  25,  26,  44,  45,  47,  49,  73,  74,  85, 100,
                        112, 114, 115, 116, 118, 119, 182, 187, 189, 245, 248, 249};
 
 // Each register block's exact addresses, their A0-A3 neighbours and the mirrors the boards

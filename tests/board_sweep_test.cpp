@@ -112,7 +112,8 @@ TEST_P(BoardSweep, EveryValueAtEveryDecodedAddressStaysInside) {
 }
 
 // The init fills the board's part of the save-state list afresh: only its own MapN_
-// globals (or the few the design names otherwise), each once, with a size, and the same list on every reset.
+// globals (or the few the design names otherwise), each once, with a size, and the same list on
+// every reset.
 TEST_P(BoardSweep, InitRegistersItsOwnStateOnce) {
     const MapperTable_tag &board = GetParam();
     const std::string prefix = "Map" + std::to_string(board.nMapperNo) + "_";

@@ -104,8 +104,9 @@ TEST_F(Bus, UnmappedIoReadsGoToTheBoard) {
     EXPECT_EQ(K6502_Read(0x4013), 0x5A);
     EXPECT_EQ(K6502_Read(0x4018), 0x5A);
     EXPECT_EQ(K6502_Read(0x5FFF), 0x5A);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{'r', 0x4000, -1}, {'r', 0x4013, -1},
-                                          {'r', 0x4018, -1}, {'r', 0x5FFF, -1}}));
+    EXPECT_EQ(g_calls,
+              (std::vector<Call>{
+                  {'r', 0x4000, -1}, {'r', 0x4013, -1}, {'r', 0x4018, -1}, {'r', 0x5FFF, -1}}));
     // The default hook answers with the high byte of the address.
     Mapper_InstallDefaults();
     EXPECT_EQ(K6502_Read(0x4000), 0x40);
@@ -172,7 +173,7 @@ TEST_F(Bus, OnlyARisingStrobeEdgeRestartsTheRead) {
     K6502_Write(0x4016, 1);               // still high: no edge, the read goes on
     EXPECT_EQ(PAD1_Bit, 2u);
     K6502_Write(0x4016, 0);
-    K6502_Write(0x4016, 3);               // bit 0 rises again
+    K6502_Write(0x4016, 3);  // bit 0 rises again
     EXPECT_EQ(PAD1_Bit, 0u);
     EXPECT_EQ(PAD2_Bit, 0u);
     EXPECT_EQ(APU_Reg[0x16], 3);
@@ -190,11 +191,12 @@ TEST_F(Bus, SpriteDmaSources) {
         const uint8_t *source;  // null: SPRRAM keeps its contents
     };
     const Case cases[] = {
-        {0x02, RAM + 0x200}, {0x0A, RAM + 0x200}, {0x1F, RAM + 0x700},
-        {0x21, nullptr},     {0x40, nullptr},     {0x5F, nullptr},
+        {0x02, RAM + 0x200}, {0x0A, RAM + 0x200},
+        {0x1F, RAM + 0x700}, {0x21, nullptr},
+        {0x40, nullptr},     {0x5F, nullptr},
         {0x60, SRAM},        {0x7F, SRAM + 0x1F00},
-        {0x80, ROMBANK0},    {0xA1, ROMBANK1 + 0x100}, {0xC0, ROMBANK2},
-        {0xFF, ROMBANK3 + 0x1F00},
+        {0x80, ROMBANK0},    {0xA1, ROMBANK1 + 0x100},
+        {0xC0, ROMBANK2},    {0xFF, ROMBANK3 + 0x1F00},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << std::hex << int(c.page));

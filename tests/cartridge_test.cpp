@@ -138,7 +138,8 @@ TEST(Cartridge, RefusesBadImages) {
     cases.push_back({"NES followed by another byte", bytes});
     cases.push_back({"empty file", {}});
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16)});
-    cases.push_back({"program ROM cut short", std::vector<uint8_t>(good.begin(), good.begin() + 0x5000)});
+    cases.push_back(
+        {"program ROM cut short", std::vector<uint8_t>(good.begin(), good.begin() + 0x5000)});
     cases.push_back({"pattern ROM cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)});
     bytes = good;
     bytes[4] = 0;
@@ -188,9 +189,11 @@ TEST(Cartridge, RefusalsSayWhy) {
         {"empty", {}, " is empty."},
         {"three bytes", {'N', 'E', 'S'}, " isn't a NES format file."},
         {"another signature", {'N', 'E', 'S', 0x1B, 2, 1, 0, 0}, " isn't a NES format file."},
-        {"zip archive", {'P', 'K', 3, 4, 20, 0, 0, 0},
+        {"zip archive",
+         {'P', 'K', 3, 4, 20, 0, 0, 0},
          " is a zip archive; archives are not supported: unpack the .nes image from it first."},
-        {"header cut short", {'N', 'E', 'S', 0x1A, 2, 1, 0},
+        {"header cut short",
+         {'N', 'E', 'S', 0x1A, 2, 1, 0},
          " is cut short: the header promises 40976 bytes, the file holds 7."},
         {"program cut short", std::vector<uint8_t>(good.begin(), good.begin() + 0x5000),
          " is cut short: the header promises 40976 bytes, the file holds 20480."},

@@ -36,7 +36,8 @@ inline bool Inside(const uint8_t *p, uint32_t size, const uint8_t *base, uint32_
 inline bool InBoardMemory(const uint8_t *p, uint32_t size) {
     for (int i = 0; i < Snapshot_BoardCount(); ++i) {
         const SnapshotEntry &e = Snapshot_BoardEntry(i);
-        if (e.kind == SnapshotKind::Memory && Inside(p, size, static_cast<uint8_t *>(e.data), e.size))
+        if (e.kind == SnapshotKind::Memory &&
+            Inside(p, size, static_cast<uint8_t *>(e.data), e.size))
             return true;
     }
     return false;

@@ -40,8 +40,8 @@ bool ParseLogLine(const std::string &text, LogLine &line) {
     if (text.size() < 16 || regs == std::string::npos || cyc == std::string::npos) return false;
     line.undocumented = text[15] == '*';
     return std::sscanf(text.c_str(), "%4x", &line.pc) == 1 &&
-           std::sscanf(text.c_str() + regs, "A:%x X:%x Y:%x P:%x SP:%x", &line.a, &line.x,
-                       &line.y, &line.p, &line.sp) == 5 &&
+           std::sscanf(text.c_str() + regs, "A:%x X:%x Y:%x P:%x SP:%x", &line.a, &line.x, &line.y,
+                       &line.p, &line.sp) == 5 &&
            std::sscanf(text.c_str() + cyc, "CYC:%ld", &line.cyc) == 1;
 }
 
@@ -109,7 +109,8 @@ protected:
     }
     // The three bytes an interrupt or BRK pushed: {flags, PC low, PC high}.
     static std::vector<int> Pushed() {
-        return {RAM[0x100 + static_cast<uint8_t>(SP + 1)], RAM[0x100 + static_cast<uint8_t>(SP + 2)],
+        return {RAM[0x100 + static_cast<uint8_t>(SP + 1)],
+                RAM[0x100 + static_cast<uint8_t>(SP + 2)],
                 RAM[0x100 + static_cast<uint8_t>(SP + 3)]};
     }
 };
@@ -167,7 +168,7 @@ TEST_F(Cpu, NmiOnAZeroBudget) {
     EXPECT_EQ(NMI_State, 1);
     EXPECT_EQ(SP, 0xFC);
     EXPECT_EQ(Pushed(), (std::vector<int>{0x2C, 0x23, 0x81}));  // B pushed as 0
-    EXPECT_EQ(F, 0x24 | FLAG_B);                                 // D cleared, I set
+    EXPECT_EQ(F, 0x24 | FLAG_B);                                // D cleared, I set
 }
 
 TEST_F(Cpu, NmiWinsAndTheIrqWaits) {
@@ -311,8 +312,7 @@ TEST_F(Cpu, BranchCosts) {
         {0x80FC, 0xD0, 0x02, 0x22, 0x80FE, 2},  // not taken
         {0x80FC, 0x10, 0x02, 0xA0, 0x80FE, 2},  // BPL with N set
         {0x80FC, 0x30, 0x02, 0xA0, 0x8100, 4},  // BMI with N set
-        {0x80FC, 0xB0, 0x7F, 0x21, 0x817D, 4},
-        {0x80FC, 0x90, 0x80, 0x20, 0x807E, 3},
+        {0x80FC, 0xB0, 0x7F, 0x21, 0x817D, 4}, {0x80FC, 0x90, 0x80, 0x20, 0x807E, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << std::hex << int(c.op) << " at " << c.at);
@@ -334,22 +334,20 @@ TEST_F(Cpu, IndexedCosts) {
     RAM[0x20] = 0x00;  // ($20) = $1200
     RAM[0x21] = 0x12;
     const Case cases[] = {
-        {{0xBD, 0xFF, 0x12}, 5},  // LDA $12FF,X crosses
-        {{0xBD, 0x00, 0x12}, 4},  // LDA $1200,X
-        {{0xB9, 0xFF, 0x12}, 5},  // LDA $12FF,Y
-        {{0xBE, 0xFF, 0x12}, 5},  // LDX $12FF,Y
-        {{0xBC, 0xFF, 0x12}, 5},  // LDY $12FF,X
-        {{0x7D, 0xFF, 0x12}, 5},  // ADC $12FF,X
-        {{0xB1, 0x10}, 6},        // LDA ($10),Y crosses
-        {{0xB1, 0x20}, 5},        // LDA ($20),Y
-        {{0x9D, 0xFF, 0x12}, 5},  // STA $12FF,X: stores never pay for the page
-        {{0x9D, 0x00, 0x12}, 5},
-        {{0x91, 0x10}, 6},        // STA ($10),Y
-        {{0x91, 0x20}, 6},
-        {{0xFE, 0xFF, 0x12}, 7},  // INC $12FF,X
-        {{0x1E, 0x00, 0x12}, 7},  // ASL $1200,X
-        {{0xA1, 0x10}, 6},        // LDA ($10,X)
-        {{0xB5, 0xFF}, 4},        // LDA $FF,X wraps in zero page, no extra cycle
+        {{0xBD, 0xFF, 0x12}, 5},                     // LDA $12FF,X crosses
+        {{0xBD, 0x00, 0x12}, 4},                     // LDA $1200,X
+        {{0xB9, 0xFF, 0x12}, 5},                     // LDA $12FF,Y
+        {{0xBE, 0xFF, 0x12}, 5},                     // LDX $12FF,Y
+        {{0xBC, 0xFF, 0x12}, 5},                     // LDY $12FF,X
+        {{0x7D, 0xFF, 0x12}, 5},                     // ADC $12FF,X
+        {{0xB1, 0x10}, 6},                           // LDA ($10),Y crosses
+        {{0xB1, 0x20}, 5},                           // LDA ($20),Y
+        {{0x9D, 0xFF, 0x12}, 5},                     // STA $12FF,X: stores never pay for the page
+        {{0x9D, 0x00, 0x12}, 5}, {{0x91, 0x10}, 6},  // STA ($10),Y
+        {{0x91, 0x20}, 6},       {{0xFE, 0xFF, 0x12}, 7},  // INC $12FF,X
+        {{0x1E, 0x00, 0x12}, 7},                           // ASL $1200,X
+        {{0xA1, 0x10}, 6},                                 // LDA ($10,X)
+        {{0xB5, 0xFF}, 4},  // LDA $FF,X wraps in zero page, no extra cycle
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "opcode " << std::hex << int(c.code[0]));
@@ -374,7 +372,10 @@ TEST_F(Cpu, UndocumentedOpcodes) {
         {0x14, 2, 4}, {0xF4, 2, 4}, {0x1A, 1, 2}, {0xFA, 1, 2},
     };
     // The operand bytes name an I/O address: nothing may be read or written there.
-    MapperReadApu = [](uint16_t) -> uint8_t { ++g_io_calls; return 0; };
+    MapperReadApu = [](uint16_t) -> uint8_t {
+        ++g_io_calls;
+        return 0;
+    };
     MapperApu = [](uint16_t, uint8_t) { ++g_io_calls; };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "opcode " << std::hex << int(c.op));
@@ -418,14 +419,14 @@ TEST_F(Cpu, BusAccessesAndTheirTimeStamps) {
     };
     MapperApu = [](uint16_t a, uint8_t v) { g_accesses.push_back({'w', a, v, g_wPassedClocks}); };
     Poke(0x8000, {
-        0xEA,              // NOP                    2
-        0xBD, 0xFF, 0x40,  // LDA $40FF,X (X=1)      5: read at 2 + 1
-        0x8D, 0x00, 0x41,  // STA $4100              4: write at 7
-        0xEE, 0x00, 0x41,  // INC $4100              6: read and write at 11
-        0x1E, 0xFF, 0x40,  // ASL $40FF,X            7: read and write at 17
-        0x9D, 0xFF, 0x40,  // STA $40FF,X            5: write at 24, nothing read
-        0x91, 0x10,        // STA ($10),Y (Y=1)      6: write at 29
-    });
+                     0xEA,              // NOP                    2
+                     0xBD, 0xFF, 0x40,  // LDA $40FF,X (X=1)      5: read at 2 + 1
+                     0x8D, 0x00, 0x41,  // STA $4100              4: write at 7
+                     0xEE, 0x00, 0x41,  // INC $4100              6: read and write at 11
+                     0x1E, 0xFF, 0x40,  // ASL $40FF,X            7: read and write at 17
+                     0x9D, 0xFF, 0x40,  // STA $40FF,X            5: write at 24, nothing read
+                     0x91, 0x10,        // STA ($10),Y (Y=1)      6: write at 29
+                 });
     RAM[0x10] = 0xFF;
     RAM[0x11] = 0x40;
     X = Y = 1;
@@ -433,8 +434,8 @@ TEST_F(Cpu, BusAccessesAndTheirTimeStamps) {
     EXPECT_EQ(PC, 0x8012);
     EXPECT_EQ(g_wPassedClocks, 0);
     const std::vector<Access> want = {
-        {'r', 0x4100, -1, 3},   {'w', 0x4100, 0x41, 7}, {'r', 0x4100, -1, 11},
-        {'w', 0x4100, 0x42, 11}, {'r', 0x4100, -1, 17}, {'w', 0x4100, 0x82, 17},
+        {'r', 0x4100, -1, 3},    {'w', 0x4100, 0x41, 7},  {'r', 0x4100, -1, 11},
+        {'w', 0x4100, 0x42, 11}, {'r', 0x4100, -1, 17},   {'w', 0x4100, 0x82, 17},
         {'w', 0x4100, 0x41, 24}, {'w', 0x4100, 0x41, 29},
     };
     EXPECT_EQ(g_accesses, want);
@@ -503,8 +504,8 @@ std::vector<Opcode> OpcodeTable() {
         for (int i = 0; i < 9; ++i)
             if (g.op[i] >= 0) set(g.op[i], columns[i], g.kind);
     // Accumulator shifts, register steps, transfers, flags and NOP.
-    for (int op : {0x0A, 0x4A, 0x2A, 0x6A, 0xE8, 0xC8, 0xCA, 0x88, 0xAA, 0xA8, 0x8A, 0x98,
-                   0xBA, 0x9A, 0x18, 0x38, 0x58, 0x78, 0xB8, 0xD8, 0xF8, 0xEA})
+    for (int op : {0x0A, 0x4A, 0x2A, 0x6A, 0xE8, 0xC8, 0xCA, 0x88, 0xAA, 0xA8, 0x8A,
+                   0x98, 0xBA, 0x9A, 0x18, 0x38, 0x58, 0x78, 0xB8, 0xD8, 0xF8, 0xEA})
         set(op, IMP, FIXED, 2);
     set(0x48, IMP, FIXED, 3);  // PHA
     set(0x08, IMP, FIXED, 3);  // PHP
@@ -567,8 +568,8 @@ TEST_F(Cpu, EveryOpcodeCostsAndAccessesAsTheDatasheetSays) {
     MapperApu = [](uint16_t a, uint8_t v) { g_accesses.push_back({'w', a, v, g_wPassedClocks}); };
     for (int op = 0; op < 256; ++op) {
         for (bool cross : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "opcode " << std::hex << op
-                                            << (cross ? " crossing" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "opcode " << std::hex << op << (cross ? " crossing" : ""));
             const Opcode &o = table[op];
             const uint8_t lo = cross ? 0xFF : 0x00;
             const bool zero_page =
@@ -605,17 +606,17 @@ TEST_F(Cpu, EveryOpcodeCostsAndAccessesAsTheDatasheetSays) {
                 want_cycles = o.cycles;
                 want_pc = 0x8000 + Length(o.mode);
                 switch (op) {
-                case 0x4C: want_pc = base; break;
-                case 0x20: want_pc = base; break;
-                case 0x6C: {  // the pointer's high byte does not carry
-                    uint16_t high = cross ? 0x4100 : 0x4101;
-                    want = {{'r', base, -1, 0}, {'r', high, -1, 0}};
-                    want_pc = 0x4141;
-                    break;
-                }
-                case 0x60: want_pc = 0x3401; break;
-                case 0x40: want_pc = 0x9234; break;
-                case 0x00: want_pc = 0xA000; break;
+                    case 0x4C: want_pc = base; break;
+                    case 0x20: want_pc = base; break;
+                    case 0x6C: {  // the pointer's high byte does not carry
+                        uint16_t high = cross ? 0x4100 : 0x4101;
+                        want = {{'r', base, -1, 0}, {'r', high, -1, 0}};
+                        want_pc = 0x4141;
+                        break;
+                    }
+                    case 0x60: want_pc = 0x3401; break;
+                    case 0x40: want_pc = 0x9234; break;
+                    case 0x00: want_pc = 0xA000; break;
                 }
                 if (o.mode == REL) {
                     // F = 0x24: N, V, C and Z clear, so BPL, BVC, BCC and BNE branch.
@@ -629,22 +630,23 @@ TEST_F(Cpu, EveryOpcodeCostsAndAccessesAsTheDatasheetSays) {
                 uint16_t ea = 0;
                 bool bus = true;
                 switch (o.mode) {
-                case ABS: ea = base; break;
-                case ABX: ea = static_cast<uint16_t>(base + 1); break;
-                case ABY: case IZY: ea = static_cast<uint16_t>(base + 2); break;
-                case IZX: ea = 0x4141; break;
-                default: bus = false; break;
+                    case ABS: ea = base; break;
+                    case ABX: ea = static_cast<uint16_t>(base + 1); break;
+                    case ABY:
+                    case IZY: ea = static_cast<uint16_t>(base + 2); break;
+                    case IZX: ea = 0x4141; break;
+                    default: bus = false; break;
                 }
                 bool crossed = cross && (o.mode == ABX || o.mode == ABY || o.mode == IZY);
                 if (o.kind == READ && crossed) ++want_cycles;
                 uint16_t stamp = o.kind == READ && crossed ? 1 : 0;
-                int stored = (op == 0x8E || op == 0x86 || op == 0x96) ? 1  // X
+                int stored = (op == 0x8E || op == 0x86 || op == 0x96)   ? 1  // X
                              : (op == 0x8C || op == 0x84 || op == 0x94) ? 2  // Y
                                                                         : 0x81;
                 if (bus && o.kind == READ) want = {{'r', ea, -1, stamp}};
                 if (bus && o.kind == STORE) want = {{'w', ea, stored, 0}};
                 if (bus && o.kind == RMW) {
-                    int result = op == 0x0E || op == 0x1E ? 0x82
+                    int result = op == 0x0E || op == 0x1E   ? 0x82
                                  : op == 0x4E || op == 0x5E ? 0x20
                                  : op == 0x2E || op == 0x3E ? 0x82
                                  : op == 0x6E || op == 0x7E ? 0x20

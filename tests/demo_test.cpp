@@ -31,18 +31,14 @@ constexpr uint16_t kShipRed = 0x16;  // the ship's fins; nothing else on screen 
 // Screen layout: the title's 4x4-pixel dots from (56, 8); text rows; the two scrolling bands.
 constexpr int kTitleX = 56, kTitleY = 8, kTitleDot = 4;
 const char *const kTitle[8] = {
-    ".###. #...# ####. ####. .###. #...# ",
-    "#...# ##.## #...# #...# ..#.. #...# ",
-    "#...# #.#.# #...# #...# ..#.. .#.#. ",
-    "#...# #.#.# ####. ####. ..#.. ..#.. ",
-    "#...# #...# #...# #.#.. ..#.. .#.#. ",
-    "#...# #...# #...# #..#. ..#.. #...# ",
-    ".###. #...# ####. #...# .###. #...# ",
-    "                                    ",
+    ".###. #...# ####. ####. .###. #...# ", "#...# ##.## #...# #...# ..#.. #...# ",
+    "#...# #.#.# #...# #...# ..#.. .#.#. ", "#...# #.#.# ####. ####. ..#.. ..#.. ",
+    "#...# #...# #...# #.#.. ..#.. .#.#. ", "#...# #...# #...# #..#. ..#.. #...# ",
+    ".###. #...# ####. #...# .###. #...# ", "                                    ",
 };
 constexpr int kCountRow = 6, kCountColumn = 9;  // "POWER-ONS: n"
 constexpr int kHintRow = 7, kHintColumn = 6;
-constexpr int kStillLines = 76;              // lines 0-75 never scroll
+constexpr int kStillLines = 76;                 // lines 0-75 never scroll
 constexpr int kStarsTop = 80, kStarsEnd = 131;  // star lines above the ship's start position
 constexpr int kGroundTop = 184, kGroundEnd = 240;
 
@@ -77,8 +73,8 @@ void Watch() {
     SoundFrame sound;
     std::copy(APU_Reg, APU_Reg + 0x16, sound.regs.begin());
     for (int channel = 0; channel < 5; ++channel)
-        sound.peak[channel] = *std::max_element(wave_buffers[channel],
-                                                wave_buffers[channel] + ApuSamplesPerSync);
+        sound.peak[channel] =
+            *std::max_element(wave_buffers[channel], wave_buffers[channel] + ApuSamplesPerSync);
     g_sound.push_back(sound);
 }
 
@@ -173,8 +169,9 @@ Box BoxOf(const Frame &frame, uint16_t colour) {
 
 // Battery RAM as the demo keeps it: "OMBRIX", the count (low byte first), a check byte.
 std::vector<uint8_t> KeptSave(int count) {
-    std::vector<uint8_t> sram = {'O', 'M', 'B', 'R', 'I', 'X', static_cast<uint8_t>(count),
-                                 static_cast<uint8_t>(count >> 8), 0};
+    std::vector<uint8_t> sram = {
+        'O', 'M', 'B', 'R', 'I', 'X', static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+        0};
     sram[8] = sram[6] ^ sram[7] ^ 0xA5;
     return sram;
 }
@@ -266,20 +263,22 @@ TEST(Demo, ShipFollowsTheArrowsAndStaysInItsArea) {
         uint32_t held;  // frames, from frame 60 on
         int dx, dy;
     } cases[] = {
+        // clang-format off
         {"Right", 15, 30, 0},
         {"Left", 15, -30, 0},
         {"Down", 15, 0, 30},
         {"Up", 15, 0, -30},
-        {"Left", 60, 8 - kShipX, 0},   // stops 8 pixels from the left edge
-        {"Up", 60, 0, 88 - kShipY},    // stops below the divider
+        {"Left", 60, 8 - kShipX, 0},  // stops 8 pixels from the left edge
+        {"Up", 60, 0, 88 - kShipY},   // stops below the divider
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.button) + " for " + std::to_string(c.held) + " frames");
         std::vector<Headless_InputStep> input;
         std::string error;
-        ASSERT_TRUE(Headless_ParseInput("60 " + std::string(c.button) + "\n" +
-                                            std::to_string(60 + c.held) + "\n",
-                                        input, error));
+        ASSERT_TRUE(Headless_ParseInput(
+            "60 " + std::string(c.button) + "\n" + std::to_string(60 + c.held) + "\n", input,
+            error));
         DemoRun run;
         run.frames = 130;
         run.input = input;

@@ -25,7 +25,8 @@ uint16_t Backdrop(const Frame &frame) {
     std::map<uint16_t, int> counts;
     for (uint16_t p : frame) counts[p]++;
     return std::max_element(counts.begin(), counts.end(),
-                            [](auto &a, auto &b) { return a.second < b.second; })->first;
+                            [](auto &a, auto &b) { return a.second < b.second; })
+        ->first;
 }
 
 // Pixels of the text cell row (8 lines from y) between x0 and x1 that are not the backdrop.
@@ -74,19 +75,21 @@ TEST(HeadlessTool, OptionsAndOutputs) {
     std::string nestest = RomPath("cpu/nestest.nes");
     std::string png = TempPath("shot.png"), wav = TempPath("sound.wav"), dump = TempPath("ram.bin");
     std::string script = TempPath("input.txt");
-    WriteFile(script, {'#', ' ', 'S', 't', 'a', 'r', 't', '\n', '3', '0', ' ', 'S', 't', 'a', 'r',
-                       't', ' ', '#', 'g', 'o', '\n', '3', '1', '\n'});
+    WriteFile(script, {'#', ' ', 'S', 't', 'a', 'r', 't', '\n', '3',  '0', ' ', 'S',
+                       't', 'a', 'r', 't', ' ', '#', 'g', 'o',  '\n', '3', '1', '\n'});
     ASSERT_EQ(RunTool(nestest + " --frames 200 --input " + script + " --screenshot " + png +
-                  " --audio " + wav + " --dump " + dump),
+                      " --audio " + wav + " --dump " + dump),
               0);
-    std::vector<uint8_t> shot = ReadFileBytes(png), sound = ReadFileBytes(wav), ram = ReadFileBytes(dump);
+    std::vector<uint8_t> shot = ReadFileBytes(png), sound = ReadFileBytes(wav),
+                         ram = ReadFileBytes(dump);
     ASSERT_GE(shot.size(), 8u);
-    EXPECT_EQ(std::vector<uint8_t>(shot.begin() + 1, shot.begin() + 4), (std::vector<uint8_t>{'P', 'N', 'G'}));
+    EXPECT_EQ(std::vector<uint8_t>(shot.begin() + 1, shot.begin() + 4),
+              (std::vector<uint8_t>{'P', 'N', 'G'}));
     ASSERT_GE(sound.size(), 44u);
     EXPECT_EQ(std::string(sound.begin(), sound.begin() + 4), "RIFF");
-    EXPECT_EQ(sound[22], 1);                                             // mono
-    EXPECT_EQ(sound[24] | sound[25] << 8 | sound[26] << 16, 44100);      // samples per second
-    EXPECT_EQ(sound[34], 8);                                             // bits per sample
+    EXPECT_EQ(sound[22], 1);                                         // mono
+    EXPECT_EQ(sound[24] | sound[25] << 8 | sound[26] << 16, 44100);  // samples per second
+    EXPECT_EQ(sound[34], 8);                                         // bits per sample
     EXPECT_EQ(sound.size(), 44u + 200u * 735u);
     ASSERT_EQ(ram.size(), 2048u + 8192u);
     EXPECT_EQ(ram[2], 0);
@@ -98,13 +101,15 @@ TEST(HeadlessTool, OptionsAndOutputs) {
     EXPECT_EQ(RunTool(nestest + " --frames"), 2) << "missing value";
     EXPECT_EQ(RunTool(nestest + " --frames 4294967296"), 2) << "more frames than the counter holds";
     EXPECT_EQ(RunTool(TempPath("missing.nes")), 1);
-    EXPECT_EQ(RunTool(nestest + " --frames 30 --status"), 2) << "nestest never reports through $6000";
+    EXPECT_EQ(RunTool(nestest + " --frames 30 --status"), 2)
+        << "nestest never reports through $6000";
 }
 
 TEST(HeadlessTool, LatestScriptLineWinsWhateverItsPlace) {
     Headless_Reset();
     Headless.input = {{20, 0x02}, {5, 0x01}, {20, 0x04}};
-    const std::pair<uint32_t, uint32_t> frames[] = {{0, 0}, {5, 0x01}, {19, 0x01}, {20, 0x04}, {99, 0x04}};
+    const std::pair<uint32_t, uint32_t> frames[] = {
+        {0, 0}, {5, 0x01}, {19, 0x01}, {20, 0x04}, {99, 0x04}};
     for (auto [frame, buttons] : frames) {
         SCOPED_TRACE(frame);
         Headless.frames_run = frame;

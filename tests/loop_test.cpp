@@ -305,14 +305,14 @@ TEST(Loop, LineAndVerticalBlankOrder) {
     g_seen = Seen{};
     EXPECT_EQ(Ombrix_RunLine(), 0);
     ASSERT_TRUE(g_seen.vsync);
-    EXPECT_EQ(g_seen.frame_cnt, 1);      // frame counter first
-    EXPECT_EQ(g_seen.latch_flag, 0);     // then the toggle
-    EXPECT_EQ(g_seen.status, 0x80);      // then only the vertical-blank flag
-    EXPECT_EQ(g_seen.samples, 735u);     // the sound frame before the board
-    EXPECT_EQ(g_seen.pads_read, 0u);     // the controllers after it
+    EXPECT_EQ(g_seen.frame_cnt, 1);   // frame counter first
+    EXPECT_EQ(g_seen.latch_flag, 0);  // then the toggle
+    EXPECT_EQ(g_seen.status, 0x80);   // then only the vertical-blank flag
+    EXPECT_EQ(g_seen.samples, 735u);  // the sound frame before the board
+    EXPECT_EQ(g_seen.pads_read, 0u);  // the controllers after it
     EXPECT_EQ(g_seen.nmi_at_vsync, 1);
     EXPECT_TRUE(g_seen.vsync_before_pad);
-    EXPECT_EQ(g_seen.nmi_at_pad, 1);     // the NMI request comes last
+    EXPECT_EQ(g_seen.nmi_at_pad, 1);  // the NMI request comes last
     EXPECT_EQ(NMI_State, 0);
 
     // Muted: no sound frame, everything else as before.

@@ -49,11 +49,26 @@ protected:
 };
 
 TEST_F(PpuRegisters, ResetState) {
-    uint8_t *const bytes[] = {&PPU_R0, &PPU_R1, &PPU_R2, &PPU_R3, &PPU_R7, &PPU_Latch_Flag,
-                              &PPU_UpDown_Clip, &PPU_Scr_H_Next, &PPU_Scr_H_Byte_Next,
-                              &PPU_Scr_H_Bit_Next, &PPU_Scr_V_Next, &PPU_Scr_V_Byte_Next,
-                              &PPU_Scr_V_Bit_Next, &PPU_Scr_H, &PPU_Scr_H_Byte, &PPU_Scr_H_Bit,
-                              &PPU_Scr_V, &PPU_Scr_V_Byte, &PPU_Scr_V_Bit, &FrameIRQ_Enable};
+    uint8_t *const bytes[] = {&PPU_R0,
+                              &PPU_R1,
+                              &PPU_R2,
+                              &PPU_R3,
+                              &PPU_R7,
+                              &PPU_Latch_Flag,
+                              &PPU_UpDown_Clip,
+                              &PPU_Scr_H_Next,
+                              &PPU_Scr_H_Byte_Next,
+                              &PPU_Scr_H_Bit_Next,
+                              &PPU_Scr_V_Next,
+                              &PPU_Scr_V_Byte_Next,
+                              &PPU_Scr_V_Bit_Next,
+                              &PPU_Scr_H,
+                              &PPU_Scr_H_Byte,
+                              &PPU_Scr_H_Bit,
+                              &PPU_Scr_V,
+                              &PPU_Scr_V_Byte,
+                              &PPU_Scr_V_Bit,
+                              &FrameIRQ_Enable};
     for (uint8_t *b : bytes) *b = 0x5A;
     FrameStep = 1234;
     PPU_Addr = 0x1234;
@@ -271,8 +286,8 @@ TEST_F(PpuRegisters, SecondAddressWriteSelectsTableOutsideVerticalBlank) {
         uint8_t status, hi;
         uint8_t ntb;
     };
-    const Case cases[] = {{0x00, 0x24, 9}, {0x80, 0x24, 8}, {0x40, 0x2C, 11}, {0x00, 0x3B, 10},
-                          {0xC0, 0x2C, 8}};
+    const Case cases[] = {
+        {0x00, 0x24, 9}, {0x80, 0x24, 8}, {0x40, 0x2C, 11}, {0x00, 0x3B, 10}, {0xC0, 0x2C, 8}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.status) << "," << int(c.hi));
         Reset(0, 0);
@@ -291,8 +306,11 @@ TEST_F(PpuRegisters, StatusReadInVerticalBlankReturnsToFirstTable) {
         uint8_t r0;
         uint8_t r0_after, ntb_after;
     };
-    const Case cases[] = {{250, 0x03, 0x00, 8}, {250, 0x83, 0x83, 11}, {243, 0x12, 0x10, 8},
-                          {242, 0x03, 0x03, 11}, {100, 0x03, 0x03, 11}};
+    const Case cases[] = {{250, 0x03, 0x00, 8},
+                          {250, 0x83, 0x83, 11},
+                          {243, 0x12, 0x10, 8},
+                          {242, 0x03, 0x03, 11},
+                          {100, 0x03, 0x03, 11}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << "," << int(c.r0));
         Reset(0, 0);
@@ -316,9 +334,8 @@ TEST_F(PpuRegisters, ControlSelectsTablesIncrementAndHeight) {
         uint8_t ntb;
     };
     const Case cases[] = {
-        {0x10, 0x4000, 0, 1, 8, 8},      {0x08, 0, 0x4000, 1, 8, 8},
-        {0x27, 0, 0, 32, 16, 11},        {0xFD, 0x4000, 0x4000, 32, 16, 9},
-        {0x00, 0, 0, 1, 8, 8},
+        {0x10, 0x4000, 0, 1, 8, 8},        {0x08, 0, 0x4000, 1, 8, 8}, {0x27, 0, 0, 32, 16, 11},
+        {0xFD, 0x4000, 0x4000, 32, 16, 9}, {0x00, 0, 0, 1, 8, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.v));
@@ -386,8 +403,8 @@ TEST_F(PpuRegisters, PatternWritesNeedWriteEnable) {
 }
 
 TEST_F(PpuRegisters, MirroringRows) {
-    const std::vector<int> rows[6] = {{8, 8, 9, 9},   {8, 9, 8, 9},    {9, 9, 9, 9},
-                                      {8, 8, 8, 8},   {8, 9, 10, 11},  {8, 8, 8, 9}};
+    const std::vector<int> rows[6] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
+                                      {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
     for (int mode = 0; mode < 6; ++mode) {
         uint8_t *pattern0 = PPUBANK[0], *high = PPUBANK[12];
         Ombrix_Mirroring(mode);

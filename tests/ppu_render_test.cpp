@@ -21,7 +21,8 @@ uint8_t PictureByte(int a) { return PPUBANK[(a >> 10) & 15][a & 0x3FF]; }
 
 int PlanePixel(int pattern_addr, int column) {
     int bit = 7 - column;
-    return ((PictureByte(pattern_addr) >> bit) & 1) | (((PictureByte(pattern_addr + 8) >> bit) & 1) << 1);
+    return ((PictureByte(pattern_addr) >> bit) & 1) |
+           (((PictureByte(pattern_addr + 8) >> bit) & 1) << 1);
 }
 
 uint16_t RefBackground(int x, int y) {
@@ -71,11 +72,13 @@ std::vector<uint16_t> RefLine(int y) {
     const bool bg = PPU_R1 & 0x08, sp = PPU_R1 & 0x10;
     for (int x = 0; x < 256; ++x) {
         uint16_t pixel = 0;
-        bool bg_visible = bg && (x >= 8 || (PPU_R1 & 0x02)) && !(PPU_UpDown_Clip && (y < 8 || y > 232));
+        bool bg_visible =
+            bg && (x >= 8 || (PPU_R1 & 0x02)) && !(PPU_UpDown_Clip && (y < 8 || y > 232));
         if (bg_visible) pixel = RefBackground(x, y);
         if (sp) {
             RefSprite s = RefSpriteAt(x, y);
-            if (s.any && (s.front || (pixel & 0x8000))) pixel = PalTable[16 + s.palette * 4 + s.colour];
+            if (s.any && (s.front || (pixel & 0x8000)))
+                pixel = PalTable[16 + s.palette * 4 + s.colour];
             if (x < 8 && !(PPU_R1 & 0x04)) pixel = 0;
         }
         line[x] = pixel;
@@ -89,9 +92,9 @@ std::vector<uint16_t> Drawn(int y) {
 
 // ---- Fixture --------------------------------------------------------------------------
 
-std::vector<int> g_calls;  // -1: RenderScreen(1), -2: RenderScreen(0), else MapperPPU's argument
-int g_check_line, g_fine;     // the line being drawn and its fine scroll
-std::vector<int> g_missing;   // slots whose MapperPPU call came before their pixels
+std::vector<int> g_calls;    // -1: RenderScreen(1), -2: RenderScreen(0), else MapperPPU's argument
+int g_check_line, g_fine;    // the line being drawn and its fine scroll
+std::vector<int> g_missing;  // slots whose MapperPPU call came before their pixels
 void RecordPPU(uint16_t a) { g_calls.push_back(a); }
 void RecordRender(uint8_t mode) { g_calls.push_back(mode ? -1 : -2); }
 
@@ -208,7 +211,7 @@ TEST_F(PpuRender, BackgroundMatchesReferenceAcrossScrolls) {
         int h, v;
     };
     const Case cases[] = {
-        {0x00, 0, 0},   {0x10, 0, 0},   {0x01, 5, 0},    {0x02, 0, 3},   {0x03, 255, 239},
+        {0x00, 0, 0},   {0x10, 0, 0},   {0x01, 5, 0},     {0x02, 0, 3},   {0x03, 255, 239},
         {0x00, 8, 236}, {0x11, 129, 4}, {0x12, 250, 120}, {0x13, 7, 233},
     };
     FillRandom(1);
@@ -225,8 +228,8 @@ TEST_F(PpuRender, VerticalWrapUsesTableBelow) {
     // Tile row 29 fine row 4 plus line 4 is fine row 0 of tile row 0 of table n ^ 2.
     Control(0x01, 0x0A);
     Scroll(0, 29 * 8 + 4);
-    PPUBANK[11][0] = 0x21;          // table 9 ^ 2, tile row 0 column 0
-    PPUBANK[9][29 * 32] = 0x22;     // the tile that would show without the wrap
+    PPUBANK[11][0] = 0x21;       // table 9 ^ 2, tile row 0 column 0
+    PPUBANK[9][29 * 32] = 0x22;  // the tile that would show without the wrap
     SetRow(0x21 * 16 + 0, 0xC0, 0x00);
     SetRow(0x21 * 16 + 1, 0x00, 0xC0);
     SetRow(0x22 * 16 + 0, 0x00, 0xFF);
@@ -260,7 +263,8 @@ TEST_F(PpuRender, HooksAreCalledOncePerSlotAfterItsPixels) {
         uint8_t r0;
         int h, v, y;
     };
-    const Case cases[] = {{0x00, 0, 0, 0}, {0x10, 0, 0, 5}, {0x01, 243, 17, 100}, {0x12, 7, 238, 239}};
+    const Case cases[] = {
+        {0x00, 0, 0, 0}, {0x10, 0, 0, 5}, {0x01, 243, 17, 100}, {0x12, 7, 238, 239}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "h " << c.h << " y " << c.y);
         Control(c.r0, 0x1E);
@@ -288,7 +292,8 @@ TEST_F(PpuRender, HooksAreCalledOncePerSlotAfterItsPixels) {
             int k = static_cast<int>(g_calls.size()) - 1;
             int end = 8 * (k + 1) - g_fine;
             if (end > 256) end = 256;
-            if (end > 0 && WorkFrame[g_check_line * 256 + end - 1] == 0xEEEE) g_missing.push_back(k);
+            if (end > 0 && WorkFrame[g_check_line * 256 + end - 1] == 0xEEEE)
+                g_missing.push_back(k);
             g_calls.push_back(a);
         };
         Draw(c.y);
@@ -333,7 +338,7 @@ TEST_F(PpuRender, BankSwitchFromMapperPPUTakesEffectAtTheNextSlot) {
     SetRow(0 * 16, 0xFF, 0x00);  // tile 0: colour 1
     SetRow(1 * 16, 0xFF, 0x00);  // tile 1: colour 1
     std::memset(g_latch_page, 0, sizeof g_latch_page);
-    g_latch_page[8] = 0xFF;      // tile 0 of the other page: colour 2
+    g_latch_page[8] = 0xFF;  // tile 0 of the other page: colour 2
     Ombrix_SetupChr();
     Control(0x00, 0x0A);
     MapperPPU = LatchOnTileOne;
@@ -346,10 +351,10 @@ TEST_F(PpuRender, BankSwitchFromMapperPPUTakesEffectAtTheNextSlot) {
 TEST_F(PpuRender, LeftColumnAndTopBottomClipping) {
     FillRandom(3);
     HideSprites();
-    Sprite(0, 0, 1, 0x00, 0);     // in front, lines 1-8, at the left edge
-    Sprite(1, 3, 2, 0x20, 0);     // behind
-    Sprite(2, 228, 3, 0x00, 100); // in front, lines 229-236
-    Sprite(3, 228, 4, 0x20, 120); // behind, lines 229-236
+    Sprite(0, 0, 1, 0x00, 0);      // in front, lines 1-8, at the left edge
+    Sprite(1, 3, 2, 0x20, 0);      // behind
+    Sprite(2, 228, 3, 0x00, 100);  // in front, lines 229-236
+    Sprite(3, 228, 4, 0x20, 120);  // behind, lines 229-236
     for (int r = 0; r < 8; ++r) {
         for (int t = 1; t <= 4; ++t) SetRow(0x1000 + t * 16 + r, 0xFF, 0x00);
     }
@@ -371,7 +376,7 @@ TEST_F(PpuRender, LeftColumnAndTopBottomClipping) {
     PPU_UpDown_Clip = 1;
     Draw(5);
     EXPECT_EQ(WorkFrame[5 * 256 + 0], 0x111);  // front sprite over the blanked line
-    EXPECT_EQ(WorkFrame[5 * 256 + 8], 0);       // blank background
+    EXPECT_EQ(WorkFrame[5 * 256 + 8], 0);      // blank background
     Control(0x08, 0x1A);
     PPU_UpDown_Clip = 0;
     Draw(5);
@@ -414,7 +419,8 @@ TEST_F(PpuRender, SpriteCoverageOrderAndFlips) {
         Sprite(7, 9, 5, f.attr, 40);
         Draw(12);
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(WorkFrame[12 * 256 + 40 + k], k == f.column ? 0x111 : 0) << f.attr << " " << k;
+            EXPECT_EQ(WorkFrame[12 * 256 + 40 + k], k == f.column ? 0x111 : 0)
+                << f.attr << " " << k;
     }
 
     // Overlap: the lower-numbered sprite wins, whatever its priority.
@@ -530,10 +536,10 @@ TEST_F(PpuRender, SpriteZeroHitPrediction) {
         int32_t hit;
     };
     const Case cases[] = {
-        {0x08, 0, 4, 0x00, 241},   {0x08, 240, 4, 0x00, 241}, {0x08, 255, 4, 0x00, 241},
-        {0x08, 239, 4, 0x00, 240}, {0x08, 30, 2, 0x00, 33},   {0x08, 30, 3, 0x00, 241},
-        {0x08, 30, 2, 0x80, 34},   {0x08, 30, 2, 0x40, 33},   {0x08, 30, 4, 0x80, 38},
-        {0x00, 30, 2, 0x00, 241},  {0x20, 30, 0x0C, 0x00, 42}, {0x20, 30, 0x0D, 0x80, 241},
+        {0x08, 0, 4, 0x00, 241},    {0x08, 240, 4, 0x00, 241},  {0x08, 255, 4, 0x00, 241},
+        {0x08, 239, 4, 0x00, 240},  {0x08, 30, 2, 0x00, 33},    {0x08, 30, 3, 0x00, 241},
+        {0x08, 30, 2, 0x80, 34},    {0x08, 30, 2, 0x40, 33},    {0x08, 30, 4, 0x80, 38},
+        {0x00, 30, 2, 0x00, 241},   {0x20, 30, 0x0C, 0x00, 42}, {0x20, 30, 0x0D, 0x80, 241},
         {0x20, 30, 0x0C, 0x80, 35}, {0x08, 1, 4, 0x00, 2},
     };
     for (const Case &c : cases) {
@@ -605,7 +611,8 @@ TEST_F(PpuRender, TableRepointedMidPairGivesTheNewAttribute) {
         PPUBANK[8] = original;
         std::vector<uint16_t> before = RefLine(y);
         std::vector<uint16_t> drawn = Drawn(y);
-        for (int x = 0; x < 256; ++x) ASSERT_EQ(drawn[x], x < 8 ? before[x] : after[x]) << "x " << x;
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(drawn[x], x < 8 ? before[x] : after[x]) << "x " << x;
         ASSERT_NE(before, after);
     }
 }

@@ -75,8 +75,8 @@ std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uin
     for (size_t at = 32; at + 6 <= a.size();) {
         size_t length = a[at];
         size_t data = at + 6 + length;
-        size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) |
-                      (a[at + 4 + length] << 16) | (size_t{a[at + 5 + length]} << 24);
+        size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) | (a[at + 4 + length] << 16) |
+                      (size_t{a[at + 5 + length]} << 24);
         if (data + size > a.size()) return names + " (unreadable after)";
         if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at))
             names += " " + std::string(a.begin() + at + 1, a.begin() + at + 1 + length);
@@ -112,7 +112,10 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
         {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
         {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
-        {"mappers/mapper2_240pee.nes", 100, 100, {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
+        {"mappers/mapper2_240pee.nes",
+         100,
+         100,
+         {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
         {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
         {"mappers/mapper7_oam3.nes", 90, 90, {}},
         {"mappers/mapper11_demo.nes", 90, 60, {}},
@@ -125,25 +128,25 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         // periods that do not divide the frame, so each save falls part-way through a count,
         // a few frames after a pattern bank moved (every 16th frame; the next move comes after
         // the run, so the moved bank must come from the state) and during a held note.
-        {"resume_44.nes", 37, 10, {}},   // MMC3-like: underflow
-        {"resume_47.nes", 53, 10, {}},   // zero
-        {"resume_74.nes", 38, 10, {}},   // request, as board 4's
-        {"resume_182.nes", 21, 10, {}},  // one-shot, re-armed
-        {"resume_187.nes", 37, 10, {}},  // pending flag
-        {"resume_245.nes", 39, 12, {}},  // line 0 counts twice
-        {"resume_21.nes", 37, 10, {}},   // VRC: up-counter
-        {"resume_24.nes", 54, 10, {}},   // VRC free-running
-        {"resume_73.nes", 37, 10, {}},   // VRC cycle counter, re-armed
-        {"resume_85.nes", 69, 10, {}},   // VRC down-counter, board memory
-        {"resume_16.nes", 37, 10, {}},   // cycle timer, re-armed
-        {"resume_19.nes", 39, 10, {}},   // readable counter, board memory
-        {"resume_67.nes", 37, 10, {}},   // counter of drawn lines
-        {"resume_117.nes", 22, 9, {}},   // line compare
-        {"resume_252.nes", 37, 10, {}},  // every-line counter
+        {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
+        {"resume_47.nes", 53, 10, {}},            // zero
+        {"resume_74.nes", 38, 10, {}},            // request, as board 4's
+        {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
+        {"resume_187.nes", 37, 10, {}},           // pending flag
+        {"resume_245.nes", 39, 12, {}},           // line 0 counts twice
+        {"resume_21.nes", 37, 10, {}},            // VRC: up-counter
+        {"resume_24.nes", 54, 10, {}},            // VRC free-running
+        {"resume_73.nes", 37, 10, {}},            // VRC cycle counter, re-armed
+        {"resume_85.nes", 69, 10, {}},            // VRC down-counter, board memory
+        {"resume_16.nes", 37, 10, {}},            // cycle timer, re-armed
+        {"resume_19.nes", 39, 10, {}},            // readable counter, board memory
+        {"resume_67.nes", 37, 10, {}},            // counter of drawn lines
+        {"resume_117.nes", 22, 9, {}},            // line compare
+        {"resume_252.nes", 37, 10, {}},           // every-line counter
         {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
-        {"resume_5.nes", 37, 10, {}},        // 5: compare, board memories, set flipped by it
-        {"latch_tiles.nes", 25, 21, {}},     // 9: pattern latches set by the drawing
-        {"multicart_latch.nes", 21, 19, {}}, // 225: banks from the address of a store
+        {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
+        {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
+        {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
     };
     for (const ResumeCase &c : cases) {
         std::string image = CaseImage(c.image);
@@ -156,13 +159,17 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
                    " --save-state " + p + ".end";
         };
         ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.n + c.m) + " --input " + whole +
-                          outputs(a)), 0);
+                          outputs(a)),
+                  0);
         ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.n) + " --input " + whole +
-                          " --save-state " + state), 0);
+                          " --save-state " + state),
+                  0);
         ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.m) + " --input " + rest +
-                          " --load-state " + state + outputs(b)), 0);
+                          " --load-state " + state + outputs(b)),
+                  0);
 
-        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump")) << "work and cartridge RAM";
+        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump"))
+            << "work and cartridge RAM";
         EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
         // The output filter of the resumed stream starts afresh and settles to the straight
         // run's within a few milliseconds (a 90 Hz high-pass); from then on the bytes agree.
@@ -296,7 +303,8 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     // console then runs on without reading outside its memories.
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> mutated = good;
-        for (int k = 0; k < 4; ++k) mutated[32 + random() % (mutated.size() - 32)] = static_cast<uint8_t>(random());
+        for (int k = 0; k < 4; ++k)
+            mutated[32 + random() % (mutated.size() - 32)] = static_cast<uint8_t>(random());
         Resign(mutated);
         if (Snapshot_Load(mutated)) PlayOn(2);
     }
@@ -371,7 +379,8 @@ TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     SRAMBANK = g_board_ram + 0x1800;
     EXPECT_FALSE(Snapshot_Save(bytes));
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("SRAMBANK runs past the end of g_board_ram"),
-              std::string::npos) << Ombrix_StateMessage();
+              std::string::npos)
+        << Ombrix_StateMessage();
     SRAMBANK = g_board_ram;
     EXPECT_TRUE(Snapshot_Save(bytes)) << Ombrix_StateMessage();
     Snapshot_ClearBoard();
@@ -533,7 +542,8 @@ TEST(SoftReset, KeepsWorkRamAndCartridgeRam) {
     std::string image = FixturePath("soft_reset.nes");
     std::string out = TempPath("reset-report.txt");
     int status = std::system((BuildPath("ombrix-headless") + " " + image +
-                              " --frames 60 --status >" + out + " 2>/dev/null").c_str());
+                              " --frames 60 --status >" + out + " 2>/dev/null")
+                                 .c_str());
     ASSERT_TRUE(WIFEXITED(status));
     std::vector<uint8_t> report = ReadFileBytes(out);
     EXPECT_EQ(std::string(report.begin(), report.end()), "work RAM kept\n");
@@ -578,7 +588,8 @@ std::map<std::string, std::set<std::string>> WritableGlobals() {
     while (std::fgets(line, sizeof line, pipe)) {
         std::string text = line;
         size_t open = text.find('['), close = text.find("]:");
-        if (text.rfind("Symbols from", 0) == 0 && open != std::string::npos && close != std::string::npos) {
+        if (text.rfind("Symbols from", 0) == 0 && open != std::string::npos &&
+            close != std::string::npos) {
             member = text.substr(open + 1, close - open - 1);
             continue;
         }
@@ -614,39 +625,94 @@ bool IsBoardFile(const std::string &member) { return !member.empty() && std::isd
 TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it, and why the last image was refused.
-        "ROM", "VROM", "NesHeader", "MapperNo", "ROM_Mirroring", "ROM_SRAM", "ROM_Trainer",
-        "ROM_FourScr", "g_load_error", "g_image_crc",
+        "ROM",
+        "VROM",
+        "NesHeader",
+        "MapperNo",
+        "ROM_Mirroring",
+        "ROM_SRAM",
+        "ROM_Trainer",
+        "ROM_FourScr",
+        "g_load_error",
+        "g_image_crc",
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
-        "ChrBuf", "pbyPrevBank", "PPU_ScanTable", "g_byTestTable", "g_ASLTable", "g_LSRTable",
-        "g_ROLTable", "g_RORTable", "MapperInit", "MapperWrite", "MapperSram", "MapperApu",
-        "MapperReadApu", "MapperVSync", "MapperHSync", "MapperPPU", "MapperRenderScreen",
+        "ChrBuf",
+        "pbyPrevBank",
+        "PPU_ScanTable",
+        "g_byTestTable",
+        "g_ASLTable",
+        "g_LSRTable",
+        "g_ROLTable",
+        "g_RORTable",
+        "MapperInit",
+        "MapperWrite",
+        "MapperSram",
+        "MapperApu",
+        "MapperReadApu",
+        "MapperVSync",
+        "MapperHSync",
+        "MapperPPU",
+        "MapperRenderScreen",
         // The sound unit's settings, made by its reset, and its routine table.
-        "ApuQuality", "ApuPulseMagic", "ApuTriangleMagic", "ApuNoiseMagic", "ApuSamplesPerSync",
-        "ApuCyclesPerSample", "ApuSampleRate", "ApuCycleRate", "pAPUSoundRegs",
+        "ApuQuality",
+        "ApuPulseMagic",
+        "ApuTriangleMagic",
+        "ApuNoiseMagic",
+        "ApuSamplesPerSync",
+        "ApuCyclesPerSample",
+        "ApuSampleRate",
+        "ApuCycleRate",
+        "pAPUSoundRegs",
         // Views of the pulse channels' globals (references, listed under their own names).
-        "pulse1", "pulse2",
+        "pulse1",
+        "pulse2",
         // Output: the picture being drawn (a state is taken between frames' drawing) and the
         // last frame's samples.
-        "WorkFrame", "wave_buffers",
+        "WorkFrame",
+        "wave_buffers",
         // The host's: its colours, its options (sound off, clipping), its battery file name.
-        "NesPalette", "APU_Mute", "PPU_UpDown_Clip", "szRomName", "szSaveName", "nSRAM_SaveFlag",
+        "NesPalette",
+        "APU_Mute",
+        "PPU_UpDown_Clip",
+        "szRomName",
+        "szSaveName",
+        "nSRAM_SaveFlag",
         // The battery file's own bookkeeping (its format, a damaged original, what is on disk
         // for saving while running) and the saving code's test seam.
-        "SRAM_RawFile", "g_damaged_file", "g_on_disk", "g_last_seen", "g_quiet_frames", "g_frame",
+        "SRAM_RawFile",
+        "g_damaged_file",
+        "g_on_disk",
+        "g_last_seen",
+        "g_quiet_frames",
+        "g_frame",
         "Ombrix_ReplaceFileHook",
         // The hosts' output filter: each stream starts afresh from its first sample, as the
         // sound does after a state is loaded.
-        "Output_LastIn", "Output_Level", "Output_Primed",
+        "Output_LastIn",
+        "Output_Level",
+        "Output_Primed",
         // The renderer's caches, rebuilt from the listed state when they differ from it (the
         // per-line sprite lists, the wide palettes, the line buffer), and the headless host's
         // count-only sound option.
-        "BgLine", "Palettes", "PalettesMade", "PalettesMadeFrom", "SpriteColour", "SpriteCopy",
-        "SpriteCopyHeight", "SpriteFlag", "SpriteLineCount", "SpriteLineList", "ApuCountOnly",
+        "BgLine",
+        "Palettes",
+        "PalettesMade",
+        "PalettesMadeFrom",
+        "SpriteColour",
+        "SpriteCopy",
+        "SpriteCopyHeight",
+        "SpriteFlag",
+        "SpriteLineCount",
+        "SpriteLineList",
+        "ApuCountOnly",
         // The list itself and the last message of a save or load.
-        "BoardEntries", "BoardEntryCount", "g_message",
+        "BoardEntries",
+        "BoardEntryCount",
+        "g_message",
     };
     std::set<std::string> listed;
-    for (int i = 0; i < Snapshot_CoreCount(); ++i) listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
+    for (int i = 0; i < Snapshot_CoreCount(); ++i)
+        listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
 
     auto globals = WritableGlobals();
     ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
@@ -656,7 +722,8 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         for (const std::string &name : names) {
             ++seen;
             EXPECT_TRUE(listed.count(name) || not_state.count(name))
-                << name << " (" << member << ") is neither in the state list nor said not to be state";
+                << name << " (" << member
+                << ") is neither in the state list nor said not to be state";
         }
     }
     EXPECT_GT(seen, 100);
@@ -676,8 +743,10 @@ TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
         }
         if (Snapshot_BoardCount() == 0) continue;
         std::set<std::string> listed;
-        for (int i = 0; i < Snapshot_BoardCount(); ++i) listed.insert(ListedName(Snapshot_BoardEntry(i).name));
+        for (int i = 0; i < Snapshot_BoardCount(); ++i)
+            listed.insert(ListedName(Snapshot_BoardEntry(i).name));
         for (const std::string &name : names)
-            EXPECT_TRUE(listed.count(name)) << name << " is not in board " << board << "'s state list";
+            EXPECT_TRUE(listed.count(name))
+                << name << " is not in board " << board << "'s state list";
     }
 }

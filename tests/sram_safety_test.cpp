@@ -115,8 +115,8 @@ TEST(BatterySafety, StaleTemporariesAreRemovedSafely) {
     MakeOld(g.save + ".tmp-OLD333x");
     LoadSRAM();
     ASSERT_EQ(SaveSRAM(), 0);
-    EXPECT_EQ(FilesIn(g.dir),
-              (std::vector<std::string>{"game.srm", "game.srm.tmp-NEW222", "game.srm.tmp-OLD333x"}));
+    EXPECT_EQ(FilesIn(g.dir), (std::vector<std::string>{"game.srm", "game.srm.tmp-NEW222",
+                                                        "game.srm.tmp-OLD333x"}));
 }
 
 // Other emulators write the raw 8192 bytes: loaded as they are, and written back the same way.

@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class AudioOutput : public testing::Test {
-  protected:
+protected:
     // Every case picks its own audio driver before SDL starts.
     void Start(const char *audio_driver) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -58,7 +58,8 @@ void OutputFrame(const std::vector<uint8_t> &mixed) {
 // A square wave of the given half period in mix units 0 / level, continuing frame to frame.
 std::vector<uint8_t> Square(int frame, int half, uint8_t level) {
     std::vector<uint8_t> v(735);
-    for (int i = 0; i < 735; ++i) v[static_cast<size_t>(i)] = ((frame * 735 + i) / half) % 2 ? level : 0;
+    for (int i = 0; i < 735; ++i)
+        v[static_cast<size_t>(i)] = ((frame * 735 + i) / half) % 2 ? level : 0;
     return v;
 }
 
@@ -140,8 +141,9 @@ TEST_F(AudioOutput, DryRingHoldsTheLastLevelUntilItHoldsItsTargetAgain) {
     std::vector<uint8_t> last = Callback(2048);  // more than is left
     uint32_t left = fill - 2048;
     EXPECT_TRUE(std::equal(last.begin(), last.begin() + left, ring.begin() + 2048));
-    EXPECT_TRUE(std::all_of(last.begin() + left, last.end(), [&](uint8_t v) { return v == ring[fill - 1]; }))
-        << "the hole holds the last level played";
+    EXPECT_TRUE(std::all_of(last.begin() + left, last.end(), [&](uint8_t v) {
+        return v == ring[fill - 1];
+    })) << "the hole holds the last level played";
     EXPECT_EQ(Audio_Underruns.load(), 1u);
     EXPECT_EQ(Audio_HeldSamples.load(), 2048u - left);
 

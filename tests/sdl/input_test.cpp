@@ -16,7 +16,7 @@ using namespace ombrix;
 namespace {
 
 class Input : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         screen = SDL_SetVideoMode(264, 248, 8, SDL_HWPALETTE);
@@ -29,8 +29,7 @@ class Input : public testing::Test {
         APU_Mute = 0;
         quit = 0;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event)) {}
     }
 };
 
@@ -128,8 +127,8 @@ TEST_F(Input, LeftAndRightTogether) {
 
 // A tap over before the frame ends reaches the game for exactly one frame; a held key stays.
 TEST_F(Input, PressAndReleaseWithinOneFrameIsSeenOnce) {
-    const SDL_Event taps[] = {Key(SDL_KEYDOWN, SDLK_x),         Key(SDL_KEYUP, SDLK_x),
-                              Key(SDL_KEYDOWN, SDLK_l),         Key(SDL_KEYUP, SDLK_l),
+    const SDL_Event taps[] = {Key(SDL_KEYDOWN, SDLK_x),        Key(SDL_KEYUP, SDLK_x),
+                              Key(SDL_KEYDOWN, SDLK_l),        Key(SDL_KEYUP, SDLK_l),
                               Button(SDL_JOYBUTTONDOWN, 1, 1), Button(SDL_JOYBUTTONUP, 1, 1),
                               Key(SDL_KEYDOWN, SDLK_UP)};
     for (SDL_Event event : taps) ASSERT_EQ(SDL_PushEvent(&event), 0);
@@ -169,7 +168,7 @@ TEST_F(Input, SecondControllerKeysJoystickAndHat) {
         uint32_t pad;
     };
     const Step steps[] = {
-        {SDL_HAT_UP, 0x10},      {SDL_HAT_RIGHTUP, 0x90}, {SDL_HAT_RIGHT, 0x80},
+        {SDL_HAT_UP, 0x10},       {SDL_HAT_RIGHTUP, 0x90},  {SDL_HAT_RIGHT, 0x80},
         {SDL_HAT_LEFTDOWN, 0x60}, {SDL_HAT_CENTERED, 0x00},
     };
     for (const Step &step : steps) {
@@ -255,15 +254,14 @@ TEST_F(Input, AxisDeadZoneAndCrossings) {
         int8_t x, y;
     };
     const Step steps[] = {
-        {0, 3276, 0x00, 0, 0},     // still in the dead zone
-        {0, 3277, 0x80, 1, 0},     // Right
-        {0, -32768, 0x40, -1, 0},  // straight across to Left
-        {0, 32767, 0x80, 1, 0},    // and back to Right
-        {0, -3276, 0x00, 0, 0},    // dead zone clears it
-        {1, -3277, 0x10, 0, -1},   // Up
-        {1, 20000, 0x20, 0, 1},    // Down
-        {1, 0, 0x00, 0, 0},
-        {2, 32767, 0x00, 0, 0},    // other axes are ignored
+        {0, 3276, 0x00, 0, 0},                             // still in the dead zone
+        {0, 3277, 0x80, 1, 0},                             // Right
+        {0, -32768, 0x40, -1, 0},                          // straight across to Left
+        {0, 32767, 0x80, 1, 0},                            // and back to Right
+        {0, -3276, 0x00, 0, 0},                            // dead zone clears it
+        {1, -3277, 0x10, 0, -1},                           // Up
+        {1, 20000, 0x20, 0, 1},                            // Down
+        {1, 0, 0x00, 0, 0},       {2, 32767, 0x00, 0, 0},  // other axes are ignored
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(testing::Message() << "axis " << int(s.axis) << " value " << s.value);

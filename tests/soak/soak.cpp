@@ -54,12 +54,15 @@ int main(int argc, char **argv) {
         last = ResidentKiB();
         if (round == 1) first = last;
         peak = last > peak ? last : peak;
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("round %d: %d images, %.0f s, resident %ld KiB\n", round, played, elapsed, last);
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("round %d: %d images, %.0f s, resident %ld KiB\n", round, played, elapsed,
+                    last);
         std::fflush(stdout);
         if (elapsed >= seconds) break;
     }
-    // After the first round every buffer exists; anything beyond a little allocator slack is a leak.
+    // After the first round every buffer exists; anything beyond a little allocator slack is a
+    // leak.
     bool flat = last - first <= 1024;
     std::printf("resident after the first round %ld KiB, at the end %ld KiB, peak %ld KiB: %s\n",
                 first, last, peak, flat ? "flat" : "GREW");

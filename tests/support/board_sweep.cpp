@@ -24,7 +24,8 @@ bool Inside(const uint8_t *p, uint32_t size, const uint8_t *base, uint32_t base_
 bool InBoardMemory(const uint8_t *p, uint32_t size) {
     for (int i = 0; i < Snapshot_BoardCount(); ++i) {
         const SnapshotEntry &e = Snapshot_BoardEntry(i);
-        if (e.kind == SnapshotKind::Memory && Inside(p, size, static_cast<uint8_t *>(e.data), e.size))
+        if (e.kind == SnapshotKind::Memory &&
+            Inside(p, size, static_cast<uint8_t *>(e.data), e.size))
             return true;
     }
     return false;
@@ -48,8 +49,8 @@ std::string CheckBanks() {
         return "the $6000 window outside its memories";
     Touch(SRAMBANK, 0x2000);
     for (int s = 0; s < 16; ++s) {
-        if (!Inside(PPUBANK[s], 0x400, VROM, chr) && !Inside(PPUBANK[s], 0x400, PPURAM, sizeof PPURAM) &&
-            !InBoardMemory(PPUBANK[s], 0x400))
+        if (!Inside(PPUBANK[s], 0x400, VROM, chr) &&
+            !Inside(PPUBANK[s], 0x400, PPURAM, sizeof PPURAM) && !InBoardMemory(PPUBANK[s], 0x400))
             return "picture slot " + std::to_string(s) + " outside its memories";
         Touch(PPUBANK[s], 0x400);
     }
@@ -66,25 +67,29 @@ void RunHooks() {
         PPU_Scanline = line;
         MapperHSync();
     }
-    for (uint16_t a : {0x4000, 0x4020, 0x4100, 0x5204, 0x5205, 0x5206, 0x5C00, 0x5FFF}) g_sink = g_sink + K6502_Read(a);
+    for (uint16_t a : {0x4000, 0x4020, 0x4100, 0x5204, 0x5205, 0x5206, 0x5C00, 0x5FFF})
+        g_sink = g_sink + K6502_Read(a);
     for (uint16_t a : {0x6000, 0x7FFF, 0x8000, 0xFFFF}) g_sink = g_sink + K6502_Read(a);
 }
 
-std::string Where(int board, const SweepImage &img, uint16_t sel_addr, int sel, uint16_t addr, int v) {
+std::string Where(int board, const SweepImage &img, uint16_t sel_addr, int sel, uint16_t addr,
+                  int v) {
     char buf[96];
     if (sel >= 0)
-        std::snprintf(buf, sizeof buf, "board %d, P16 %d, C8 %d, $%04X=%d then $%04X=$%02X: ", board, img.prg16,
+        std::snprintf(buf, sizeof buf,
+                      "board %d, P16 %d, C8 %d, $%04X=%d then $%04X=$%02X: ", board, img.prg16,
                       img.chr8, sel_addr, sel, addr, v);
     else
-        std::snprintf(buf, sizeof buf, "board %d, P16 %d, C8 %d, $%04X=$%02X: ", board, img.prg16, img.chr8, addr,
-                      v);
+        std::snprintf(buf, sizeof buf, "board %d, P16 %d, C8 %d, $%04X=$%02X: ", board, img.prg16,
+                      img.chr8, addr, v);
     return buf;
 }
 
 }  // namespace
 
 std::string SweepBoard(int board, const std::vector<uint16_t> &addresses, uint16_t select,
-                       const std::vector<uint16_t> &select_targets, const std::vector<SweepWrite> &setup) {
+                       const std::vector<uint16_t> &select_targets,
+                       const std::vector<SweepWrite> &setup) {
     for (const SweepImage &img : kSweepImages) {
         if (LoadImage(MakeBoardImage(board, img.prg16, img.chr8)) != 0) return "image did not load";
         for (const SweepWrite &w : setup) K6502_Write(w.addr, w.value);

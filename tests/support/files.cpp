@@ -36,7 +36,8 @@ std::string StderrOf(const std::function<void()> &f) {
     std::string text;
     char buf[4096];
     fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
     close(pipe_fds[0]);
     return text;
 }

@@ -10,13 +10,13 @@ namespace ombrix::test {
 // While alive, this process cannot make any file longer (as on a full disk): writes fail with
 // EFBIG instead of raising SIGXFSZ. Works for root too, unlike a read-only folder.
 class NoFileSpace {
-  public:
+public:
     NoFileSpace();
     ~NoFileSpace();
     NoFileSpace(const NoFileSpace &) = delete;
     NoFileSpace &operator=(const NoFileSpace &) = delete;
 
-  private:
+private:
     rlimit saved_{};
     void (*saved_handler_)(int) = nullptr;
 };

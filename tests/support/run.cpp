@@ -8,7 +8,8 @@ namespace ombrix::test {
 
 bool RunImage(const std::string &path, uint32_t frames) { return RunImage(path, frames, {}); }
 
-bool RunImage(const std::string &path, uint32_t frames, const std::vector<Headless_InputStep> &input) {
+bool RunImage(const std::string &path, uint32_t frames,
+              const std::vector<Headless_InputStep> &input) {
     Headless_Reset();
     Headless_InitPalette();
     Headless.frames_wanted = frames;

@@ -15,10 +15,22 @@
 namespace ombrix::test {
 
 std::vector<uint8_t> MakeNumberedImage(const ImageLayout &layout) {
-    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, layout.prg16, layout.chr8,
+    std::vector<uint8_t> image = {'N',
+                                  'E',
+                                  'S',
+                                  0x1A,
+                                  layout.prg16,
+                                  layout.chr8,
                                   static_cast<uint8_t>(layout.flags6 | (layout.trainer ? 4 : 0)),
-                                  layout.flags7, 0, 0, 0, 0,
-                                  layout.tail[0], layout.tail[1], layout.tail[2], layout.tail[3]};
+                                  layout.flags7,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  layout.tail[0],
+                                  layout.tail[1],
+                                  layout.tail[2],
+                                  layout.tail[3]};
     if (layout.trainer) image.insert(image.end(), 512, 0x7E);
     size_t prg_pages = layout.prg16 * 2u;
     for (size_t page = 0; page < prg_pages; ++page) {
@@ -72,7 +84,8 @@ std::string TempPath(const std::string &name) { return TempDir() + "/" + name; }
 
 void WriteFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string &path) {
@@ -87,15 +100,13 @@ int LoadImage(const std::vector<uint8_t> &image) {
     return Ombrix_Load(path.c_str());
 }
 
-std::vector<int> ProgramPages() {
-    return {ROMBANK0[0], ROMBANK1[0], ROMBANK2[0], ROMBANK3[0]};
-}
+std::vector<int> ProgramPages() { return {ROMBANK0[0], ROMBANK1[0], ROMBANK2[0], ROMBANK3[0]}; }
 
 std::vector<int> PatternPages() {
     std::vector<int> pages;
     for (int i = 0; i < 8; ++i) {
-        bool in_vrom = VROM && PPUBANK[i] >= VROM &&
-                       PPUBANK[i] < VROM + NesHeader.VRomSize8K * 0x2000;
+        bool in_vrom =
+            VROM && PPUBANK[i] >= VROM && PPUBANK[i] < VROM + NesHeader.VRomSize8K * 0x2000;
         pages.push_back(in_vrom ? static_cast<int>((PPUBANK[i] - VROM) / 0x400) : -1);
     }
     return pages;
@@ -128,9 +139,15 @@ std::vector<int> NameTablePages() {
     return pages;
 }
 
-std::string RomPath(const std::string &relative) { return std::string(OMBRIX_ROMS_DIR) + "/" + relative; }
+std::string RomPath(const std::string &relative) {
+    return std::string(OMBRIX_ROMS_DIR) + "/" + relative;
+}
 bool RomsAvailable() { return std::string(OMBRIX_ROMS_DIR) != ""; }
-std::string FixturePath(const std::string &name) { return std::string(OMBRIX_FIXTURE_DIR) + "/" + name; }
-std::string BuildPath(const std::string &relative) { return std::string(OMBRIX_BUILD_DIR) + "/" + relative; }
+std::string FixturePath(const std::string &name) {
+    return std::string(OMBRIX_FIXTURE_DIR) + "/" + name;
+}
+std::string BuildPath(const std::string &relative) {
+    return std::string(OMBRIX_BUILD_DIR) + "/" + relative;
+}
 
 }  // namespace ombrix::test

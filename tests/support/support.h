@@ -62,6 +62,7 @@ std::string BuildPath(const std::string &relative);
 // Returns false when the image does not load.
 bool RunImage(const std::string &path, uint32_t frames);
 // The same with a controller-1 script.
-bool RunImage(const std::string &path, uint32_t frames, const std::vector<Headless_InputStep> &input);
+bool RunImage(const std::string &path, uint32_t frames,
+              const std::vector<Headless_InputStep> &input);
 
 }  // namespace ombrix::test
