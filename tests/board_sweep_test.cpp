@@ -83,7 +83,7 @@ std::string BankOutside() {
     return "";
 }
 
-// Board globals whose names the design gives without the MapN_ prefix.
+// Board globals whose names come without the MapN_ prefix (shared or historical names).
 bool DesignName(int board, const std::string &name) {
     static const std::set<std::pair<int, std::string>> kNames = {
         {9, "latch1"}, {9, "latch2"}, {10, "latch3"}, {10, "latch4"}, {235, "DRAM"}};
@@ -112,7 +112,7 @@ TEST_P(BoardSweep, EveryValueAtEveryDecodedAddressStaysInside) {
 }
 
 // The init fills the board's part of the save-state list afresh: only its own MapN_
-// globals (or the few the design names otherwise), each once, with a size, and the same list on
+// globals (or the few named otherwise), each once, with a size, and the same list on
 // every reset.
 TEST_P(BoardSweep, InitRegistersItsOwnStateOnce) {
     const MapperTable_tag &board = GetParam();
