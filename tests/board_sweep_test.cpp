@@ -154,6 +154,23 @@ std::vector<Step> SplitPatternRegisters(std::initializer_list<uint16_t> more) {
     return steps;
 }
 
+// Every address of [first, last].
+std::vector<Step> Range(uint16_t first, uint16_t last) {
+    std::vector<Step> steps;
+    for (uint32_t a = first; a <= last; ++a) steps.push_back({static_cast<uint16_t>(a)});
+    return steps;
+}
+
+// The board-4 derivatives and VRC boards: A3 with A0-A2 in each register block, and the
+// outer registers at the top of $4100.
+std::vector<Step> CountingBlocks() {
+    std::vector<Step> steps = Plain({0x41FF});
+    for (uint32_t block = 0x8000; block <= 0xF000; block += 0x1000)
+        for (uint16_t low = 9; low < 16; ++low)
+            steps.push_back({static_cast<uint16_t>(block + low)});
+    return steps;
+}
+
 // Where a board family's own tests found addresses, selects or modes the decoded addresses
 // do not reach.
 const std::map<int, Extras> &BoardExtras() {
@@ -161,6 +178,7 @@ const std::map<int, Extras> &BoardExtras() {
         std::map<int, Extras> e;
         e[5] = {Board5()};
         e[6] = {Plain({0x42FE, 0x42FF, 0x4501, 0x4502, 0x4503})};
+        e[16] = {Join({Range(0x6008, 0x600F), Range(0x8008, 0x800F)})};
         e[17] = {Plain({0x42FE, 0x42FF, 0x4501, 0x4502, 0x4503, 0x4504, 0x4505, 0x4506, 0x4507,
                         0x4510, 0x4511, 0x4512, 0x4513, 0x4514, 0x4515, 0x4516, 0x4517})};
         e[19] = {Board19()};
@@ -169,7 +187,10 @@ const std::map<int, Extras> &BoardExtras() {
         e[69] = {SelectData(0x8000, {0xA000})};
         e[83] = {Board83()};
         e[90] = {Board90()};
-        e[113] = {Plain({0x4111, 0x4120, 0x4900})};
+        e[113] = {Plain({0x4111, 0x4120, 0x4900, 0x8009})};
+        for (int board : {21,  23,  24,  25,  26,  44,  45,  47,  49,  73,  74,  85, 100,
+                          112, 114, 115, 116, 118, 119, 182, 187, 189, 245, 248, 249})
+            e[board] = {CountingBlocks()};
         e[133] = {Plain({0x4120})};
         e[181] = {Plain({0x4120})};
         e[183] = {SplitPatternRegisters({0x8800, 0xA800, 0x9800, 0x9008, 0xF004, 0xF008})};
@@ -177,7 +198,7 @@ const std::map<int, Extras> &BoardExtras() {
         for (int board : {109, 110, 134, 135, 191, 243}) e[board] = {SelectData(0x4100, {0x4101})};
         for (int board : {15,  41,  46,  51,  57,  58,  60,  61,  62,  200, 201, 202, 225,
                           226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 251, 255})
-            e[board].every_address = true;
+            e[board] = {Plain({0x67FF, 0x8500, 0x8700, 0xFF80, 0xFFE8}), true};
         // Board 251's block registers, opened so that the $6000 writes reach them.
         for (uint16_t a : {0x6000, 0x6001, 0x67FF, 0x7FFF})
             e[251].steps.push_back({a, {{0xA001, 0x80}}});
@@ -275,7 +296,7 @@ void RunLineAndReads() {
     MapperHSync();
     PPU_Scanline = 0;
     PPU_R1 = r1;
-    for (uint16_t a : {0x4100, 0x5000, 0x5204, 0x5800, 0x5FFF, 0x6000, 0x7FFF})
+    for (uint16_t a : {0x4100, 0x5000, 0x5204, 0x5800, 0x5F00, 0x5FFF, 0x6000, 0x7FFF})
         g_sink = g_sink + K6502_Read(a);
 }
 
