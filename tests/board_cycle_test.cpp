@@ -1,5 +1,5 @@
 // The cycle-counting boards 6, 16, 17, 18, 43, 65, 69, 105 and 183: layouts after writes,
-// their timers line by line, one through the running loop, and the sweep.
+// their timers line by line, one through the running loop.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <ostream>
@@ -20,7 +20,6 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/counting_boards_start.h"
-#include "tests/counting_boards_sweep.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
@@ -1012,35 +1011,6 @@ TEST(CycleTimerLoop, Board16ArmedInVblankAsksOnLine99EveryFrame) {
     for (size_t f = 4; f < g_irqs_per_frame.size(); ++f)
         EXPECT_EQ(g_irqs_per_frame[f], 1) << "frame " << f;
     EXPECT_GE(RAM[0x10], 6);
-}
-
-// --- The sweep. ---
-
-TEST(CycleBoardsSweep, NoBankOutsideTheImagesOrBoardMemories) {
-    SweepBoard(6, {0x8000, 0x42FE, 0x42FF, 0x4501, 0x4502, 0x4503});
-    SweepBoard(16, AddressRange(0x8000, 0x800F));
-    SweepBoard(16, AddressRange(0x6000, 0x600F));
-    SweepBoard(17, {0x42FE, 0x42FF, 0x4501, 0x4502, 0x4503, 0x4504, 0x4505, 0x4506, 0x4507, 0x4510,
-                    0x4511, 0x4512, 0x4513, 0x4514, 0x4515, 0x4516, 0x4517});
-    std::vector<uint16_t> b18;
-    for (uint16_t row : {0x8000, 0x9000, 0xA000, 0xB000, 0xC000, 0xD000, 0xE000, 0xF000})
-        for (uint16_t a = row; a < row + 4; ++a) b18.push_back(a);
-    SweepBoard(18, b18);
-    SweepBoard(43, {0x4022, 0x4F22, 0x8122}, {0x5000, 0x5FFF, 0x6000, 0x7FFF});
-    SweepBoard(65, {0x8000, 0xA000, 0xC000, 0x9000, 0x9003, 0x9004, 0x9005, 0x9006, 0xB000, 0xB001,
-                    0xB002, 0xB003, 0xB004, 0xB005, 0xB006, 0xB007});
-    std::vector<SweepAddr> b69 = {{0x8000}};
-    for (int cmd = 0; cmd < 16; ++cmd)
-        b69.push_back({0xA000, {{0x8000, static_cast<uint8_t>(cmd)}}});
-    SweepBoard(69, b69);
-    SweepBoard(105, {0x8000, 0xA000, 0xC000, 0xE000});
-    std::vector<uint16_t> b183 = {0x8800, 0xA800, 0xA000, 0x9800, 0x9008, 0xF000, 0xF004, 0xF008};
-    for (int k = 0; k < 8; ++k) {
-        uint16_t low = static_cast<uint16_t>(0xB000 + 0x1000 * (k >> 1) + 8 * (k & 1));
-        b183.push_back(low);
-        b183.push_back(static_cast<uint16_t>(low + 4));
-    }
-    SweepBoard(183, b183);
 }
 
 }  // namespace

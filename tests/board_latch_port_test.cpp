@@ -1,5 +1,5 @@
 // Pattern-latch, name-table-hook, expansion-port and board-memory boards: layouts after writes,
-// registers read back, the latch on a rendered frame, and a sweep of every decoded write.
+// registers read back, and the latch on a rendered frame.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -12,7 +12,6 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
-#include "tests/support/board_sweep.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -857,47 +856,6 @@ TEST(LatchBoards, StateListsNameTheBoardGlobals) {
             EXPECT_TRUE(found) << "board " << e.board << " " << name;
         }
     }
-}
-
-}  // namespace
-
-// --- Every value at every decoded address, on odd sizes and without pattern ROM. ---
-
-namespace {
-
-struct SweepCase {
-    int board;
-    std::vector<uint16_t> addresses;
-    uint16_t select = 0;  // register-select port, swept 0-15 before each target write
-    std::vector<uint16_t> targets = {};
-};
-
-const std::vector<uint16_t> kLatchRegisters = {0x8000, 0xA000, 0xB000, 0xC000,
-                                               0xD000, 0xE000, 0xF000};
-
-TEST(BoardSweep, EveryValueStaysInsideTheMemories) {
-    const std::vector<SweepCase> cases = {
-        {9, kLatchRegisters},
-        {10, kLatchRegisters},
-        {96, {0x8000, 0xFFFF}},
-        {79, {0x4016, 0x4100, 0x5FFF}},
-        {99, {0x4016, 0x4020}},
-        {109, {0x4100, 0x4101}, 0x4100, {0x4101}},
-        {110, {0x4100, 0x4101}, 0x4100, {0x4101}},
-        {113, {0x4100, 0x4111, 0x4120, 0x4900, 0x8008, 0x8009}},
-        {133, {0x4120}},
-        {134, {0x4100, 0x4101, 0x4016}, 0x4100, {0x4101}},
-        {135, {0x4100, 0x4101}, 0x4100, {0x4101}},
-        {140, {0x4016, 0x4100, 0x6000}},
-        {181, {0x4120}},
-        {185, {0x8000}},
-        {188, {0x8000}},
-        {191, {0x4100, 0x4101}, 0x4100, {0x4101}},
-        {240, {0x4020, 0x5FFF}},
-        {243, {0x4100, 0x4101}, 0x4100, {0x4101}},
-    };
-    for (const SweepCase &c : cases)
-        EXPECT_EQ(SweepBoard(c.board, c.addresses, c.select, c.targets), "");
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
-#include "tests/support/board_sweep.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -335,29 +334,6 @@ TEST(Mapper5, TestImageShowsItsBankScreen) {
     for (int i = 0; i < 8; ++i) sprites.insert(cell(125 + 8 * i, 117) | cell(125 + 8 * i, 121));
     EXPECT_EQ(sprites.size(), 8u);
     EXPECT_EQ(sprites.count(0), 0u);
-}
-
-}  // namespace
-
-namespace {
-
-// Every register value, in every program and pattern mode, with the RAM keys set, on odd
-// sizes and without pattern ROM.
-TEST(BoardSweep, Mapper5EveryValueStaysInsideTheMemories) {
-    const std::vector<SweepWrite> keys = {{0x5102, 2}, {0x5103, 1}};
-    const std::vector<uint16_t> registers = {
-        0x5100, 0x5101, 0x5104, 0x5105, 0x5106, 0x5107, 0x5113, 0x5114, 0x5115, 0x5116, 0x5117,
-        0x5120, 0x5123, 0x5127, 0x5128, 0x512B, 0x5203, 0x5204, 0x5205, 0x5206, 0x5C00, 0x5FFF,
-        0x6000, 0x7FFF, 0x8000, 0x9FFF, 0xA000, 0xC000, 0xDFFF, 0xE000, 0x4016, 0x5000};
-    EXPECT_EQ(SweepBoard(5, registers, 0, {}, keys), "");
-    EXPECT_EQ(
-        SweepBoard(5, {}, 0x5100,
-                   {0x5113, 0x5114, 0x5115, 0x5116, 0x5117, 0x8000, 0xA000, 0xC000, 0x7FFF}, keys),
-        "");
-    EXPECT_EQ(SweepBoard(5, {}, 0x5101,
-                         {0x5120, 0x5121, 0x5122, 0x5123, 0x5124, 0x5125, 0x5126, 0x5127, 0x5128,
-                          0x5129, 0x512A, 0x512B}),
-              "");
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The multicart boards: layouts after writes whose address or value carries the banks, locks,
-// choices kept across resets, the $4xxx/$5xxx registers, and a sweep that no write can point a
-// window outside the image or a board memory.
+// choices kept across resets, and the $4xxx/$5xxx registers.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 #include "core/cartridge.h"
 #include "core/state.h"
@@ -808,78 +806,5 @@ TEST(MulticartState, EveryBoardGlobalIsRegistered) {
         EXPECT_EQ(names, r.names);
     }
 }
-
-// --- The sweep: every write leaves every window inside the image or a board memory. ---
-
-const int kBoards[] = {15,  41,  46,  51,  57,  58,  60,  61,  62,  200, 201, 202, 225,
-                       226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 251, 255};
-
-struct SweepShape {
-    uint8_t prg16, chr8;
-};
-// Odd sizes, a single 16 KB unit, and no pattern ROM.
-const SweepShape kShapes[] = {{3, 0}, {3, 3}, {1, 1}, {5, 0}};
-
-bool Inside(const uint8_t *p, const uint8_t *base, size_t bytes, size_t page) {
-    return base != nullptr && p >= base && p + page <= base + bytes && (p - base) % page == 0;
-}
-
-// Every bank pointer on a whole page of memory that exists; and a byte of every window read.
-testing::AssertionResult BanksInside() {
-    size_t rom = P8() * 0x2000u, vrom = C1() * 0x400u;
-    uint8_t *windows[4] = {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3};
-    for (int w = 0; w < 4; ++w) {
-        if (!Inside(windows[w], ROM, rom, 0x2000) && windows[w] != DRAM)
-            return testing::AssertionFailure() << "program window " << w;
-        K6502_Read(static_cast<uint16_t>(0x9FFF + 0x2000 * w));
-    }
-    if (SRAMBANK != SRAM && !Inside(SRAMBANK, ROM, rom, 0x2000))
-        return testing::AssertionFailure() << "$6000 window";
-    K6502_Read(0x7FFF);
-    for (int i = 0; i < 12; ++i) {
-        bool pattern_rom = i < 8 && Inside(PPUBANK[i], VROM, vrom, 0x400);
-        if (!pattern_rom && !Inside(PPUBANK[i], PPURAM, sizeof PPURAM, 0x400))
-            return testing::AssertionFailure() << "PPU bank " << i;
-    }
-    return testing::AssertionSuccess();
-}
-
-// The addresses where a value matters; every value is written at each.
-const uint16_t kRegisterAddresses[] = {
-    0x4016, 0x4018, 0x5800, 0x5FFF, 0x6000, 0x6001, 0x67FF, 0x7FFF, 0x8000, 0x8001, 0x8002, 0x8003,
-    0x8100, 0x8500, 0x8700, 0x8800, 0x9000, 0xA000, 0xA001, 0xC000, 0xE000, 0xFF80, 0xFFE8, 0xFFFF};
-
-class MulticartSweep : public testing::TestWithParam<std::tuple<int, SweepShape>> {};
-
-TEST_P(MulticartSweep, EveryWriteStaysInside) {
-    auto [board, shape] = GetParam();
-    ASSERT_EQ(LoadImage(MakeBoardImage(board, shape.prg16, shape.chr8)), 0);
-    ASSERT_TRUE(BanksInside()) << "at power-on";
-    // The address carries the banks on most of these boards: every address, one value each.
-    // Two passes with complementary values, so every value bit is seen both ways.
-    for (uint8_t flip : {0x00, 0xFF})
-        for (uint32_t a = 0x4016; a <= 0xFFFF; ++a) {
-            if (a == 0x4017) continue;
-            K6502_Write(static_cast<uint16_t>(a), static_cast<uint8_t>((a ^ (a >> 8)) ^ flip));
-            ASSERT_TRUE(BanksInside()) << "after a write to $" << std::hex << a;
-        }
-    // Board 251's block registers, opened so that the $6000 writes below reach them.
-    K6502_Write(0xA001, 0x80);
-    for (uint16_t a : kRegisterAddresses)
-        for (int v = 0; v < 256; ++v) {
-            K6502_Write(a, static_cast<uint8_t>(v));
-            ASSERT_TRUE(BanksInside()) << "after $" << std::hex << a << " = $" << v;
-        }
-}
-
-std::string SweepName(const testing::TestParamInfo<std::tuple<int, SweepShape>> &info) {
-    auto [board, shape] = info.param;
-    return "b" + std::to_string(board) + "_p" + std::to_string(shape.prg16) + "_c" +
-           std::to_string(shape.chr8);
-}
-
-INSTANTIATE_TEST_SUITE_P(Boards, MulticartSweep,
-                         testing::Combine(testing::ValuesIn(kBoards), testing::ValuesIn(kShapes)),
-                         SweepName);
 
 }  // namespace

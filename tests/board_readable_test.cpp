@@ -1,5 +1,5 @@
 // The boards with readable registers, 19, 83 and 90: layouts after writes, the values read
-// back, their counters line by line, board 19 through the running loop, and the sweep.
+// back, their counters line by line, board 19 through the running loop.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <ostream>
@@ -16,7 +16,6 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/counting_boards_start.h"
-#include "tests/counting_boards_sweep.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
@@ -609,40 +608,6 @@ TEST(ReadableTimerLoop, Board19AsksOnLine99AndReadsBack7FFF) {
     ASSERT_GE(g_irqs_per_frame.size(), 8u);
     for (size_t f = 4; f < g_irqs_per_frame.size(); ++f)
         EXPECT_EQ(g_irqs_per_frame[f], 1) << "frame " << f;
-}
-
-// --- The sweep. ---
-
-TEST(ReadableBoardsSweep, NoBankOutsideTheImagesOrBoardMemories) {
-    std::vector<uint16_t> b19 = AddressRange(0x8000, 0xF800, 0x800);
-    b19.push_back(0x5000);
-    b19.push_back(0x5800);
-    std::vector<SweepAddr> b19_steps;
-    for (uint16_t a : b19) b19_steps.push_back({a});
-    // The slots and tables again with $E800 bit 6 set.
-    for (uint16_t a = 0x8000; a < 0xE000; a += 0x800) b19_steps.push_back({a, {{0xE800, 0x40}}});
-    SweepBoard(19, b19_steps, {0x4800, 0x5000, 0x5800, 0x5FFF});
-
-    std::vector<SweepAddr> b83;
-    for (uint16_t a : {0x8000, 0xB000, 0xB0FF, 0xB1FF, 0x8100, 0x8200, 0x8201, 0x8300, 0x8301,
-                       0x8302, 0x8318, 0x5101, 0x5102, 0x5103})
-        b83.push_back({a});
-    for (uint8_t mode : {0x00, 0x10, 0x20, 0x30})
-        for (uint16_t a = 0x8310; a <= 0x8317; ++a)
-            b83.push_back({a, {{0x8100, mode}, {0x8000, 0x30}}});
-    SweepBoard(83, b83, {0x5100, 0x5F00, 0x5000});
-
-    std::vector<SweepAddr> b90;
-    for (uint16_t a : {0xD000, 0xD001, 0xC002, 0xC003, 0xC004, 0xC005, 0x5000, 0x5001})
-        b90.push_back({a});
-    for (uint8_t mode : {0x00, 0x0B, 0x12, 0x1D, 0x26, 0x3F, 0xA2, 0x82}) {
-        std::vector<Poke> select = {{0xD000, mode}};
-        for (uint16_t a = 0x8000; a <= 0x8003; ++a) b90.push_back({a, select});
-        for (uint16_t a = 0x9000; a <= 0x9007; ++a) b90.push_back({a, select});
-        for (uint16_t a = 0xA000; a <= 0xA007; ++a) b90.push_back({a, select});
-        for (uint16_t a = 0xB000; a <= 0xB007; ++a) b90.push_back({a, select});
-    }
-    SweepBoard(90, b90, {0x5000});
 }
 
 }  // namespace

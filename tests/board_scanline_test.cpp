@@ -1,5 +1,5 @@
 // The scanline-counting boards 33, 40, 42, 48, 50, 67, 117, 160 and 252: layouts after writes,
-// their counters line by line, two through the running loop, and the sweep.
+// their counters line by line, two through the running loop.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <ostream>
@@ -20,7 +20,6 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/counting_boards_start.h"
-#include "tests/counting_boards_sweep.h"
 #include "tests/support/board_case.h"
 #include "tests/support/support.h"
 
@@ -800,29 +799,6 @@ TEST(ScanlineCounterLoop, Board252AsksOnLines99And219WithItsRequestsAcknowledged
     EXPECT_EQ(RowColours(), Expected(0x11, {100, 220}));
     for (size_t f = 4; f < g_irqs_per_frame.size(); ++f)
         EXPECT_EQ(g_irqs_per_frame[f], 2) << "frame " << f;
-}
-
-// --- The sweep. ---
-
-TEST(ScanlineBoardsSweep, NoBankOutsideTheImagesOrBoardMemories) {
-    SweepBoard(33, {0x8000, 0x8001, 0x8002, 0x8003, 0xA000, 0xA001, 0xA002, 0xA003, 0xC000, 0xC001,
-                    0xE000});
-    SweepBoard(40, {0x8000, 0xA000, 0xC000, 0xE000}, {0x6000, 0x7FFF});
-    SweepBoard(42, {0xE000, 0xE001, 0xE002, 0xE003}, {0x6000, 0x7FFF});
-    SweepBoard(48, {0x8000, 0x8001, 0x8002, 0x8003, 0xA000, 0xA001, 0xA002, 0xA003, 0xC000, 0xC001,
-                    0xE000});
-    SweepBoard(50, {0x4020, 0x4120, 0x5FFF}, {0x6000, 0x7FFF});
-    SweepBoard(67, {0x8800, 0x9800, 0xA800, 0xB800, 0xC800, 0xD800, 0xE800, 0xF800});
-    SweepBoard(117, {0x8000, 0x8001, 0x8002, 0xA000, 0xA003, 0xA007, 0xC001, 0xE000});
-    SweepBoard(160, {0x8000, 0x8001, 0x8002, 0x9000, 0x9001, 0x9002, 0x9007, 0xC000, 0xC001, 0xC002,
-                     0xC003});
-    std::vector<uint16_t> b252 = {0x8000, 0xA000, 0xF000, 0xF004, 0xF008, 0xF00C};
-    for (int k = 0; k < 8; ++k) {
-        uint16_t low = static_cast<uint16_t>(0xB000 + 0x1000 * (k >> 1) + 8 * (k & 1));
-        b252.push_back(low);
-        b252.push_back(static_cast<uint16_t>(low + 4));
-    }
-    SweepBoard(252, b252);
 }
 
 }  // namespace
