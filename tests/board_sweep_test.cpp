@@ -1,6 +1,6 @@
 // Every board in MapperTable, every value at every decoded address: no window, pattern slot
-// or name table leaves its memory, on images whose sizes are odd or without pattern ROM,
-// with the line counters run and the readable ranges read between the writes.
+// or name table leaves its memory or a page boundary, on images whose sizes are odd or without
+// pattern ROM, with the line counters run and the readable ranges read between the writes.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
@@ -233,16 +233,21 @@ bool InBoardMemory(const uint8_t *bank, uint32_t size) {
     return false;
 }
 
+// A whole page of an image or the console's memory: inside it and on a page boundary.
+bool OnPage(const uint8_t *bank, uint32_t page, const uint8_t *memory, uint32_t memory_size) {
+    return Inside(bank, page, memory, memory_size) && (bank - memory) % page == 0;
+}
+
 // A picture-memory page: PPU memory, pattern ROM when the image has some, or a board memory.
 bool PpuPageInside(const uint8_t *bank) {
-    if (Inside(bank, 0x400, PPURAM, sizeof PPURAM)) return true;
-    if (C8() != 0 && Inside(bank, 0x400, VROM, C8() * 0x2000u)) return true;
+    if (OnPage(bank, 0x400, PPURAM, sizeof PPURAM)) return true;
+    if (C8() != 0 && OnPage(bank, 0x400, VROM, C8() * 0x2000u)) return true;
     return InBoardMemory(bank, 0x400);
 }
 
 // A program page of 8 KB: program ROM or a board memory (and for $6000 also SRAM).
 bool ProgramPageInside(const uint8_t *bank) {
-    return Inside(bank, 0x2000, ROM, P8() * 0x2000u) || InBoardMemory(bank, 0x2000);
+    return OnPage(bank, 0x2000, ROM, P8() * 0x2000u) || InBoardMemory(bank, 0x2000);
 }
 
 volatile uint32_t g_sink;
