@@ -3,12 +3,12 @@
 // row each interrupt took effect and RAM how many came in a frame. Also board 74's written
 // pattern ROM and board 119's pattern RAM on screen.
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 #include "core/state.h"
 #include "headless/host.h"
+#include "tests/support/irq_split.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -16,38 +16,9 @@ using namespace ombrix::test;
 
 namespace {
 
-struct Split {
-    const char *fixture;
-    int board;
-    std::vector<std::pair<int, int>> bands;  // first row of each backdrop colour, and the colour
-    int irqs_per_frame;
-};
-
-// Cases show by name in test listings.
-void PrintTo(const Split &c, std::ostream *os) { *os << c.fixture; }
-
-// The colour bands down the middle column of the last frame.
-std::vector<std::pair<int, int>> Bands() {
-    std::vector<std::pair<int, int>> bands;
-    for (int y = 0; y < 240; ++y) {
-        int colour = Headless.frame[y * 256 + 128] & 0x3F;
-        if (bands.empty() || bands.back().second != colour) bands.push_back({y, colour});
-    }
-    return bands;
-}
-
 class MapperFourSplit : public testing::TestWithParam<Split> {};
 
-TEST_P(MapperFourSplit, InterruptShowsOnItsRow) {
-    const Split &s = GetParam();
-    ASSERT_TRUE(RunImage(FixturePath(s.fixture), 6));
-    ASSERT_EQ(MapperNo, s.board);
-    // Every vertical blank ran the handler; the run ends as the sixth one starts.
-    EXPECT_EQ(RAM[0x10], 5);
-    EXPECT_EQ(Bands(), s.bands);
-    EXPECT_EQ(RAM[0x12], s.irqs_per_frame);
-    Headless_Reset();
-}
+TEST_P(MapperFourSplit, InterruptShowsOnItsRow) { ExpectSplit(GetParam()); }
 
 const Split kSplits[] = {
     // Underflow: counter 99 asks at the end of line 99, the latch 99 again at line 199.
