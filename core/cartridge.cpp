@@ -1,7 +1,5 @@
 // Reading an iNES image into memory and the console's power-on reset.
 #include "core/cartridge.h"
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdarg>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include "core/host.h"
+#include "core/safefile.h"
 #include "core/savestate.h"
 #include "core/state.h"
 #include "cpu/bus.h"
@@ -50,31 +49,21 @@ int Refuse(const char *format, ...) {
 // Opens an image for reading, but only a regular file: a FIFO or a device could block the
 // start forever or never end, and a folder has no bytes to read.
 File OpenRegular(const char *path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            Refuse("%s: no such file.", path);
-        else
-            Refuse("%s: can't read it (%s).", path, std::strerror(errno));
-        return nullptr;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        Refuse("%s: can't read it (%s).", path, std::strerror(errno));
-        close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode))
-            Refuse("%s is a folder, not an image.", path);
-        else
+    OpenFailure why = OpenFailure::None;
+    std::string detail;
+    int fd = Ombrix_OpenRegularFile(path, why, detail);
+    switch (why) {
+        case OpenFailure::None: break;
+        case OpenFailure::Missing: Refuse("%s: no such file.", path); return nullptr;
+        case OpenFailure::Unreadable:
+            Refuse("%s: can't read it (%s).", path, detail.c_str());
+            return nullptr;
+        case OpenFailure::Folder: Refuse("%s is a folder, not an image.", path); return nullptr;
+        case OpenFailure::NotRegular:
             Refuse("%s is not a regular file (a device or a pipe); images are read from files.",
                    path);
-        close(fd);
-        return nullptr;
+            return nullptr;
     }
-    // Back to blocking reads: the file is regular, so reads never wait for a writer.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE *file = fdopen(fd, "rb");
     if (!file) {
         close(fd);

@@ -114,24 +114,50 @@ bool Ombrix_ReplaceFile(const std::string &path, const uint8_t *data, size_t siz
     return true;
 }
 
-bool Ombrix_ReadRegularFile(const std::string &path, size_t max_size, std::vector<uint8_t> &out,
-                            std::string &error) {
+int Ombrix_OpenRegularFile(const std::string &path, OpenFailure &why, std::string &detail) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        why = errno == ENOENT ? OpenFailure::Missing : OpenFailure::Unreadable;
+        detail = std::strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    why = OpenFailure::None;
+    if (fstat(fd, &st) != 0) {
+        why = OpenFailure::Unreadable;
+        detail = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        why = OpenFailure::Folder;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = OpenFailure::NotRegular;
+    }
+    if (why != OpenFailure::None) {
+        close(fd);
+        return -1;
+    }
+    // Back to blocking reads: the file is regular, so reads never wait for a writer.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool Ombrix_ReadRegularFile(const std::string &path, size_t max_size, std::vector<uint8_t> &out,
+                            std::string &error, OpenFailure *why) {
+    OpenFailure failure = OpenFailure::None;
+    int fd = Ombrix_OpenRegularFile(path, failure, error);
+    if (why) *why = failure;
+    if (fd < 0) {
+        if (failure == OpenFailure::Folder) error = "it is a folder";
+        if (failure == OpenFailure::NotRegular) error = "not a regular file";
         return false;
     }
     struct stat st;
     bool ok = fstat(fd, &st) == 0;
     if (!ok) error = std::strerror(errno);
-    if (ok && S_ISDIR(st.st_mode))
-        error = "it is a folder";
-    else if (ok && !S_ISREG(st.st_mode))
-        error = "not a regular file";
-    else if (ok && static_cast<uint64_t>(st.st_size) > max_size)
+    if (ok && static_cast<uint64_t>(st.st_size) > max_size) {
         error = "larger than " + std::to_string(max_size) + " bytes";
-    ok = ok && error.empty();
+        ok = false;
+    }
     if (ok) {
         out.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;

@@ -5,14 +5,13 @@
 // bytes. Header, sizes and pointers are little-endian; a pointer block holds (region index,
 // offset), 0xFFFFFFFF for null. Other blocks are the globals' own bytes.
 #include "core/savestate.h"
-#include <unistd.h>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/palette.h"
+#include "core/safefile.h"
 #include "core/snapshot.h"
 #include "core/state.h"
 #include "mapper/mapper.h"
@@ -400,43 +399,24 @@ bool Snapshot_Load(const std::vector<uint8_t> &in) { return LoadFrom(in, "The st
 int Ombrix_SaveState(const char *path) {
     std::vector<uint8_t> data;
     if (!Snapshot_Save(data)) return -1;
-    // Written beside the old state and swapped in, so a failed write never loses it.
-    std::string target = path, temp = target + ".tmp";
-    std::FILE *file = std::fopen(temp.c_str(), "wb");
-    bool ok = file != nullptr;
-    if (ok) {
-        ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-        ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-        ok = (std::fclose(file) == 0) && ok;
-    }
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        int error = errno;
-        std::remove(temp.c_str());
-        SetMessage("Can't write the state %s (%s).", target, std::strerror(error));
+    // Written beside the old state and swapped in, as battery saves are, so a failed write
+    // never loses it.
+    std::string target = path, error;
+    if (!Ombrix_ReplaceFile(target, data.data(), data.size(), error)) {
+        SetMessage("Can't write the state %s (%s).", target, error);
         return -1;
     }
     SetMessage("Saved the state to %s.", target);
     return 0;
 }
 
-// The whole file, or false with a message; a file larger than any state is not one.
+// The whole file, or false with a message; a file larger than any state is not one, and a
+// FIFO or a device is not waited on.
 static bool ReadState(const std::string &path, std::vector<uint8_t> &data) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        SetMessage("Can't read the state %s (%s).", path, std::strerror(errno));
-        return false;
-    }
-    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    bool ok = size >= 0 && static_cast<size_t>(size) <= kMaxFileSize &&
-              std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        data.resize(static_cast<size_t>(size));
-        ok = std::fread(data.data(), 1, data.size(), file) == data.size();
-    }
-    std::fclose(file);
-    if (!ok) SetMessage("Can't read the state %s.", path);
-    return ok;
+    std::string error;
+    if (Ombrix_ReadRegularFile(path, kMaxFileSize, data, error)) return true;
+    SetMessage("Can't read the state %s (%s).", path, error);
+    return false;
 }
 
 int Ombrix_LoadState(const char *path) {

@@ -1,7 +1,5 @@
 // Battery RAM files: a run-length code with an escape byte chosen per file.
 #include "core/sram.h"
-#include <unistd.h>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,10 +38,10 @@ std::string LegacySaveNameFor(const std::string &rom) {
 enum class ReadResult { kRead, kMissing, kFailed };
 
 ReadResult ReadWholeFile(const std::string &path, std::vector<uint8_t> &data, std::string &error) {
-    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return ReadResult::kMissing;
     // Only the first bytes matter (see LoadSRAM); a file of a megabyte is no battery save.
-    return Ombrix_ReadRegularFile(path, 1u << 20, data, error) ? ReadResult::kRead
-                                                               : ReadResult::kFailed;
+    OpenFailure why = OpenFailure::None;
+    if (Ombrix_ReadRegularFile(path, 1u << 20, data, error, &why)) return ReadResult::kRead;
+    return why == OpenFailure::Missing ? ReadResult::kMissing : ReadResult::kFailed;
 }
 
 // Decodes into SRAM; returns false when the data was short or a run passed the end. used is

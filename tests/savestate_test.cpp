@@ -24,6 +24,7 @@
 #include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "tests/support/files.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -516,16 +517,20 @@ TEST(SaveState, AFailedWriteKeepsTheOldFile) {
     ASSERT_FALSE(old.empty());
 
     ASSERT_TRUE(Play(BuildPath("demo.nes"), 60));
-    // The temporary file cannot be made (a folder stands in its way, as an unwritable folder
-    // would refuse it even to the superuser).
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
-    EXPECT_EQ(Ombrix_SaveState(path.c_str()), -1);
+    // No room for a byte, as on a full disk (which refuses the superuser too).
+    int result = 0;
+    {
+        NoFileSpace full;
+        result = Ombrix_SaveState(path.c_str());
+    }
+    EXPECT_EQ(result, -1);
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("Can't write"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(path), old);
+    for (const std::string &name : FilesIn(path.substr(0, path.rfind('/'))))
+        EXPECT_EQ(name.find("keep.ss1.tmp"), std::string::npos) << name << " left behind";
 
     std::string folder = TempPath("no-such-folder") + "/game.ss1";
     EXPECT_EQ(Ombrix_SaveState(folder.c_str()), -1);
-    rmdir((path + ".tmp").c_str());
 }
 
 TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
