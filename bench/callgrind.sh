@@ -10,10 +10,12 @@ first=${1:-$here/../build/ombrix-headless}
 build=$(dirname "$first")
 shift || true
 roms=${OMBRIX_ROMS_DIR:-$here/../../shared/roms}
-[ -d "$roms" ] || roms=/work/shared/roms
-if [ $# -eq 0 ]; then
+if [ $# -eq 0 ] && [ -d "$roms" ]; then
     set -- "$build/demo.nes" "$roms/demos/mapper0_spritecans.nes" \
         "$roms/demos/mapper0_sprite.nes" "$roms/demos/mapper4_blade_buster.nes"
+elif [ $# -eq 0 ]; then
+    echo "Test images not found at $roms (set OMBRIX_ROMS_DIR); measuring the demo only." >&2
+    set -- "$build/demo.nes"
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

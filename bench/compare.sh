@@ -6,7 +6,7 @@ bin=${1:?usage: compare.sh HEADLESS OUTDIR [ROMS]}
 out=${2:?usage: compare.sh HEADLESS OUTDIR [ROMS]}
 here=$(cd "$(dirname "$0")" && pwd)
 roms=${3:-${OMBRIX_ROMS_DIR:-$here/../../shared/roms}}
-[ -d "$roms" ] || roms=/work/shared/roms
+[ -d "$roms" ] || echo "Test images not found at $roms (set OMBRIX_ROMS_DIR); only the demo is compared." >&2
 demo=${OMBRIX_DEMO:-$(dirname "$bin")/demo.nes}
 mkdir -p "$out"
 

@@ -2,8 +2,8 @@
 // end also makes while the game runs; compare its wall time with a frame's 16.6 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <cstdlib>
 #include <string>
+#include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
 
@@ -12,17 +12,17 @@ using namespace ombrix;
 namespace {
 
 void BM_SaveSRAM(benchmark::State &state) {
-    char dir[] = "/tmp/ombrix-sram-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = Ombrix_MakeTempFolder("ombrix-sram-bench");
+    if (dir.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    szSaveName = std::string(dir) + "/game.srm";
+    szSaveName = dir + "/game.srm";
     nSRAM_SaveFlag = 1;
     for (size_t i = 0; i < sizeof SRAM; ++i) SRAM[i] = static_cast<uint8_t>(i * 13 + (i >> 7));
     for (auto _ : state) benchmark::DoNotOptimize(SaveSRAM());
     unlink(szSaveName.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -175,6 +176,14 @@ bool Ombrix_ReadRegularFile(const std::string &path, size_t max_size, std::vecto
     }
     close(fd);
     return ok;
+}
+
+std::string Ombrix_MakeTempFolder(const std::string &prefix) {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
 }
 
 }  // namespace ombrix

@@ -34,6 +34,10 @@ int Ombrix_OpenRegularFile(const std::string &path, OpenFailure &why, std::strin
 bool Ombrix_ReadRegularFile(const std::string &path, size_t max_size, std::vector<uint8_t> &out,
                             std::string &error, OpenFailure *why = nullptr);
 
+// Makes a fresh private folder named prefix-XXXXXX in $TMPDIR (else /tmp), for tools and
+// tests; returns its path, or "" when none could be made.
+std::string Ombrix_MakeTempFolder(const std::string &prefix);
+
 // Temporaries older than this many seconds are a crashed run's and may be removed.
 constexpr long OMBRIX_STALE_TEMP_SECONDS = 600;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
 #include "fuzz/fuzz.h"
@@ -14,9 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // folder instead.
     static std::string folder;
     if (folder.empty()) {
-        char dir[] = "/tmp/ombrix-battery-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        folder = dir;
+        folder = ombrix::Ombrix_MakeTempFolder("ombrix-battery-fuzz");
+        if (folder.empty()) std::abort();
     }
     std::string save = folder + "/game.srm";
     FILE *file = std::fopen(save.c_str(), "wb");

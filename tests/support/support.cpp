@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/safefile.h"
 #include "core/state.h"
 #include "ppu/ppu.h"
 
@@ -72,9 +73,8 @@ std::vector<uint8_t> MakeBoardImage(int board, uint8_t prg16, uint8_t chr8, uint
 
 static std::string TempDir() {
     if (g_temp_dir.empty()) {
-        char pattern[] = "/tmp/ombrix-test-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        g_temp_dir = pattern;
+        g_temp_dir = Ombrix_MakeTempFolder("ombrix-test");
+        if (g_temp_dir.empty()) throw std::runtime_error("mkdtemp failed");
         std::atexit(RemoveTempDir);
     }
     return g_temp_dir;
