@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "mapper/mapper.h"
 #include <array>
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -274,8 +275,9 @@ static void RefreshSpriteLists() {
 }
 
 // The sprite pixels of one line, indexed by screen X with room for a sprite at X = 255: the
-// host colour, and whether a sprite covers the pixel (SPRITE_NONE) in front of the background
-// or behind it. The flags are kept clear between lines: each line clears the span it used.
+// host colour, and whether a sprite covers the pixel (SPRITE_NONE: none) in front of the
+// background or behind it. The flags are kept clear between lines: each line clears the span it
+// used.
 constexpr uint16_t SPRITE_NONE = 0x0000;
 constexpr uint16_t SPRITE_FRONT = 0xFFFF;
 constexpr uint16_t SPRITE_BEHIND = 0x8000;
@@ -377,7 +379,7 @@ static void DrawSprites(uint16_t *line, int y) {
         // Groups of eight; the last one is moved back inside the line, and compositing a
         // pixel twice gives the same result as once.
         for (int x = from; x < to; x += 8) Composite8(line, x < 248 ? x : 248);
-        std::memset(SpriteFlag + from, 0, (to + 8 - from) * sizeof *SpriteFlag);
+        std::fill(SpriteFlag + from, SpriteFlag + to + 8, SPRITE_NONE);
     }
     if (!(PPU_R1 & PPU_R1_SP_LEFT)) std::memset(line, 0, 8 * sizeof *line);
     if (count >= 8) PPU_R2 |= PPU_R2_MAX_SP;
