@@ -392,26 +392,6 @@ const std::vector<CounterCase> &Cases() {
     return cases;
 }
 
-// As RequestLines, but each write is made once, on the first pass over its line, so that a
-// run may span frames without arming the counter again.
-std::vector<int> RunOnce(const CounterCase &c) {
-    std::vector<int> requests;
-    for (int n = 0; n < c.lines; ++n) {
-        int line = (c.first_line + n) % 263;
-        PPU_Scanline = static_cast<uint16_t>(line);
-        if (n < 263)
-            for (const LineWrite &w : c.writes)
-                if (w.line == line) K6502_Write(w.addr, w.value);
-        IRQ_State = 1;
-        MapperHSync();
-        if (IRQ_State == 0) {
-            requests.push_back(line);
-            for (const Poke &w : c.acknowledge) K6502_Write(w.addr, w.value);
-        }
-    }
-    return requests;
-}
-
 class MapperFourCounters : public testing::TestWithParam<CounterCase> {};
 
 TEST_P(MapperFourCounters, RequestLines) {
@@ -419,7 +399,7 @@ TEST_P(MapperFourCounters, RequestLines) {
     ASSERT_EQ(LoadImage(MakeBoardImage(c.board, 8, 16)), 0);
     ASSERT_EQ(MapperNo, c.board);
     Map187_IRQ_Occur = 0;  // program-start value; its init leaves it
-    EXPECT_EQ(RunOnce(c), c.requests);
+    EXPECT_EQ(RequestLinesOnce(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
     // Within one frame the shared harness sees the same lines.
     if (c.lines <= 263 - c.first_line) {
         ASSERT_EQ(LoadImage(MakeBoardImage(c.board, 8, 16)), 0);

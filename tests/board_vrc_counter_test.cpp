@@ -300,24 +300,6 @@ const std::vector<CounterCase> &Cases() {
     return cases;
 }
 
-std::vector<int> RunOnce(const CounterCase &c) {
-    std::vector<int> requests;
-    for (int n = 0; n < c.lines; ++n) {
-        int line = (c.first_line + n) % 263;
-        PPU_Scanline = static_cast<uint16_t>(line);
-        if (n < 263)
-            for (const LineWrite &w : c.writes)
-                if (w.line == line) K6502_Write(w.addr, w.value);
-        IRQ_State = 1;
-        MapperHSync();
-        if (IRQ_State == 0) {
-            requests.push_back(line);
-            for (const Poke &w : c.acknowledge) K6502_Write(w.addr, w.value);
-        }
-    }
-    return requests;
-}
-
 class VrcCounters : public testing::TestWithParam<CounterCase> {};
 
 TEST_P(VrcCounters, RequestLines) {
@@ -329,7 +311,7 @@ TEST_P(VrcCounters, RequestLines) {
     ASSERT_EQ(LoadImage(MakeBoardImage(c.board, 8, 16)), 0);
     ASSERT_EQ(MapperNo, c.board);
     K6502_Write(0x2001, 0x18);
-    EXPECT_EQ(RunOnce(c), c.requests);
+    EXPECT_EQ(RequestLinesOnce(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
 }
 
 std::string CaseName(const testing::TestParamInfo<CounterCase> &info) {

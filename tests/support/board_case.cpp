@@ -104,14 +104,17 @@ std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
     return name;
 }
 
-std::vector<int> RequestLines(const std::vector<LineWrite> &writes, int first_line, int lines,
-                              const std::vector<Poke> &acknowledge) {
+// writes_for_lines: how many lines from the start the writes are made on (every pass, or only
+// the first frame's).
+static std::vector<int> RunLines(const std::vector<LineWrite> &writes, int first_line, int lines,
+                                 const std::vector<Poke> &acknowledge, int writes_for_lines) {
     std::vector<int> requests;
     for (int n = 0; n < lines; ++n) {
         int line = (first_line + n) % 263;
         PPU_Scanline = static_cast<uint16_t>(line);
-        for (const LineWrite &w : writes)
-            if (w.line == line) K6502_Write(w.addr, w.value);
+        if (n < writes_for_lines)
+            for (const LineWrite &w : writes)
+                if (w.line == line) K6502_Write(w.addr, w.value);
         IRQ_State = 1;
         MapperHSync();
         if (IRQ_State == 0) {
@@ -120,6 +123,16 @@ std::vector<int> RequestLines(const std::vector<LineWrite> &writes, int first_li
         }
     }
     return requests;
+}
+
+std::vector<int> RequestLines(const std::vector<LineWrite> &writes, int first_line, int lines,
+                              const std::vector<Poke> &acknowledge) {
+    return RunLines(writes, first_line, lines, acknowledge, lines);
+}
+
+std::vector<int> RequestLinesOnce(const std::vector<LineWrite> &writes, int first_line, int lines,
+                                  const std::vector<Poke> &acknowledge) {
+    return RunLines(writes, first_line, lines, acknowledge, 263);
 }
 
 }  // namespace ombrix::test

@@ -101,5 +101,9 @@ struct LineWrite {
 // interrupt handler's writes).
 std::vector<int> RequestLines(const std::vector<LineWrite> &writes, int first_line, int lines,
                               const std::vector<Poke> &acknowledge = {});
+// The same, with each write made only on the first pass over its line, so that a run may span
+// frames without the writes arming the counter again.
+std::vector<int> RequestLinesOnce(const std::vector<LineWrite> &writes, int first_line, int lines,
+                                  const std::vector<Poke> &acknowledge = {});
 
 }  // namespace ombrix::test
