@@ -13,7 +13,38 @@ namespace ombrix {
 static SnapshotEntry BoardEntries[SNAPSHOT_MAX_BOARD_ENTRIES];
 static int BoardEntryCount;
 
-void Snapshot_ClearBoard() { BoardEntryCount = 0; }
+constexpr int kMaxBoardStructs = 8;
+static StateStruct BoardStructs[kMaxBoardStructs];
+static int BoardStructCount;
+
+void Snapshot_ClearBoard() {
+    BoardEntryCount = 0;
+    BoardStructCount = 0;
+}
+
+void Snapshot_AddBoardStruct(const StateStruct &s) {
+    if (BoardStructCount == kMaxBoardStructs) std::abort();
+    BoardStructs[BoardStructCount++] = s;
+    for (uint32_t i = 0; i < s.count; ++i) {
+        const StateField &f = s.fields[i];
+        void *at = static_cast<uint8_t *>(s.data) + f.offset;
+        switch (f.kind) {
+            case FieldKind::Value:
+                Snapshot_AddBoard(f.name, SnapshotKind::Block, at, f.size);
+                break;
+            case FieldKind::Memory:
+                Snapshot_AddBoard(f.name, SnapshotKind::Memory, at, f.size);
+                break;
+            case FieldKind::Pointer:
+                Snapshot_AddBoard(f.name, SnapshotKind::Pointer, at, static_cast<uint32_t>(f.low));
+                break;
+        }
+    }
+}
+
+int Snapshot_BoardStructCount() { return BoardStructCount; }
+
+const StateStruct &Snapshot_BoardStruct(int i) { return BoardStructs[i]; }
 
 void Snapshot_AddBoard(const char *name, SnapshotKind kind, void *data, uint32_t size) {
     // A board with more globals than the list holds is a programming error, found by its tests.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/statefields.h"
 
 namespace ombrix {
 
@@ -26,6 +27,12 @@ constexpr int SNAPSHOT_MAX_BOARD_ENTRIES = 96;
 void Snapshot_ClearBoard();
 // Adds one entry to the board's part; needs a name that lives for the run (a literal).
 void Snapshot_AddBoard(const char *name, SnapshotKind kind, void *data, uint32_t size);
+// A board's struct with its field table; every field joins the board's part under its own
+// name. Needs the struct and table to live for the run.
+void Snapshot_AddBoardStruct(const StateStruct &s);
+// The structs the board registered, in order.
+int Snapshot_BoardStructCount();
+const StateStruct &Snapshot_BoardStruct(int i);
 // The board's entries in the order they were added.
 int Snapshot_BoardCount();
 const SnapshotEntry &Snapshot_BoardEntry(int i);

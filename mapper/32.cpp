@@ -4,7 +4,11 @@
 
 namespace ombrix {
 
-uint8_t Map32_Saved;
+Map32_State Map32;
+
+static constexpr StateField Map32_Fields[] = {
+    STATE_VALUE(Map32_State, Saved, "Map32_Saved", 0, 255),
+};
 
 // Every page is an 8-bit v: below 256, so the wrap alone reduces it.
 static void Map32_Write(uint16_t wAddr, uint8_t byData) {
@@ -18,7 +22,7 @@ static void Map32_Write(uint16_t wAddr, uint8_t byData) {
             Ombrix_Mirroring((byData & 1) ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
             break;
         case 0xA000: Board_Prg8K(1, byData); break;
-        case 0xB000: Mapper_Chr(wAddr & 7, 1, byData); break;
+        case 0xB000: Board_Chr(wAddr & 7, 1, byData); break;
         default: break;
     }
 }
@@ -27,9 +31,9 @@ void Map32_Init() {
     Board_Install(Map32_Init);
     MapperWrite = Map32_Write;
     Map32_Saved = 0;
-    BOARD_STATE(Map32_Saved);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map32, Map32_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -31,6 +31,9 @@
 // on the register value itself is the board's wiring (bit 0 not connected).
 #pragma once
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
+#include "core/statefields.h"
 #include "core/snapshot.h"
 #include "cpu/k6502.h"
 #include "mapper/boards.h"
@@ -41,16 +44,20 @@ namespace ombrix {
 
 // x mod n. A register selects a page beyond the image as often as not; an image without that
 // memory (n = 0) gives page 0 instead of dividing by zero.
-inline uint32_t Mapper_Mod(uint32_t x, uint32_t n) { return n ? x % n : 0; }
+inline uint32_t Board_Mod(uint32_t x, uint32_t n) { return n ? x % n : 0; }
 
 // The same reduction held in an 8-bit register, as the "8-bit" formulas keep their page.
-inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) {
-    return static_cast<uint8_t>(Mapper_Mod(x, n));
-}
+inline uint8_t Board_Mod8(uint32_t x, uint32_t n) { return static_cast<uint8_t>(Board_Mod(x, n)); }
 
-// The names the board tables use for the two reductions above.
-inline uint32_t Board_Mod(uint32_t x, uint32_t n) { return Mapper_Mod(x, n); }
-inline uint8_t Board_Mod8(uint32_t x, uint32_t n) { return Mapper_Mod8(x, n); }
+// --- Interrupts and counted lines. ---
+
+// Asks the processor for an interrupt: one assertion, which the processor withdraws when it
+// takes it. A board that holds its request until acknowledged calls this on every line the
+// request stands.
+inline void Board_RequestIrq() { IRQ_State = 0; }
+
+// A line the scanline counters see: visible, with background or sprites shown.
+inline bool Board_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0; }
 
 // --- Program windows ($8000, $A000, $C000, $E000 = windows 0-3). ---
 
@@ -77,26 +84,26 @@ inline void Board_PrgLast8K(int w, uint32_t n) {
 }
 
 // Pages p and p + 1 at $8000/$A000.
-inline void Mapper_Prg8000(uint32_t p) {
+inline void Board_Prg8000(uint32_t p) {
     ROMBANK0 = PrgPage8K(p);
     ROMBANK1 = PrgPage8K(p + 1);
 }
 
 // Pages p and p + 1 at $C000/$E000.
-inline void Mapper_PrgC000(uint32_t p) {
+inline void Board_PrgC000(uint32_t p) {
     ROMBANK2 = PrgPage8K(p);
     ROMBANK3 = PrgPage8K(p + 1);
 }
 
 // Pages p .. p + 3 at $8000-$FFFF.
-inline void Mapper_Prg32K(uint32_t p) {
-    Mapper_Prg8000(p);
-    Mapper_PrgC000(p + 2);
+inline void Board_Prg32K(uint32_t p) {
+    Board_Prg8000(p);
+    Board_PrgC000(p + 2);
 }
 
 // Power-on layout: the first 16 KB at $8000, the last 16 KB at $C000.
-inline void Mapper_PrgFirstLast() {
-    Mapper_Prg8000(0);
+inline void Board_PrgFirstLast() {
+    Board_Prg8000(0);
     ROMBANK2 = PrgLastPage8K(1);
     ROMBANK3 = PrgLastPage8K(0);
 }
@@ -111,9 +118,17 @@ inline void Board_PrgLast32K() {
 
 // --- Pattern slots (PPU $0000-$1FFF = slots 0-7). ---
 
+// Pattern slot 0-7 on pattern ROM page n, without refreshing the decoded cache: for a board
+// that sets several slots one by one and then calls Board_RefreshPatterns once. Without
+// pattern ROM the slot keeps its pattern RAM page.
+inline void Board_SetChrSlot1K(int slot, uint32_t n) { SetChrSlot1K(slot, n); }
+
+// The decoded pattern cache brought up to the slots now in place.
+inline void Board_RefreshPatterns() { Ombrix_SetupChr(); }
+
 // Pattern slots first .. first + count - 1 = pattern ROM pages q, q + 1, ..., then the decoded
 // cache refreshed. Without pattern ROM the slots keep their pattern RAM pages.
-inline void Mapper_Chr(int first, int count, uint32_t q) {
+inline void Board_Chr(int first, int count, uint32_t q) {
     for (int i = 0; i < count; ++i) SetChrSlot1K(first + i, q + static_cast<uint32_t>(i));
     Ombrix_SetupChr();
 }
@@ -133,8 +148,8 @@ inline void Board_ChrSlots(const uint32_t pages[8]) {
 }
 
 // Power-on pattern pages 0-7; an image with pattern RAM keeps the pages the reset gave it.
-inline void Mapper_ChrPowerOn() {
-    if (C8() != 0) Mapper_Chr(0, 8, 0);
+inline void Board_ChrPowerOn() {
+    if (C8() != 0) Board_Chr(0, 8, 0);
 }
 
 // --- Install and state. ---
@@ -149,13 +164,24 @@ inline void Board_Install(MapperInitFunc init) {
     Snapshot_ClearBoard();
 }
 
-// The older install step: the same without the wiring and the state list. No board uses it;
-// kept for code written against it.
-inline void Mapper_Install(MapperInitFunc init) {
-    Mapper_InstallDefaults();
-    MapperInit = init;
-    SRAMBANK = SRAM;
-}
+// TRANSITION: the older names, removed once every board and test uses the Board_ names.
+inline uint32_t Mapper_Mod(uint32_t x, uint32_t n) { return Board_Mod(x, n); }
+inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) { return Board_Mod8(x, n); }
+inline void Mapper_Prg8000(uint32_t p) { Board_Prg8000(p); }
+inline void Mapper_PrgC000(uint32_t p) { Board_PrgC000(p); }
+inline void Mapper_Prg32K(uint32_t p) { Board_Prg32K(p); }
+inline void Mapper_PrgFirstLast() { Board_PrgFirstLast(); }
+inline void Mapper_Chr(int first, int count, uint32_t q) { Board_Chr(first, count, q); }
+inline void Mapper_ChrPowerOn() { Board_ChrPowerOn(); }
+
+// The board's state struct and its field table (core/statefields.h) into the save-state list;
+// the table is checked at compile time to cover the struct.
+#define BOARD_STRUCT(var, table)                                                            \
+    do {                                                                                    \
+        STATE_TABLE_COVERS(std::remove_cvref_t<decltype(var)>, table);                      \
+        ::ombrix::Snapshot_AddBoardStruct(                                                  \
+            {#var, &(var), sizeof(var), (table), static_cast<uint32_t>(std::size(table))}); \
+    } while (0)
 
 // A board global into the save-state list, under its own name (scalars, arrays, structs).
 #define BOARD_STATE(var) \

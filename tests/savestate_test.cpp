@@ -713,6 +713,8 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         // The list itself and the last message of a save or load.
         "BoardEntries",
         "BoardEntryCount",
+        "BoardStructs",
+        "BoardStructCount",
         "g_message",
     };
     std::set<std::string> listed;
@@ -750,6 +752,8 @@ TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
         std::set<std::string> listed;
         for (int i = 0; i < Snapshot_BoardCount(); ++i)
             listed.insert(ListedName(Snapshot_BoardEntry(i).name));
+        for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+            listed.insert(Snapshot_BoardStruct(i).name);
         for (const std::string &name : names)
             EXPECT_TRUE(listed.count(name))
                 << name << " is not in board " << board << "'s state list";

@@ -1,0 +1,126 @@
+// The form of every unit's saved state: one struct, and a table of its fields with the values
+// each may hold, checked at compile time to cover the struct byte for byte.
+//
+// A unit keeps its emulated state in one struct (a comment per field) and lists every field,
+// in declaration order, with STATE_VALUE, STATE_POINTER or STATE_MEMORY. The table must tile
+// the struct exactly: no field left out, no hidden padding (order the fields by size, or name
+// a pad byte as a field with the range 0-0). STATE_TABLE_COVERS turns a missing field into a
+// compile error, so a field cannot be added without its legal range.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace ombrix {
+
+enum class FieldKind : uint8_t {
+    Value,    // integers; every element of an array lies within [low, high]
+    Pointer,  // uint8_t * (or an array of them) into a known memory region, saved as
+              // (region, offset); low is the bytes it must reach (0: it may be null)
+    Memory,   // bytes that are also a region pointers may point into (board RAM): any value
+};
+
+struct StateField {
+    const char *name;   // the name the code knows it by (its alias); older state files too
+    FieldKind kind;     // how it is saved and checked
+    uint8_t element;    // bytes of one element: 1, 2, 4 or 8
+    bool is_signed;     // elements are signed integers
+    uint32_t offset;    // bytes from the start of the struct
+    uint32_t size;      // bytes in all (elements x element)
+    int64_t low, high;  // Value: the legal range of each element; Pointer: low = extent
+};
+
+// One unit's struct and its table, as the state list holds it.
+struct StateStruct {
+    const char *name;          // the struct's name in state files ("Ppu", "Map4")
+    void *data;                // the struct itself
+    uint32_t size;             // sizeof the struct
+    const StateField *fields;  // its fields in order
+    uint32_t count;            // how many
+};
+
+// A Value field: integers (or an array of them) of member path `m`.
+template <class F>
+constexpr StateField StateValueField(const char *name, size_t offset, int64_t low, int64_t high) {
+    using E = std::remove_all_extents_t<F>;
+    static_assert(std::is_integral_v<E> || std::is_enum_v<E>, "a Value field holds integers");
+    return {name,
+            FieldKind::Value,
+            static_cast<uint8_t>(sizeof(E)),
+            std::is_signed_v<E>,
+            static_cast<uint32_t>(offset),
+            static_cast<uint32_t>(sizeof(F)),
+            low,
+            high};
+}
+
+template <class F>
+constexpr StateField StatePointerField(const char *name, size_t offset, int64_t extent) {
+    using E = std::remove_all_extents_t<F>;
+    static_assert(std::is_same_v<E, uint8_t *>, "a Pointer field holds uint8_t pointers");
+    return {name,
+            FieldKind::Pointer,
+            static_cast<uint8_t>(sizeof(E)),
+            false,
+            static_cast<uint32_t>(offset),
+            static_cast<uint32_t>(sizeof(F)),
+            extent,
+            extent};
+}
+
+template <class F>
+constexpr StateField StateMemoryField(const char *name, size_t offset) {
+    using E = std::remove_all_extents_t<F>;
+    static_assert(std::is_same_v<E, uint8_t>, "a Memory field is an array of bytes");
+    return {name,
+            FieldKind::Memory,
+            1,
+            false,
+            static_cast<uint32_t>(offset),
+            static_cast<uint32_t>(sizeof(F)),
+            0,
+            255};
+}
+
+// The legal range fits the element type (a range the field cannot hold is a typo).
+constexpr bool StateRangeFits(const StateField &f) {
+    if (f.kind != FieldKind::Value) return true;
+    if (f.low > f.high) return false;
+    if (f.element == 8) return f.is_signed || f.low >= 0;
+    int bits = 8 * f.element;
+    int64_t lo = f.is_signed ? -(int64_t{1} << (bits - 1)) : 0;
+    int64_t hi = f.is_signed ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+    return f.low >= lo && f.high <= hi;
+}
+
+// The fields follow one another from offset 0 to the struct's end with nothing between them,
+// and each range fits its type.
+template <size_t N>
+constexpr bool StateTableCovers(const StateField (&fields)[N], size_t struct_size) {
+    size_t at = 0;
+    for (const StateField &f : fields) {
+        if (f.offset != at || !StateRangeFits(f)) return false;
+        at += f.size;
+    }
+    return at == struct_size;
+}
+
+}  // namespace ombrix
+
+// Table rows. T is the struct type, m a member path, name the field's name in messages and in
+// older state files (the alias the code uses: "Map4_Regs").
+#define STATE_VALUE(T, m, name, low, high)                                           \
+    ::ombrix::StateValueField<std::remove_cvref_t<decltype(std::declval<T &>().m)>>( \
+        name, offsetof(T, m), (low), (high))
+#define STATE_POINTER(T, m, name, extent)                                              \
+    ::ombrix::StatePointerField<std::remove_cvref_t<decltype(std::declval<T &>().m)>>( \
+        name, offsetof(T, m), (extent))
+#define STATE_MEMORY(T, m, name)                                                      \
+    ::ombrix::StateMemoryField<std::remove_cvref_t<decltype(std::declval<T &>().m)>>( \
+        name, offsetof(T, m))
+
+// The compile-time check that a table lists every byte of its struct.
+#define STATE_TABLE_COVERS(T, table)                            \
+    static_assert(::ombrix::StateTableCovers(table, sizeof(T)), \
+                  #table " must list every field of " #T " in order, with ranges it can hold")
