@@ -38,7 +38,44 @@ struct StateStruct {
     uint32_t size;             // sizeof the struct
     const StateField *fields;  // its fields in order
     uint32_t count;            // how many
+    // The rules one field's range cannot say (two fields that must agree, a value that must
+    // match what the image gives): the name of the field that breaks one, or null. Runs on a
+    // candidate copy of the struct before a load changes anything; may be null.
+    const char *(*check)(const void *candidate);
 };
+
+// The first element of a Value field outside its range in a copy of the struct: the field's
+// name, or null when all lie within.
+inline const char *StateFieldOutside(const StateField &f, const uint8_t *base) {
+    if (f.kind != FieldKind::Value) return nullptr;
+    for (uint32_t at = f.offset; at < f.offset + f.size; at += f.element) {
+        int64_t v = 0;
+        const uint8_t *p = base + at;
+        switch (f.element) {
+            case 1: v = f.is_signed ? int64_t{*reinterpret_cast<const int8_t *>(p)} : *p; break;
+            case 2:
+                v = f.is_signed ? int64_t{*reinterpret_cast<const int16_t *>(p)}
+                                : int64_t{*reinterpret_cast<const uint16_t *>(p)};
+                break;
+            case 4:
+                v = f.is_signed ? int64_t{*reinterpret_cast<const int32_t *>(p)}
+                                : int64_t{*reinterpret_cast<const uint32_t *>(p)};
+                break;
+            default: v = *reinterpret_cast<const int64_t *>(p); break;
+        }
+        if (v < f.low || v > f.high) return f.name;
+    }
+    return nullptr;
+}
+
+// The first field of a struct outside its legal range, or breaking its struct's check; null
+// when the struct could be the console's.
+inline const char *StateStructOutside(const StateStruct &s, const void *candidate) {
+    const uint8_t *base = static_cast<const uint8_t *>(candidate);
+    for (uint32_t i = 0; i < s.count; ++i)
+        if (const char *bad = StateFieldOutside(s.fields[i], base)) return bad;
+    return s.check ? s.check(candidate) : nullptr;
+}
 
 // A Value field: integers (or an array of them) of member path `m`.
 template <class F>

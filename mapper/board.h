@@ -175,13 +175,15 @@ inline void Mapper_Chr(int first, int count, uint32_t q) { Board_Chr(first, coun
 inline void Mapper_ChrPowerOn() { Board_ChrPowerOn(); }
 
 // The board's state struct and its field table (core/statefields.h) into the save-state list;
-// the table is checked at compile time to cover the struct.
-#define BOARD_STRUCT(var, table)                                                            \
-    do {                                                                                    \
-        STATE_TABLE_COVERS(std::remove_cvref_t<decltype(var)>, table);                      \
-        ::ombrix::Snapshot_AddBoardStruct(                                                  \
-            {#var, &(var), sizeof(var), (table), static_cast<uint32_t>(std::size(table))}); \
+// the table is checked at compile time to cover the struct. BOARD_STRUCT_CHECKED adds the
+// struct's own rule (see StateStruct::check).
+#define BOARD_STRUCT_CHECKED(var, table, check_fn)                                                \
+    do {                                                                                          \
+        STATE_TABLE_COVERS(std::remove_cvref_t<decltype(var)>, table);                            \
+        ::ombrix::Snapshot_AddBoardStruct({#var, &(var), sizeof(var), (table),                    \
+                                           static_cast<uint32_t>(std::size(table)), (check_fn)}); \
     } while (0)
+#define BOARD_STRUCT(var, table) BOARD_STRUCT_CHECKED(var, table, nullptr)
 
 // A board global into the save-state list, under its own name (scalars, arrays, structs).
 #define BOARD_STATE(var) \

@@ -261,8 +261,21 @@ void TouchBanks() {
     g_sink = g_sink + sum;
 }
 
-// "" when every bank is inside its memory, else which one is not.
+// "" when every field of the board's state lies in its declared range, else the first that
+// does not: the board's own code must never make a value its state files would refuse.
+std::string FieldOutside() {
+    for (int i = 0; i < Snapshot_BoardStructCount(); ++i) {
+        const StateStruct &s = Snapshot_BoardStruct(i);
+        if (const char *bad = StateStructOutside(s, s.data))
+            return std::string(s.name) + " field " + bad + " out of its range";
+    }
+    return "";
+}
+
+// "" when every bank is inside its memory and every state field in its range, else which
+// one is not.
 std::string BankOutside() {
+    if (std::string field = FieldOutside(); !field.empty()) return field;
     const uint8_t *windows[4] = {ROMBANK0, ROMBANK1, ROMBANK2, ROMBANK3};
     for (int w = 0; w < 4; ++w)
         if (!ProgramPageInside(windows[w])) return "window " + std::to_string(w);
