@@ -13,6 +13,9 @@ const std::string &Ombrix_LoadError();
 // "Mapper #N is unsupported." through Ombrix_MessageBox. Changes no console state.
 bool Ombrix_BoardSupported();
 void Ombrix_ReleaseRom();
+// Needs an image read by Ombrix_ReadRom; true when its NES 2.0 header marks it for PAL
+// consoles only (it still runs, at the NTSC timing emulated here).
+bool Ombrix_PalOnly();
 int Ombrix_Reset();
 // The console's reset button on the loaded image: as Ombrix_Reset, but work RAM, cartridge RAM
 // and the board state an init leaves alone are kept. 0, or -1 for an unsupported board.

@@ -83,7 +83,7 @@ static int StartFrame() {
     PPU_R2 = 0;
     // Pattern RAM, and pattern ROM that the board lets the game write, change without any
     // bank write, so their decoded copy is refreshed once per drawn frame.
-    if ((NesHeader.VRomSize8K == 0 || byVramWriteEnable) && FrameCnt == 0) Ombrix_SetupChr();
+    if ((VROM_Size8K == 0 || byVramWriteEnable) && FrameCnt == 0) Ombrix_SetupChr();
     Ombrix_GetSprHitY();
     return 0;
 }

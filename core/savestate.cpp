@@ -322,8 +322,8 @@ void RebuildCaches() {
 
 void Snapshot_NoteImage() {
     uint32_t crc = 0;
-    if (ROM) crc = Crc32(ROM, NesHeader.RomSize16K * size_t{0x4000}, crc);
-    if (VROM) crc = Crc32(VROM, NesHeader.VRomSize8K * size_t{0x2000}, crc);
+    if (ROM) crc = Crc32(ROM, ROM_Size16K * size_t{0x4000}, crc);
+    if (VROM) crc = Crc32(VROM, VROM_Size8K * size_t{0x2000}, crc);
     g_image_crc = crc;
 }
 

@@ -220,8 +220,8 @@ static SnapshotRegion FixedRegion(int i) {
     switch (i) {
         case 0: return {"RAM", RAM, sizeof RAM};
         case 1: return {"SRAM", SRAM, sizeof SRAM};
-        case 2: return {"ROM", ROM, ROM ? NesHeader.RomSize16K * size_t{0x4000} : 0};
-        case 3: return {"VROM", VROM, VROM ? NesHeader.VRomSize8K * size_t{0x2000} : 0};
+        case 2: return {"ROM", ROM, ROM ? ROM_Size16K * size_t{0x4000} : 0};
+        case 3: return {"VROM", VROM, VROM ? VROM_Size8K * size_t{0x2000} : 0};
         case 4: return {"PPURAM", PPURAM, sizeof PPURAM};
         case 5: return {"ChrBuf", ChrBuf, sizeof ChrBuf};
         case 6: return {"pulse_87", pulse_87, sizeof pulse_87};

@@ -23,7 +23,9 @@ uint16_t PalTable[32];
 uint16_t WorkFrame[NES_DISP_WIDTH * NES_DISP_HEIGHT];
 
 NesHeader_t NesHeader;
-uint8_t MapperNo;
+uint16_t MapperNo;
+uint32_t ROM_Size16K;
+uint32_t VROM_Size8K;
 uint8_t ROM_Mirroring;
 uint8_t ROM_SRAM;
 uint8_t ROM_Trainer;

@@ -40,7 +40,11 @@ extern uint16_t WorkFrame[NES_DISP_WIDTH * NES_DISP_HEIGHT];
 
 // Cartridge description decoded from the header.
 extern NesHeader_t NesHeader;
-extern uint8_t MapperNo;
+extern uint16_t MapperNo;  // an NES 2.0 header reaches past 255, which no board here has
+// Program ROM in 16 KB units and pattern ROM in 8 KB units, as the header gives them (NES 2.0
+// headers reach past the 255 units the iNES bytes hold).
+extern uint32_t ROM_Size16K;
+extern uint32_t VROM_Size8K;
 extern uint8_t ROM_Mirroring;
 extern uint8_t ROM_SRAM;
 extern uint8_t ROM_Trainer;

@@ -202,7 +202,7 @@ inline void Board_WritablePatternRom(const char *name) {
     byVramWriteEnable = 1;
     if (VROM)
         ::ombrix::Snapshot_AddBoard(name, ::ombrix::SnapshotKind::Block, VROM,
-                                    static_cast<uint32_t>(NesHeader.VRomSize8K * 0x2000u));
+                                    static_cast<uint32_t>(VROM_Size8K * 0x2000u));
 }
 
 }  // namespace ombrix

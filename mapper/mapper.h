@@ -30,10 +30,10 @@ struct MapperTable_tag {
 extern const MapperTable_tag MapperTable[];
 
 // Page counts of the loaded image.
-inline uint32_t P16() { return NesHeader.RomSize16K; }
-inline uint32_t P8() { return 2u * NesHeader.RomSize16K; }
-inline uint32_t C8() { return NesHeader.VRomSize8K; }
-inline uint32_t C1() { return 8u * NesHeader.VRomSize8K; }
+inline uint32_t P16() { return ROM_Size16K; }
+inline uint32_t P8() { return 2u * ROM_Size16K; }
+inline uint32_t C8() { return VROM_Size8K; }
+inline uint32_t C1() { return 8u * VROM_Size8K; }
 
 // The page functions are total: any page number lands inside the image, so no board formula
 // can point a bank past the end of ROM, VROM or PPURAM whatever the header claims.

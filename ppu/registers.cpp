@@ -183,7 +183,7 @@ void Ombrix_SetupPPU() {
     PPU_SP_Base = ChrBuf + 0x4000;
     PPU_SP_Height = 8;
 
-    byVramWriteEnable = NesHeader.VRomSize8K == 0 ? 1 : 0;
+    byVramWriteEnable = VROM_Size8K == 0 ? 1 : 0;
 }
 
 }  // namespace ombrix

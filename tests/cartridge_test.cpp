@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/cartridge.h"
 #include "core/state.h"
+#include "mapper/mapper.h"
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
 #include "ppu/ppu.h"
@@ -250,5 +251,103 @@ TEST(Cartridge, BoardCheckedWithoutAReset) {
     WriteFile(path, MakeNumberedImage(layout));
     ASSERT_EQ(Ombrix_ReadRom(path.c_str()), 0);
     EXPECT_TRUE(Ombrix_BoardSupported());
+    Ombrix_ReleaseRom();
+}
+
+namespace {
+
+// A header and a body of `body` bytes, each ROM byte its offset's low byte.
+std::vector<uint8_t> RawImage(std::initializer_list<uint8_t> header, size_t body) {
+    std::vector<uint8_t> bytes(16 + body, 0);
+    std::copy(header.begin(), header.end(), bytes.begin());
+    for (size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+    return bytes;
+}
+
+struct LayoutCase {
+    const char *name;
+    std::vector<uint8_t> image;
+    int board;             // the board chosen, or -1 when the image is refused
+    uint32_t prg16, chr8;  // the sizes when it loads
+    std::string message;   // what the player is told (after the path for a read refusal)
+};
+
+}  // namespace
+
+// Both header layouts: where the board number and the sizes come from, and the refusals.
+TEST(Cartridge, HeaderLayouts) {
+    constexpr size_t k16 = 0x4000, k8 = 0x2000;
+    const std::string junk = "DiskDude!";
+    std::vector<uint8_t> dude = RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x40}, 2 * k16 + k8);
+    std::copy(junk.begin(), junk.end(), dude.begin() + 7);
+    const LayoutCase cases[] = {
+        {"iNES 1, clean tail", RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x40, 0x00}, 2 * k16 + k8), 4,
+         2, 1, ""},
+        {"iNES 1, junk from byte 7 on", dude, 4, 2, 1, ""},
+        {"NES 2.0, board 4", RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x40, 0x08}, 2 * k16 + k8), 4, 2,
+         1, ""},
+        {"NES 2.0 keeps byte 7 with bytes 12-15 set",
+         RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x00, 0x18, 0, 0, 0, 0, 0, 1, 0, 1}, 2 * k16 + k8),
+         16, 2, 1, ""},
+        {"NES 2.0, board 256",
+         RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x00, 0x08, 0x01}, 2 * k16 + k8), -1, 0, 0,
+         "Mapper #256 is unsupported.\n"},
+        {"NES 2.0, board 0x104 is not board 4",
+         RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x40, 0x08, 0x01}, 2 * k16 + k8), -1, 0, 0,
+         "Mapper #260 is unsupported.\n"},
+        {"NES 2.0, sizes with byte 9",
+         RawImage({'N', 'E', 'S', 0x1A, 1, 2, 0x00, 0x08, 0, 0x11}, 257 * k16 + 258 * k8), 0, 257,
+         258, ""},
+        {"NES 2.0, exponent form 2^15",
+         RawImage({'N', 'E', 'S', 0x1A, 15 << 2, 1, 0x00, 0x08, 0, 0x0F}, 2 * k16 + k8), 0, 2, 1,
+         ""},
+        {"NES 2.0, exponent form 2^14 x 3",
+         RawImage({'N', 'E', 'S', 0x1A, (14 << 2) | 1, 1, 0x00, 0x08, 0, 0x0F}, 3 * k16 + k8), 0, 3,
+         1, ""},
+        {"NES 2.0, exponent form the image does not hold",
+         RawImage({'N', 'E', 'S', 0x1A, 20 << 2, 1, 0x00, 0x08, 0, 0x0F}, 2 * k16 + k8), -1, 0, 0,
+         " is cut short: the header promises 1056784 bytes, the file holds 40976."},
+        {"NES 2.0, exponent form of part of a bank",
+         RawImage({'N', 'E', 'S', 0x1A, 10 << 2, 1, 0x00, 0x08, 0, 0x0F}, 1024 + k8), -1, 0, 0,
+         " gives a ROM size that is not a whole number of banks."},
+        {"NES 2.0, PAL only",
+         RawImage({'N', 'E', 'S', 0x1A, 2, 1, 0x00, 0x08, 0, 0, 0, 0, 1}, 2 * k16 + k8), 0, 2, 1,
+         " is made for PAL consoles; it runs here at NTSC timing.\n"},
+        {"disk image with its header", RawImage({'F', 'D', 'S', 0x1A, 1}, 65500), -1, 0, 0,
+         "Famicom Disk System images are not supported."},
+        {"raw disk side",
+         RawImage({0x01, '*', 'N', 'I', 'N', 'T', 'E', 'N', 'D', 'O', '-', 'H', 'V', 'C', '*'},
+                  65500),
+         -1, 0, 0, "Famicom Disk System images are not supported."},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ombrix_ReleaseRom();
+        std::string path = TempPath("layout.nes");
+        WriteFile(path, c.image);
+        testing::internal::CaptureStderr();
+        int read = Ombrix_ReadRom(path.c_str());
+        bool supported = read == 0 && Ombrix_BoardSupported();
+        std::string said = testing::internal::GetCapturedStderr();
+        if (read != 0) {
+            EXPECT_EQ(c.board, -1) << Ombrix_LoadError();
+            std::string expected = c.message.rfind(" ", 0) == 0 ? path + c.message : c.message;
+            EXPECT_EQ(Ombrix_LoadError(), expected);
+            continue;
+        }
+        if (c.board == -1) {
+            EXPECT_FALSE(supported);
+            EXPECT_EQ(said, c.message);
+            continue;
+        }
+        ASSERT_TRUE(supported) << said;
+        EXPECT_EQ(said, c.message.empty() ? "" : path + c.message);
+        ASSERT_EQ(Ombrix_Reset(), 0);
+        EXPECT_EQ(MapperNo, c.board);
+        EXPECT_EQ(P16(), c.prg16);
+        EXPECT_EQ(C8(), c.chr8);
+        // The last program byte is the file's last program byte: nothing was cut or padded.
+        EXPECT_EQ(ROM[c.prg16 * k16 - 1], static_cast<uint8_t>(16 + c.prg16 * k16 - 1));
+    }
     Ombrix_ReleaseRom();
 }

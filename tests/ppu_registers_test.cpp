@@ -33,6 +33,7 @@ protected:
         IdentityPalette();
         NesHeader = {};
         NesHeader.VRomSize8K = vrom8k;
+        VROM_Size8K = vrom8k;
         ROM_Mirroring = mirroring;
         std::memset(PalTable, 0, sizeof PalTable);
         ChrBufUpdate = 0xFF;

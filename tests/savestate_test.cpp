@@ -638,6 +638,8 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "ROM_SRAM",
         "ROM_Trainer",
         "ROM_FourScr",
+        "ROM_Size16K",
+        "VROM_Size8K",
         "g_load_error",
         "g_image_crc",
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.

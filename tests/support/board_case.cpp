@@ -36,7 +36,7 @@ static int SramBankPage() {
 }
 
 static bool InVrom(const uint8_t *bank) {
-    return VROM != nullptr && bank >= VROM && bank < VROM + NesHeader.VRomSize8K * 0x2000;
+    return VROM != nullptr && bank >= VROM && bank < VROM + VROM_Size8K * 0x2000;
 }
 
 Pages NameTables() {

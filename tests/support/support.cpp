@@ -106,7 +106,7 @@ std::vector<int> PatternPages() {
     std::vector<int> pages;
     for (int i = 0; i < 8; ++i) {
         bool in_vrom =
-            VROM && PPUBANK[i] >= VROM && PPUBANK[i] < VROM + NesHeader.VRomSize8K * 0x2000;
+            VROM && PPUBANK[i] >= VROM && PPUBANK[i] < VROM + VROM_Size8K * 0x2000;
         pages.push_back(in_vrom ? static_cast<int>((PPUBANK[i] - VROM) / 0x400) : -1);
     }
     return pages;
