@@ -254,6 +254,14 @@ int Ombrix_Reset() {
     return ResetConsole();
 }
 
+int Ombrix_PowerCycle() {
+    if (!ROM_SRAM) Ombrix_MemorySet(SRAM, 0, sizeof SRAM);
+    int result = Ombrix_Reset();
+    // As at the start of the loop: the processor's tables and idle interrupt levels.
+    Ombrix_Init();
+    return result;
+}
+
 int Ombrix_SoftReset() {
     // The reset button: work RAM and cartridge RAM hold what the game left there, and the
     // board keeps what its init does not set (a multicart's game choice).

@@ -20,6 +20,9 @@ int Ombrix_Reset();
 // The console's reset button on the loaded image: as Ombrix_Reset, but work RAM, cartridge RAM
 // and the board state an init leaves alone are kept. 0, or -1 for an unsupported board.
 int Ombrix_SoftReset();
+// Switches the loaded console off and on: as Ombrix_Reset followed by the loop's processor
+// init, with cartridge RAM cleared unless a battery keeps it. 0, or -1 for an unsupported board.
+int Ombrix_PowerCycle();
 void Ombrix_Init();
 void Ombrix_Fin();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include "core/cartridge.h"
 #include "core/savestate.h"
 #include "core/host.h"
 #include "core/state.h"
@@ -20,6 +21,12 @@ void Headless_Reset() {
     Headless.frames_presented = 0;
     Headless.stop = false;
     Headless.input.clear();
+    Headless.input_sorted = false;
+    Headless.input_next = 0;
+    Headless.held = Headless_InputStep{0, 0};
+    Headless.play.clear();
+    Headless.recording = false;
+    Headless.recorded.clear();
     Headless.audio.clear();
     Headless.capture_audio = false;
     Headless.capture_frame = true;
@@ -67,22 +74,20 @@ void Ombrix_LoadFrame() {
     Headless.frames_presented++;
 }
 
-// The buttons of the latest line at or before this frame, whatever order the script lists them.
-static uint32_t ButtonsAt(uint32_t frame) {
-    uint32_t buttons = 0;
-    const Headless_InputStep *latest = nullptr;
-    for (const Headless_InputStep &step : Headless.input) {
-        if (step.frame <= frame && (latest == nullptr || step.frame >= latest->frame)) {
-            latest = &step;
-            buttons = step.buttons;
-        }
-    }
-    return buttons;
+// A frame's command acts before its buttons reach the game, as the window does it.
+static void RunCommand(uint8_t command) {
+    if (command & MOVIE_POWER)
+        Ombrix_PowerCycle();
+    else if (command & MOVIE_SOFT_RESET)
+        Ombrix_SoftReset();
 }
 
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
-    *pad1 = ButtonsAt(Headless.frames_run);
-    *pad2 = 0;
+    MovieFrame input = Headless_FrameInput(Headless.frames_run);
+    if (Headless.recording) Headless.recorded.push_back(input);
+    RunCommand(input.command);
+    *pad1 = input.pad1;
+    *pad2 = input.pad2;
     Headless.frames_run++;
     if (Headless.on_vblank) Headless.on_vblank();
     if (Headless.frames_run >= Headless.frames_wanted) Headless.stop = true;

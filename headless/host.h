@@ -3,21 +3,31 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "core/movie.h"
 
 namespace ombrix {
 
-// One line of a controller script: from this frame on, these buttons are held.
+// One line of a controller script: from this frame on, these buttons are held on the two
+// controllers; the command (MOVIE_SOFT_RESET, MOVIE_POWER) acts on this frame only.
 struct Headless_InputStep {
     uint32_t frame;
     uint32_t buttons;
+    uint32_t buttons2 = 0;
+    uint8_t command = 0;
 };
 
 struct Headless_State {
-    uint32_t frames_wanted = 60;    // stop after this many frames
-    uint32_t frames_run = 0;        // vertical blanks seen so far
-    uint32_t frames_presented = 0;  // frames handed to Ombrix_LoadFrame
-    bool stop = false;              // asks the loop to end at the next vertical blank
-    std::vector<Headless_InputStep> input;
+    uint32_t frames_wanted = 60;            // stop after this many frames
+    uint32_t frames_run = 0;                // vertical blanks seen so far
+    uint32_t frames_presented = 0;          // frames handed to Ombrix_LoadFrame
+    bool stop = false;                      // asks the loop to end at the next vertical blank
+    std::vector<Headless_InputStep> input;  // any order: put in frame order at the first frame
+    bool input_sorted = false;              // input is in frame order now
+    size_t input_next = 0;                  // the first step not yet reached
+    Headless_InputStep held{0, 0};          // what the steps reached so far hold
+    std::vector<MovieFrame> play;           // a movie's frames, played from frame 0 on
+    bool recording = false;                 // every frame's input is kept in `recorded`
+    std::vector<MovieFrame> recorded;
     std::vector<uint8_t> audio;  // every mixed sample, when capture_audio is set
     bool capture_audio = false;
     bool capture_frame = true;  // copy each presented frame into `frame`
@@ -43,9 +53,14 @@ void Headless_Reset();
 // The palette shared with the window (colour i is pixel PALETTE_FIRST + i).
 void Headless_InitPalette();
 
-// Parses a controller script; returns false with a message in error on a bad line.
+// Parses a controller script; returns false with a message in error on a bad line. The steps
+// come in frame order, lines of one frame in their script order.
 bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep> &steps,
                          std::string &error);
+
+// The input of frame `frame` (called with 0, 1, 2, ... in turn): the movie's line while one
+// plays, else the script's held buttons with the commands of this very frame.
+MovieFrame Headless_FrameInput(uint32_t frame);
 
 bool Headless_WritePng(const std::string &path, const uint16_t *frame);
 // Writes the mixed samples through the output stage as unsigned 8-bit mono at 44100 Hz.

@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/movie.h"
 #include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
@@ -23,14 +24,16 @@ namespace {
 struct Options {
     std::string image;
     uint32_t frames = 60;
-    std::string input, screenshot, audio, dump, load_state, save_state;
+    bool frames_given = false;  // --frames was on the command line
+    std::string rom_checksum;   // the image's, taken while it is loaded
+    std::string input, screenshot, audio, dump, load_state, save_state, play, record;
     bool status = false, bench = false, battery = false;
 };
 
 const char kUsage[] =
     "Usage: %s IMAGE [--frames N] [--input FILE] [--screenshot FILE] [--audio FILE]\n"
     "       [--status] [--dump FILE] [--bench] [--battery]\n"
-    "       [--load-state FILE] [--save-state FILE]\n";
+    "       [--load-state FILE] [--save-state FILE] [--play MOVIE] [--record MOVIE]\n";
 
 bool ParseArgs(int argc, char **argv, Options &opt) {
     for (int i = 1; i < argc; ++i) {
@@ -48,6 +51,11 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
             long long n = std::strtoll(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > UINT32_MAX) return false;
             opt.frames = static_cast<uint32_t>(n);
+            opt.frames_given = true;
+        } else if (arg == "--play") {
+            if (!value(opt.play)) return false;
+        } else if (arg == "--record") {
+            if (!value(opt.record)) return false;
         } else if (arg == "--input") {
             if (!value(opt.input)) return false;
         } else if (arg == "--screenshot") {
@@ -116,6 +124,69 @@ bool ReadScript(const std::string &path, std::string &out, std::string &error) {
     return true;
 }
 
+// Reads the movie to play and checks it against the loaded image; its frames are then played
+// from the first frame on (and its start state loaded first). False after saying why.
+bool StartPlaying(Options &opt) {
+    Movie movie;
+    std::string error;
+    if (!Movie_Read(opt.play, movie, error)) {
+        std::fprintf(stderr, "%s: can't play the movie (%s)\n", opt.play.c_str(), error.c_str());
+        return false;
+    }
+    if (!movie.rom_checksum.empty() && movie.rom_checksum != opt.rom_checksum) {
+        std::fprintf(stderr, "%s was recorded on another image (its romChecksum differs).\n",
+                     opt.play.c_str());
+        return false;
+    }
+    if (!movie.start_state.empty()) {
+        if (!opt.load_state.empty()) {
+            std::fprintf(stderr,
+                         "%s starts from its own state; --load-state can't be used with it.\n",
+                         opt.play.c_str());
+            return false;
+        }
+        opt.load_state = Movie_StatePath(opt.play, movie);
+        Headless.load_state = opt.load_state;
+    }
+    Headless.play = movie.frames;
+    if (!opt.frames_given) Headless.frames_wanted = static_cast<uint32_t>(movie.frames.size());
+    return true;
+}
+
+std::string BaseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes what was recorded as a movie of this image; a run from a state keeps a copy of that
+// state beside the movie, named by the movie's identifier. False after saying why.
+bool FinishRecording(const Options &opt) {
+    Movie movie;
+    movie.rom_filename = BaseName(opt.image);
+    movie.rom_checksum = opt.rom_checksum;
+    movie.guid = Movie_NewGuid();
+    const char *user = std::getenv("USER");
+    movie.author = user && *user ? user : "unknown";
+    movie.frames = Headless.recorded;
+    std::string error;
+    if (!opt.load_state.empty()) {
+        movie.start_state = movie.guid + ".ss";
+        std::vector<uint8_t> state;
+        std::string target = Movie_StatePath(opt.record, movie);
+        if (!Ombrix_ReadRegularFile(opt.load_state, size_t{16} << 20, state, error) ||
+            !Ombrix_ReplaceFile(target, state.data(), state.size(), error)) {
+            std::fprintf(stderr, "Can't keep the start state beside %s (%s)\n", opt.record.c_str(),
+                         error.c_str());
+            return false;
+        }
+    }
+    if (!Movie_Write(opt.record, movie, error)) {
+        std::fprintf(stderr, "Can't write the movie %s (%s)\n", opt.record.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteDump(const std::string &path) {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -164,6 +235,9 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (opt.battery) LoadSRAM();
+    opt.rom_checksum = Movie_RomChecksum();
+    if (!opt.play.empty() && !StartPlaying(opt)) return 2;
+    Headless.recording = !opt.record.empty();
 
     auto start = std::chrono::steady_clock::now();
     if (opt.frames > 0) Ombrix_Main();
@@ -171,6 +245,7 @@ int main(int argc, char **argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     int code = Headless.state_failed ? 2 : 0;
+    if (!opt.record.empty() && !Headless.state_failed && !FinishRecording(opt)) code = 2;
     if (opt.battery && SaveSRAM() != 0) code = 2;  // SaveSRAM has said why
     if (!opt.screenshot.empty() && !Headless_WritePng(opt.screenshot, Headless.frame)) {
         std::fprintf(stderr, "Can't write %s\n", opt.screenshot.c_str());
