@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # the tests add GoogleTest, Google Benchmark, the tools of the window tests and clang-format.
 RUN_PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libpng-dev
 PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev \
-           xvfb xauth xdotool imagemagick openbox x11-utils clang-format
+           xvfb xauth xdotool imagemagick openbox x11-utils clang-format desktop-file-utils
 
 # The fuzzing build: clang with libFuzzer, in its own folder; FUZZ_SECONDS in all.
 FUZZ_BUILD ?= build-fuzz
@@ -19,7 +19,7 @@ WERROR ?= ON
 # Files clang-format looks after: everything of ours in C++.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all deps run-deps fuzz-deps install-packages configure build run test sanitize-test fuzz soak format format-check clean
+.PHONY: install package package-check all deps run-deps fuzz-deps install-packages configure build run test sanitize-test fuzz soak format format-check clean
 
 all: build
 
@@ -63,6 +63,28 @@ run:
 # Configured again once the test tools are in, so a build made by `make run` gains its tests.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the programs, the demo, the manual page, the desktop entry and its icon under
+# PREFIX (default /usr/local); DESTDIR is honoured, as packagers expect.
+PREFIX ?= /usr/local
+install:
+	@$(MAKE) --no-print-directory run-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target ombrix ombrix-headless demo_image
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The Debian package (build/ombrix_VERSION_ARCH.deb), its dependencies found from the programs.
+package:
+	@$(MAKE) --no-print-directory run-deps
+	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev"
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target ombrix ombrix-headless demo_image
+	cd $(BUILD) && cpack
+
+# The package installed on a fresh minimal Debian root with what it declares, and run there.
+package-check: package
+	@$(MAKE) --no-print-directory install-packages WANTED="debootstrap"
+	sh dist/check-package.sh $$(ls -t $(BUILD)/ombrix_*.deb | head -n 1)
 
 # Every fuzz target for FUZZ_SECONDS in all, from a seed corpus made on the first run; any
 # finding fails (inputs in $(FUZZ_BUILD)/artifacts).
