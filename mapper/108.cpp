@@ -10,7 +10,7 @@ void Map108_Init() {
     Board_Install(Map108_Init);
     MapperWrite = Map108_Write;
     SRAMBANK = PrgPage8K(0);
-    Mapper_Prg32K(12);
+    Board_Prg32K(12);
 }
 
 }  // namespace ombrix

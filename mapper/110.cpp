@@ -3,8 +3,18 @@
 
 namespace ombrix {
 
-static uint8_t Map110_Reg0;  // last pattern bank value
-static uint8_t Map110_Reg1;  // register number
+struct Map110_State {
+    uint8_t Reg0;  // last pattern bank value, in 8 KB units
+    uint8_t Reg1;  // register number, three bits of the last $4100 write
+};
+static Map110_State Map110;
+static uint8_t &Map110_Reg0 = Map110.Reg0;
+static uint8_t &Map110_Reg1 = Map110.Reg1;
+
+static constexpr StateField Map110_Fields[] = {
+    STATE_VALUE(Map110_State, Reg0, "Map110_Reg0", 0, 255),
+    STATE_VALUE(Map110_State, Reg1, "Map110_Reg1", 0, 7),
+};
 
 static void Map110_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr == 0x4100) {
@@ -19,11 +29,11 @@ static void Map110_Apu(uint16_t wAddr, uint8_t byData) {
         // Registers 4 and 6 add shifted bits to the bank already held.
         case 4: k = static_cast<uint8_t>(((byData << 1) & 0xFF) | Map110_Reg0); break;
         case 6: k = static_cast<uint8_t>(((byData << 2) & 0xFF) | Map110_Reg0); break;
-        case 5: Mapper_Prg32K(4u * byData); return;
+        case 5: Board_Prg32K(4u * byData); return;
         default: return;
     }
     Map110_Reg0 = k;
-    Mapper_Chr(0, 8, 8u * k);
+    Board_Chr(0, 8, 8u * k);
 }
 
 // Needs a loaded image; registers 0, the first 32 KB, pattern pages 0-7.
@@ -31,10 +41,9 @@ void Map110_Init() {
     Board_Install(Map110_Init);
     MapperApu = Map110_Apu;
     Map110_Reg0 = Map110_Reg1 = 0;
-    BOARD_STATE(Map110_Reg0);
-    BOARD_STATE(Map110_Reg1);
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map110, Map110_Fields);
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,8 +6,8 @@ namespace ombrix {
 static void Map113_SetBanks(uint8_t byData) {
     // The small images with 128 KB of pattern ROM use bit 6 as the fourth pattern-bank bit.
     uint32_t k = (P8() < 9 && C8() == 16) ? ((byData >> 3) & 8) + (byData & 7) : byData & 7;
-    Mapper_Chr(0, 8, Mapper_Mod8(8 * k, C1()));
-    Mapper_Prg32K(Mapper_Mod8(4u * (byData >> 3), P8()));
+    Board_Chr(0, 8, Board_Mod8(8 * k, C1()));
+    Board_Prg32K(Board_Mod8(4u * (byData >> 3), P8()));
 }
 
 static void Map113_Write(uint16_t wAddr, uint8_t byData) {
@@ -24,8 +24,8 @@ void Map113_Init() {
     Board_Install(Map113_Init);
     MapperWrite = Map113_Write;
     MapperApu = Map113_Apu;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -7,14 +7,14 @@ namespace ombrix {
 // on pattern RAM until the first write.
 static void Map122_Sram(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x6000) return;
-    Mapper_Chr(0, 4, 4u * (byData & 7));
-    Mapper_Chr(4, 4, 4u * ((byData >> 4) & 7));
+    Board_Chr(0, 4, 4u * (byData & 7));
+    Board_Chr(4, 4, 4u * ((byData >> 4) & 7));
 }
 
 void Map122_Init() {
     Board_Install(Map122_Init);
     MapperSram = Map122_Sram;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

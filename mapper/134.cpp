@@ -4,11 +4,25 @@
 namespace ombrix {
 
 // Not set by the init: a reset keeps the banks of the previous run.
-static uint8_t Map134_Cmd, Map134_Prg, Map134_Chr;
+struct Map134_State {
+    uint8_t Cmd;  // register number, three bits of the last $4100 write
+    uint8_t Prg;  // 32 KB program bank, three bits
+    uint8_t Chr;  // 8 KB pattern bank: bits 2-4 from register 4, bits 0-1 from register 6
+};
+static Map134_State Map134;
+static uint8_t &Map134_Cmd = Map134.Cmd;
+static uint8_t &Map134_Prg = Map134.Prg;
+static uint8_t &Map134_Chr = Map134.Chr;
+
+static constexpr StateField Map134_Fields[] = {
+    STATE_VALUE(Map134_State, Cmd, "Map134_Cmd", 0, 7),
+    STATE_VALUE(Map134_State, Prg, "Map134_Prg", 0, 7),
+    STATE_VALUE(Map134_State, Chr, "Map134_Chr", 0, 31),
+};
 
 static void Map134_Apply() {
-    Mapper_Prg32K(4u * Map134_Prg);
-    Mapper_Chr(0, 8, 8u * Map134_Chr);
+    Board_Prg32K(4u * Map134_Prg);
+    Board_Chr(0, 8, 8u * Map134_Chr);
 }
 
 static void Map134_Apu(uint16_t wAddr, uint8_t byData) {
@@ -41,11 +55,9 @@ static void Map134_Apu(uint16_t wAddr, uint8_t byData) {
 void Map134_Init() {
     Board_Install(Map134_Init);
     MapperApu = Map134_Apu;
-    BOARD_STATE(Map134_Cmd);
-    BOARD_STATE(Map134_Prg);
-    BOARD_STATE(Map134_Chr);
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map134, Map134_Fields);
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -7,8 +7,8 @@ namespace ombrix {
 // does not: a game strobes its pads every frame, and a bank switch each time would wreck it.
 static void Map140_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr == 0x4016) return;
-    Mapper_Prg32K(4u * ((byData >> 4) & 0xF));
-    Mapper_Chr(0, 8, 8u * (byData & 0xF));
+    Board_Prg32K(4u * ((byData >> 4) & 0xF));
+    Board_Chr(0, 8, 8u * (byData & 0xF));
 }
 
 static void Map140_Sram(uint16_t wAddr, uint8_t byData) { Map140_Apu(wAddr, byData); }
@@ -18,8 +18,8 @@ void Map140_Init() {
     Board_Install(Map140_Init);
     MapperApu = Map140_Apu;
     MapperSram = Map140_Sram;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -9,8 +9,8 @@ static void Map151_Write(uint16_t wAddr, uint8_t byData) {
         case 0x8000: Board_Prg8K(0, byData); break;
         case 0xA000: Board_Prg8K(1, byData); break;
         case 0xC000: Board_Prg8K(2, byData); break;
-        case 0xE000: Mapper_Chr(0, 4, 4u * byData); break;
-        case 0xF000: Mapper_Chr(4, 4, 4u * byData); break;
+        case 0xE000: Board_Chr(0, 4, 4u * byData); break;
+        case 0xF000: Board_Chr(4, 4, 4u * byData); break;
         default: break;
     }
 }
@@ -18,8 +18,8 @@ static void Map151_Write(uint16_t wAddr, uint8_t byData) {
 void Map151_Init() {
     Board_Install(Map151_Init);
     MapperWrite = Map151_Write;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -4,13 +4,13 @@
 namespace ombrix {
 
 // The 8-bit page is at most 14: the wrap alone reduces it.
-static void Map180_Write(uint16_t, uint8_t byData) { Mapper_PrgC000(2u * (byData & 7)); }
+static void Map180_Write(uint16_t, uint8_t byData) { Board_PrgC000(2u * (byData & 7)); }
 
 void Map180_Init() {
     Board_Install(Map180_Init);
     MapperWrite = Map180_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -3,16 +3,24 @@
 
 namespace ombrix {
 
-static uint8_t Map188_Dummy[0x2000];
+struct Map188_State {
+    uint8_t Dummy[0x2000];  // the board's memory at $6000; byte 0 reads 3 after a reset
+};
+static Map188_State Map188;
+static auto &Map188_Dummy = Map188.Dummy;
+
+static constexpr StateField Map188_Fields[] = {
+    STATE_MEMORY(Map188_State, Dummy, "Map188_Dummy"),
+};
 
 static void Map188_Write(uint16_t, uint8_t byData) {
     if (byData == 0)
         // Pages 16 and 17 lie past the end of a 128 KB image, whose pair is 14 and 15.
-        Mapper_Prg8000(P16() == 8 ? 14 : 16);
+        Board_Prg8000(P16() == 8 ? 14 : 16);
     else if (byData & 0x10)
-        Mapper_Prg8000(2u * (byData & 7));
+        Board_Prg8000(2u * (byData & 7));
     else
-        Mapper_Prg8000(16 + 2u * (byData & 0x7F));
+        Board_Prg8000(16 + 2u * (byData & 0x7F));
 }
 
 // Needs a loaded image; its memory at $6000 (byte 0 = 3), pages 0, 1, 14, 15 or first and last.
@@ -21,13 +29,13 @@ void Map188_Init() {
     MapperWrite = Map188_Write;
     // Only the first byte is set: the rest keeps what earlier runs left in it.
     Map188_Dummy[0] = 3;
-    BOARD_MEMORY(Map188_Dummy);
+    BOARD_STRUCT(Map188, Map188_Fields);
     SRAMBANK = Map188_Dummy;
     if (P16() > 8) {
-        Mapper_Prg8000(0);
-        Mapper_PrgC000(14);
+        Board_Prg8000(0);
+        Board_PrgC000(14);
     } else {
-        Mapper_PrgFirstLast();
+        Board_PrgFirstLast();
     }
 }
 

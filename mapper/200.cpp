@@ -4,9 +4,9 @@
 namespace ombrix {
 
 static void Map200_Write(uint16_t wAddr, uint8_t) {
-    Mapper_Prg8000(2u * (wAddr & 7));
-    Mapper_PrgC000(2u * (wAddr & 7));
-    Mapper_Chr(0, 8, 8u * (wAddr & 7));
+    Board_Prg8000(2u * (wAddr & 7));
+    Board_PrgC000(2u * (wAddr & 7));
+    Board_Chr(0, 8, 8u * (wAddr & 7));
     Ombrix_Mirroring(wAddr & 1 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
 }
 
@@ -14,9 +14,9 @@ static void Map200_Write(uint16_t wAddr, uint8_t) {
 void Map200_Init() {
     Board_Install(Map200_Init);
     MapperWrite = Map200_Write;
-    Mapper_Prg8000(0);
-    Mapper_PrgC000(0);
-    Mapper_ChrPowerOn();
+    Board_Prg8000(0);
+    Board_PrgC000(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

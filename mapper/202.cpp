@@ -6,10 +6,10 @@ namespace ombrix {
 
 static void Map202_WriteSub(uint16_t wAddr, uint8_t) {
     uint32_t k = (wAddr >> 1) & 7;
-    Mapper_Prg8000(2u * k);
+    Board_Prg8000(2u * k);
     // Both 16 KB halves from one bank, or the bank and the next as 32 KB.
-    Mapper_PrgC000((wAddr & 0x0C) == 0x0C ? 2u * (k + 1) : 2u * k);
-    Mapper_Chr(0, 8, 8u * k);
+    Board_PrgC000((wAddr & 0x0C) == 0x0C ? 2u * (k + 1) : 2u * k);
+    Board_Chr(0, 8, 8u * k);
     Ombrix_Mirroring(wAddr & 1 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -25,8 +25,8 @@ void Map202_Init() {
     Board_Install(Map202_Init);
     MapperWrite = Map202_Write;
     MapperApu = Map202_Apu;
-    Mapper_Prg32K(12);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(12);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

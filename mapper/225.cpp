@@ -8,12 +8,12 @@ static void Map225_Write(uint16_t wAddr, uint8_t) {
     uint32_t b = (wAddr >> 7) & 0x1F;
     if (wAddr & 0x1000) {
         uint32_t p = wAddr & 0x40 ? 4u * b + 2u : 4u * b;
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     } else {
-        Mapper_Prg32K(4u * b);
+        Board_Prg32K(4u * b);
     }
-    Mapper_Chr(0, 8, 8u * (wAddr & 0x3F));
+    Board_Chr(0, 8, 8u * (wAddr & 0x3F));
     Ombrix_Mirroring(wAddr & 0x2000 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -21,8 +21,8 @@ static void Map225_Write(uint16_t wAddr, uint8_t) {
 void Map225_Init() {
     Board_Install(Map225_Init);
     MapperWrite = Map225_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -13,12 +13,12 @@ static void Map228_Write(uint16_t wAddr, uint8_t byData) {
     }
     if (wAddr & 0x20) {
         uint32_t u = 2u * b + ((wAddr >> 6) & 1u);
-        Mapper_Prg8000(2u * u);
-        Mapper_PrgC000(2u * u);
+        Board_Prg8000(2u * u);
+        Board_PrgC000(2u * u);
     } else {
-        Mapper_Prg32K(4u * b);
+        Board_Prg32K(4u * b);
     }
-    Mapper_Chr(0, 8, 8u * (((wAddr & 0x0Fu) << 2) | (byData & 3u)));
+    Board_Chr(0, 8, 8u * (((wAddr & 0x0Fu) << 2) | (byData & 3u)));
     Ombrix_Mirroring(wAddr & 0x2000 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -26,8 +26,8 @@ static void Map228_Write(uint16_t wAddr, uint8_t byData) {
 void Map228_Init() {
     Board_Install(Map228_Init);
     MapperWrite = Map228_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

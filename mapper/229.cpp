@@ -6,12 +6,12 @@ namespace ombrix {
 
 static void Map229_Write(uint16_t wAddr, uint8_t) {
     if ((wAddr & 0x1E) == 0) {
-        Mapper_Prg32K(0);
-        Mapper_Chr(0, 8, 0);
+        Board_Prg32K(0);
+        Board_Chr(0, 8, 0);
     } else {
-        Mapper_Prg8000(2u * (wAddr & 0x1F));
-        Mapper_PrgC000(2u * (wAddr & 0x1F));
-        Mapper_Chr(0, 8, 8u * (wAddr & 0xFF));
+        Board_Prg8000(2u * (wAddr & 0x1F));
+        Board_PrgC000(2u * (wAddr & 0x1F));
+        Board_Chr(0, 8, 8u * (wAddr & 0xFF));
     }
     Ombrix_Mirroring(wAddr & 0x20 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
@@ -20,8 +20,8 @@ static void Map229_Write(uint16_t wAddr, uint8_t) {
 void Map229_Init() {
     Board_Install(Map229_Init);
     MapperWrite = Map229_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

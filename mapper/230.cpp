@@ -4,22 +4,27 @@
 
 namespace ombrix {
 
-uint8_t Map230_RomSw = 0;
+// Zero at program start: the first reset shows the single game.
+Map230_State Map230;
+
+static constexpr StateField Map230_Fields[] = {
+    STATE_VALUE(Map230_State, RomSw, "Map230_RomSw", 0, 1),
+};
 
 // The multicart part starts after the single game's 128 KB (pages 16 and up).
 constexpr uint32_t kMulticartFirstPage = 16;
 
 static void Map230_Write(uint16_t, uint8_t byData) {
     if (Map230_RomSw == 1) {
-        Mapper_Prg8000(2u * (byData & 7));
+        Board_Prg8000(2u * (byData & 7));
         return;
     }
     if (byData & 0x20) {
         uint32_t p = kMulticartFirstPage + 2u * (byData & 0x1F);
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     } else {
-        Mapper_Prg32K(kMulticartFirstPage + 2u * (byData & 0x1E));
+        Board_Prg32K(kMulticartFirstPage + 2u * (byData & 0x1E));
     }
     Ombrix_Mirroring(byData & 0x40 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
 }
@@ -29,16 +34,16 @@ static void Map230_Write(uint16_t, uint8_t byData) {
 void Map230_Init() {
     Board_Install(Map230_Init);
     MapperWrite = Map230_Write;
-    BOARD_STATE(Map230_RomSw);
+    BOARD_STRUCT(Map230, Map230_Fields);
     if (Map230_RomSw == 0) {
         Map230_RomSw = 1;
-        Mapper_Prg8000(0);
-        Mapper_PrgC000(14);
+        Board_Prg8000(0);
+        Board_PrgC000(14);
     } else {
         Map230_RomSw = 0;
-        Mapper_Prg8000(kMulticartFirstPage);
-        ROMBANK2 = PrgLastPage8K(1);
-        ROMBANK3 = PrgLastPage8K(0);
+        Board_Prg8000(kMulticartFirstPage);
+        Board_PrgLast8K(2, 1);
+        Board_PrgLast8K(3, 0);
     }
 }
 

@@ -4,8 +4,11 @@
 
 namespace ombrix {
 
-// 1: the single game runs, 0: the multicart part; every init flips it.
-extern uint8_t Map230_RomSw;
+struct Map230_State {
+    uint8_t RomSw;  // 1: the single game runs, 0: the multicart part; every init flips it
+};
+extern Map230_State Map230;
+inline uint8_t &Map230_RomSw = Map230.RomSw;
 
 void Map230_Init();
 

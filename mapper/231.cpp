@@ -6,10 +6,10 @@ namespace ombrix {
 static void Map231_Write(uint16_t wAddr, uint8_t) {
     uint32_t p = 2u * (wAddr & 0x1E);
     if (wAddr & 0x20) {
-        Mapper_Prg32K(p);
+        Board_Prg32K(p);
     } else {
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     }
     Ombrix_Mirroring(wAddr & 0x80 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
@@ -18,7 +18,7 @@ static void Map231_Write(uint16_t wAddr, uint8_t) {
 void Map231_Init() {
     Board_Install(Map231_Init);
     MapperWrite = Map231_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

@@ -9,10 +9,10 @@ constexpr int kMap233Mirroring[4] = {MIRROR_THREE_ONE, MIRROR_VERTICAL, MIRROR_H
 
 static void Map233_Write(uint16_t, uint8_t byData) {
     if (byData & 0x20) {
-        Mapper_Prg8000(2u * (byData & 0x1F));
-        Mapper_PrgC000(2u * (byData & 0x1F));
+        Board_Prg8000(2u * (byData & 0x1F));
+        Board_PrgC000(2u * (byData & 0x1F));
     } else {
-        Mapper_Prg32K(2u * (byData & 0x1E));
+        Board_Prg32K(2u * (byData & 0x1E));
     }
     Ombrix_Mirroring(kMap233Mirroring[byData >> 6]);
 }
@@ -21,7 +21,7 @@ static void Map233_Write(uint16_t, uint8_t byData) {
 void Map233_Init() {
     Board_Install(Map233_Init);
     MapperWrite = Map233_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

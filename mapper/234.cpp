@@ -4,7 +4,15 @@
 
 namespace ombrix {
 
-uint8_t Map234_Reg[2];  // outer (locked once non-zero), inner
+struct Map234_State {
+    uint8_t Reg[2];  // [0] outer register (locked once non-zero), [1] inner register
+};
+static Map234_State Map234;
+static auto &Map234_Reg = Map234.Reg;
+
+static constexpr StateField Map234_Fields[] = {
+    STATE_VALUE(Map234_State, Reg, "Map234_Reg", 0, 255),
+};
 
 static void Map234_Set_Banks() {
     uint8_t outer = Map234_Reg[0], inner = Map234_Reg[1];
@@ -18,8 +26,8 @@ static void Map234_Set_Banks() {
         prg = outer & 0x0Fu;
         chr = ((outer & 0x0Fu) << 2) | ((inner >> 4) & 3u);
     }
-    Mapper_Prg32K(4u * prg);
-    Mapper_Chr(0, 8, 8u * chr);
+    Board_Prg32K(4u * prg);
+    Board_Chr(0, 8, 8u * chr);
 }
 
 static void Map234_Write(uint16_t wAddr, uint8_t byData) {
@@ -38,8 +46,8 @@ void Map234_Init() {
     Board_Install(Map234_Init);
     MapperWrite = Map234_Write;
     Map234_Reg[0] = Map234_Reg[1] = 0;
-    BOARD_STATE(Map234_Reg);
-    Mapper_Prg32K(0);
+    BOARD_STRUCT(Map234, Map234_Fields);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

@@ -6,7 +6,11 @@
 
 namespace ombrix {
 
-uint8_t DRAM[0xA000];
+Map235_State Map235;
+
+static constexpr StateField Map235_Fields[] = {
+    STATE_MEMORY(Map235_State, DRAM, "DRAM"),
+};
 
 // The 32 KB bank of chip `chip`, or -1 when the image's size leaves that socket empty.
 static int32_t Map235_Bank(uint32_t wAddr, uint32_t chip) {
@@ -25,10 +29,10 @@ static void Map235_Write(uint16_t wAddr, uint8_t) {
         ROMBANK0 = ROMBANK1 = ROMBANK2 = ROMBANK3 = DRAM;
     } else if (wAddr & 0x800) {
         uint32_t p = 4u * static_cast<uint32_t>(n) + (wAddr & 0x1000 ? 2u : 0u);
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     } else {
-        Mapper_Prg32K(4u * static_cast<uint32_t>(n));
+        Board_Prg32K(4u * static_cast<uint32_t>(n));
     }
     if (wAddr & 0x400)
         Ombrix_Mirroring(MIRROR_SCREEN_A);
@@ -41,8 +45,8 @@ void Map235_Init() {
     Board_Install(Map235_Init);
     MapperWrite = Map235_Write;
     std::memset(DRAM, 0xFF, 0x2000);
-    BOARD_MEMORY(DRAM);
-    Mapper_Prg32K(0);
+    BOARD_STRUCT(Map235, Map235_Fields);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

@@ -4,8 +4,18 @@
 
 namespace ombrix {
 
-uint8_t Map236_Bank;  // 16 KB bank, with the bits the mode forces on
-uint8_t Map236_Mode;  // A & $30 of the last $C000-$FFFF write
+struct Map236_State {
+    uint8_t Bank;  // 16 KB bank (six bits), with the bits the mode forces on
+    uint8_t Mode;  // A & $30 of the last $C000-$FFFF write
+};
+static Map236_State Map236;
+static uint8_t &Map236_Bank = Map236.Bank;
+static uint8_t &Map236_Mode = Map236.Mode;
+
+static constexpr StateField Map236_Fields[] = {
+    STATE_VALUE(Map236_State, Bank, "Map236_Bank", 0, 0x3F),
+    STATE_VALUE(Map236_State, Mode, "Map236_Mode", 0, 0x30),
+};
 
 static void Map236_Write(uint16_t wAddr, uint8_t) {
     if (wAddr < 0xC000) {
@@ -20,17 +30,17 @@ static void Map236_Write(uint16_t wAddr, uint8_t) {
         case 0x00:
         case 0x10:
             Map236_Bank |= Map236_Mode == 0x00 ? 0x08 : 0x37;
-            Mapper_Prg8000(2u * Map236_Bank);
-            Mapper_PrgC000(2u * (Map236_Bank | 7u));
+            Board_Prg8000(2u * Map236_Bank);
+            Board_PrgC000(2u * (Map236_Bank | 7u));
             break;
         case 0x20:
-            Mapper_Prg32K(2u * ((Map236_Bank & 0xFEu) | 8u));
+            Board_Prg32K(2u * ((Map236_Bank & 0xFEu) | 8u));
             Map236_Bank |= 0x08;
             break;
         default:
             Map236_Bank |= 0x08;
-            Mapper_Prg8000(2u * Map236_Bank);
-            Mapper_PrgC000(2u * Map236_Bank);
+            Board_Prg8000(2u * Map236_Bank);
+            Board_PrgC000(2u * Map236_Bank);
             break;
     }
 }
@@ -41,9 +51,8 @@ void Map236_Init() {
     MapperWrite = Map236_Write;
     Map236_Bank = 0;
     Map236_Mode = 0;
-    BOARD_STATE(Map236_Bank);
-    BOARD_STATE(Map236_Mode);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map236, Map236_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

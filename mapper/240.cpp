@@ -5,16 +5,16 @@ namespace ombrix {
 
 static void Map240_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr < 0x4020 || wAddr > 0x5FFF) return;
-    Mapper_Prg32K(4u * ((byData >> 4) & 0xF));
-    Mapper_Chr(0, 8, 8u * (byData & 0xF));
+    Board_Prg32K(4u * ((byData >> 4) & 0xF));
+    Board_Chr(0, 8, 8u * (byData & 0xF));
 }
 
 // Needs a loaded image; the first and last 16 KB, pattern pages 0-7.
 void Map240_Init() {
     Board_Install(Map240_Init);
     MapperApu = Map240_Apu;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

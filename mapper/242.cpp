@@ -4,13 +4,13 @@
 namespace ombrix {
 
 static void Map242_Write(uint16_t wAddr, uint8_t) {
-    if (wAddr & 1) Mapper_Prg32K(4u * ((wAddr >> 3) & 0x0F));
+    if (wAddr & 1) Board_Prg32K(4u * ((wAddr >> 3) & 0x0F));
 }
 
 void Map242_Init() {
     Board_Install(Map242_Init);
     MapperWrite = Map242_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

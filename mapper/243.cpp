@@ -3,13 +3,29 @@
 
 namespace ombrix {
 
-static uint8_t Map243_Regs[4];  // [0] register number, [1]-[3] pattern bank bits
+struct Map243_State {
+    uint8_t Regs[4];  // [0] register number, [1]-[3] pattern bank bits (0-1, 0 or 2, 0-12)
+};
+static Map243_State Map243;
+static auto &Map243_Regs = Map243.Regs;
+
+static constexpr StateField Map243_Fields[] = {
+    STATE_VALUE(Map243_State, Regs, "Map243_Regs", 0, 255),
+};
+
+// A candidate's pattern bank registers beyond the bits their writes keep: the field's name, or
+// null. The register number beside them may be any byte, so the field's range cannot say it.
+static const char *Map243_Check(const void *candidate) {
+    const auto *c = static_cast<const Map243_State *>(candidate);
+    bool inside = c->Regs[1] <= 1 && c->Regs[2] <= 2 && c->Regs[3] <= 12;
+    return inside ? nullptr : "Map243_Regs";
+}
 
 // The images with more than 64 KB of pattern ROM use register 2's bit as well, in 8 KB units.
 static void Map243_Set_PPU_Banks() {
     uint32_t q = C1() <= 64 ? ((Map243_Regs[2] + Map243_Regs[3]) << 2) & 0x7F8
                             : ((Map243_Regs[2] + Map243_Regs[1] + Map243_Regs[3]) << 3) & 0x7F8;
-    Mapper_Chr(0, 8, q);
+    Board_Chr(0, 8, q);
 }
 
 static void Map243_Apu(uint16_t wAddr, uint8_t byData) {
@@ -24,7 +40,7 @@ static void Map243_Apu(uint16_t wAddr, uint8_t byData) {
         case 7: Map243_Regs[2] = (byData << 1) & 2; break;
         case 2: Map243_Regs[1] = byData & 1; break;
         case 6: Map243_Regs[3] = (byData << 2) & 0xC; break;
-        case 5: Mapper_Prg32K(4u * byData); break;
+        case 5: Board_Prg32K(4u * byData); break;
         default: break;
     }
     Map243_Set_PPU_Banks();
@@ -35,9 +51,9 @@ void Map243_Init() {
     Board_Install(Map243_Init);
     MapperApu = Map243_Apu;
     for (uint8_t &reg : Map243_Regs) reg = 0;
-    BOARD_STATE(Map243_Regs);
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT_CHECKED(Map243, Map243_Fields, Map243_Check);
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -11,7 +11,7 @@ static void Map246_Sram(uint16_t wAddr, uint8_t byData) {
     if (offset < 4)
         Board_Prg8K(offset, 4u * byData + static_cast<uint32_t>(offset));
     else
-        Mapper_Chr(2 * (offset - 4), 2, 2u * byData);
+        Board_Chr(2 * (offset - 4), 2, 2u * byData);
 }
 
 void Map246_Init() {
@@ -19,7 +19,7 @@ void Map246_Init() {
     MapperSram = Map246_Sram;
     // Only the program windows: the pattern slots keep the pages the reset gave them until
     // the game writes its pattern registers.
-    Mapper_PrgFirstLast();
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

@@ -4,8 +4,26 @@
 
 namespace ombrix {
 
-uint8_t Map251_Reg[11];  // [0]-[7] data, [8] command, [9] block write enable, [10] its index
-uint8_t Map251_Breg[4];  // [1] outer base, [2] pattern mask bits, [3] program mask bits
+struct Map251_State {
+    // [0]-[7] data, [8] command, [9] block write enable (0-1), [10] next block register (0-3)
+    uint8_t Reg[11];
+    uint8_t Breg[4];  // [0] unused, [1] outer base, [2] pattern mask bits, [3] program mask bits
+};
+static Map251_State Map251;
+static auto &Map251_Reg = Map251.Reg;
+static auto &Map251_Breg = Map251.Breg;
+
+static constexpr StateField Map251_Fields[] = {
+    STATE_VALUE(Map251_State, Reg, "Map251_Reg", 0, 255),
+    STATE_VALUE(Map251_State, Breg, "Map251_Breg", 0, 255),
+};
+
+// A candidate's block write enable beyond 0-1 or block index beyond 0-3: the field's name, or
+// null. The data and command bytes beside them may be any value.
+static const char *Map251_Check(const void *candidate) {
+    const auto *c = static_cast<const Map251_State *>(candidate);
+    return c->Reg[9] <= 1 && c->Reg[10] <= 3 ? nullptr : "Map251_Reg";
+}
 
 constexpr uint8_t kMap251PrgSwap = 0x40;  // command bit 6: $8000 and $C000 trade places
 constexpr uint8_t kMap251ChrSwap = 0x80;  // command bit 7: the 2 KB pairs move to $1000
@@ -20,10 +38,10 @@ static void Map251_Set_Banks() {
     const uint32_t singles[4] = {r[2], r[3], r[4], r[5]};
     int pair_slot = command & kMap251ChrSwap ? 4 : 0;
     for (int i = 0; i < 4; ++i) {
-        ChrBank1K(pair_slot + i, pairs[i]);
-        ChrBank1K((pair_slot ^ 4) + i, singles[i]);
+        Board_SetChrSlot1K(pair_slot + i, pairs[i]);
+        Board_SetChrSlot1K((pair_slot ^ 4) + i, singles[i]);
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 
     uint32_t m = ~static_cast<uint32_t>(Map251_Breg[3]) & 0x3F, hi = Map251_Breg[1];
     uint32_t a = (m & Map251_Reg[6]) | hi, b = (m & Map251_Reg[7]) | hi, last = m | hi;
@@ -70,9 +88,8 @@ void Map251_Init() {
     MapperSram = Map251_Sram;
     for (uint8_t &r : Map251_Reg) r = 0;
     for (uint8_t &r : Map251_Breg) r = 0;
-    BOARD_STATE(Map251_Reg);
-    BOARD_STATE(Map251_Breg);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT_CHECKED(Map251, Map251_Fields, Map251_Check);
+    Board_PrgFirstLast();
     Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 

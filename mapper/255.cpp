@@ -4,19 +4,27 @@
 
 namespace ombrix {
 
-uint8_t Map255_Reg[4];  // the RAM cells, 4 bits each
+struct Map255_State {
+    uint8_t Reg[4];  // the RAM cells at $5800-$5FFF (A & 3), 4 bits each
+};
+static Map255_State Map255;
+static auto &Map255_Reg = Map255.Reg;
+
+static constexpr StateField Map255_Fields[] = {
+    STATE_VALUE(Map255_State, Reg, "Map255_Reg", 0, 15),
+};
 
 static void Map255_Write(uint16_t wAddr, uint8_t) {
     uint32_t h = (wAddr >> 14) & 1;
     uint32_t b = ((wAddr >> 7) & 0x1Fu) + 32u * h;
     if (wAddr & 0x1000) {
         uint32_t p = wAddr & 0x40 ? 4u * b + 2u : 4u * b;
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     } else {
-        Mapper_Prg32K(4u * b);
+        Board_Prg32K(4u * b);
     }
-    Mapper_Chr(0, 8, 8u * (64u * h + (wAddr & 0x3Fu)));
+    Board_Chr(0, 8, 8u * (64u * h + (wAddr & 0x3Fu)));
     Ombrix_Mirroring(wAddr & 0x2000 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -36,9 +44,9 @@ void Map255_Init() {
     MapperApu = Map255_Apu;
     MapperReadApu = Map255_ReadApu;
     for (uint8_t &r : Map255_Reg) r = 0;
-    BOARD_STATE(Map255_Reg);
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map255, Map255_Fields);
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
     Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 

@@ -6,15 +6,15 @@ namespace ombrix {
 // Both 8-bit pages stay below 64: the wrap alone reduces them.
 static void Map86_Sram(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x6000) return;
-    Mapper_Prg32K(4u * ((byData >> 4) & 3));
-    Mapper_Chr(0, 8, 8u * (((byData >> 4) & 4) | (byData & 3)));
+    Board_Prg32K(4u * ((byData >> 4) & 3));
+    Board_Chr(0, 8, 8u * (((byData >> 4) & 4) | (byData & 3)));
 }
 
 void Map86_Init() {
     Board_Install(Map86_Init);
     MapperSram = Map86_Sram;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,14 +6,14 @@ namespace ombrix {
 // The 8-bit page is 0 or 8: the wrap alone reduces it.
 static void Map87_Sram(uint16_t wAddr, uint8_t byData) {
     if (wAddr != 0x6000) return;
-    Mapper_Chr(0, 8, 8u * ((byData >> 1) & 1));
+    Board_Chr(0, 8, 8u * ((byData >> 1) & 1));
 }
 
 void Map87_Init() {
     Board_Install(Map87_Init);
     MapperSram = Map87_Sram;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

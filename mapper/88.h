@@ -4,8 +4,6 @@
 
 namespace ombrix {
 
-extern uint8_t Map88_Regs;  // register number selected by $8000; survives a reset
-
 void Map88_Init();
 
 // Puts back the program-start value of the state that an init leaves alone, so that a run

@@ -6,10 +6,10 @@ namespace ombrix {
 // Every page wraps into the image on its own.
 static void Map91_Sram(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF00F) {
-        case 0x6000: Mapper_Chr(0, 2, 2u * byData); break;
-        case 0x6001: Mapper_Chr(2, 2, 2u * byData); break;
-        case 0x6002: Mapper_Chr(4, 2, 2u * byData); break;
-        case 0x6003: Mapper_Chr(6, 2, 2u * byData); break;
+        case 0x6000: Board_Chr(0, 2, 2u * byData); break;
+        case 0x6001: Board_Chr(2, 2, 2u * byData); break;
+        case 0x6002: Board_Chr(4, 2, 2u * byData); break;
+        case 0x6003: Board_Chr(6, 2, 2u * byData); break;
         case 0x7000: Board_Prg8K(0, byData); break;
         case 0x7001: Board_Prg8K(1, byData); break;
         default: break;
@@ -24,7 +24,7 @@ void Map91_Init() {
     Board_PrgLast8K(1, 0);
     Board_PrgLast8K(2, 1);
     Board_PrgLast8K(3, 0);
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
     Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 

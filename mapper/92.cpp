@@ -10,16 +10,16 @@ static void Map92_Write(uint16_t wAddr, uint8_t) {
     bool upper = wAddr >= 0x9000;
     uint8_t command = low & 0xF0;
     if (command == (upper ? 0xD0 : 0xB0))
-        Mapper_PrgC000(2u * (low & 0x0F));
+        Board_PrgC000(2u * (low & 0x0F));
     else if (command == (upper ? 0xE0 : 0x70))
-        Mapper_Chr(0, 8, 8u * (low & 0x0F));
+        Board_Chr(0, 8, 8u * (low & 0x0F));
 }
 
 void Map92_Init() {
     Board_Install(Map92_Init);
     MapperWrite = Map92_Write;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

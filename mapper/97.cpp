@@ -6,7 +6,7 @@ namespace ombrix {
 // The 8-bit page is at most 30: the wrap alone reduces it.
 static void Map97_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr >= 0xC000) return;
-    Mapper_PrgC000(2u * (byData & 0x0F));
+    Board_PrgC000(2u * (byData & 0x0F));
     Ombrix_Mirroring(byData & 0x80 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
 }
 
@@ -15,8 +15,8 @@ void Map97_Init() {
     MapperWrite = Map97_Write;
     Board_PrgLast8K(0, 1);
     Board_PrgLast8K(1, 0);
-    Mapper_PrgC000(0);
-    Mapper_ChrPowerOn();
+    Board_PrgC000(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix
