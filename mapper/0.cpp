@@ -6,13 +6,13 @@ namespace ombrix {
 void Map0_Init() {
     Board_Install(Map0_Init);
     if (P16() >= 2) {
-        Mapper_Prg32K(0);
+        Board_Prg32K(0);
     } else {
         // A 16 KB image appears at both $8000 and $C000; an image of none shows page 0.
-        Mapper_Prg8000(0);
-        Mapper_PrgC000(0);
+        Board_Prg8000(0);
+        Board_PrgC000(0);
     }
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 void Map0_Write(uint16_t, uint8_t) {}

@@ -4,15 +4,41 @@
 
 namespace ombrix {
 
-uint8_t Map1_Regs[4];
-uint32_t Map1_Cnt;
-uint8_t Map1_Latch;
-uint16_t Map1_Last_Write_Addr;
-uint32_t Map1_Size;
-uint32_t Map1_256K_base;
-uint32_t Map1_swap;
-uint32_t Map1_bank1, Map1_bank2, Map1_bank3, Map1_bank4;
-uint32_t Map1_HI1, Map1_HI2;
+Map1_State Map1;
+
+// The largest 256 KB block each variant selects: the ordinary board has one block, the
+// 512 KB variant two, the 1024 KB variant four.
+constexpr uint32_t kMap1_MaxBase[3] = {0, 1, 3};
+
+// The bank variables hold b to b + 3 (b at most 62), the fixed pages, or the image's last
+// pages (at most 509: 255 units of 16 KB).
+static constexpr StateField Map1_Fields[] = {
+    STATE_VALUE(Map1_State, Cnt, "Map1_Cnt", 0, 4),
+    STATE_VALUE(Map1_State, Size, "Map1_Size", 0, 2),
+    STATE_VALUE(Map1_State, Base256K, "Map1_256K_base", 0, 3),
+    STATE_VALUE(Map1_State, Swap, "Map1_swap", 0, 1),
+    STATE_VALUE(Map1_State, Bank1, "Map1_bank1", 0, 509),
+    STATE_VALUE(Map1_State, Bank2, "Map1_bank2", 0, 509),
+    STATE_VALUE(Map1_State, Bank3, "Map1_bank3", 0, 509),
+    STATE_VALUE(Map1_State, Bank4, "Map1_bank4", 0, 509),
+    STATE_VALUE(Map1_State, HI1, "Map1_HI1", 0, 508),
+    STATE_VALUE(Map1_State, HI2, "Map1_HI2", 1, 509),
+    STATE_VALUE(Map1_State, Last_Write_Addr, "Map1_Last_Write_Addr", 0, 0xFFFF),
+    STATE_VALUE(Map1_State, Regs, "Map1_Regs", 0, 31),
+    STATE_VALUE(Map1_State, Latch, "Map1_Latch", 0, 31),
+    STATE_VALUE(Map1_State, Pad, "Map1_Pad", 0, 0),
+};
+
+// The variant and its fixed pages come from the image, not from the game: a state of the
+// same image holds the ones this image's init gave, and a block its variant can select.
+static const char *Map1_Check(const void *candidate) {
+    const Map1_State *c = static_cast<const Map1_State *>(candidate);
+    if (c->Size != Map1.Size) return "Map1_Size";
+    if (c->HI1 != Map1.HI1) return "Map1_HI1";
+    if (c->HI2 != Map1.HI2) return "Map1_HI2";
+    if (c->Base256K > kMap1_MaxBase[c->Size]) return "Map1_256K_base";
+    return nullptr;
+}
 
 namespace {
 
@@ -60,7 +86,7 @@ void WriteProgramBank() {
 }
 
 // Pattern ROM pages from 4 KB unit b: count pages starting at slot first.
-void MapPatternRom(int first, int count, uint32_t b) { Mapper_Chr(first, count, (b & 0x3F) * 4); }
+void MapPatternRom(int first, int count, uint32_t b) { Board_Chr(first, count, (b & 0x3F) * 4); }
 
 // On the 1024 KB variant the block only moves on the second of two qualifying writes.
 bool SecondOfPair() {
@@ -146,20 +172,8 @@ void Map1_Init() {
     // 8 KB from power-on: its pattern RAM pages cannot be written, so a program that never
     // loads a pattern register would otherwise show nothing at all.
     Map1_set_ROM_banks();
-    Mapper_ChrPowerOn();
-    BOARD_STATE(Map1_Regs);
-    BOARD_STATE(Map1_Cnt);
-    BOARD_STATE(Map1_Latch);
-    BOARD_STATE(Map1_Last_Write_Addr);
-    BOARD_STATE(Map1_Size);
-    BOARD_STATE(Map1_256K_base);
-    BOARD_STATE(Map1_swap);
-    BOARD_STATE(Map1_bank1);
-    BOARD_STATE(Map1_bank2);
-    BOARD_STATE(Map1_bank3);
-    BOARD_STATE(Map1_bank4);
-    BOARD_STATE(Map1_HI1);
-    BOARD_STATE(Map1_HI2);
+    Board_ChrPowerOn();
+    BOARD_STRUCT_CHECKED(Map1, Map1_Fields, Map1_Check);
 }
 
 void Map1_Write(uint16_t wAddr, uint8_t byData) {

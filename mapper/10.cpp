@@ -3,12 +3,30 @@
 
 namespace ombrix {
 
-static uint8_t latch3[3];  // pattern slots 0-3
-static uint8_t latch4[3];  // pattern slots 4-7
+struct Map10_State {
+    uint8_t Latch3[3];  // pattern slots 0-3: the $FD bank, the $FE bank, the state
+    uint8_t Latch4[3];  // pattern slots 4-7, the same
+};
+static Map10_State Map10;
+static uint8_t (&latch3)[3] = Map10.Latch3;
+static uint8_t (&latch4)[3] = Map10.Latch4;
+
+// Banks are multiples of 4 up to 252 and states $FD/$FE; Map10_Check holds each to its own.
+static constexpr StateField Map10_Fields[] = {
+    STATE_VALUE(Map10_State, Latch3, "latch3", 0, LATCH_FE),
+    STATE_VALUE(Map10_State, Latch4, "latch4", 0, LATCH_FE),
+};
+
+static const char *Map10_Check(const void *candidate) {
+    const Map10_State *c = static_cast<const Map10_State *>(candidate);
+    if (!Latch_Possible(c->Latch3)) return "latch3";
+    if (!Latch_Possible(c->Latch4)) return "latch4";
+    return nullptr;
+}
 
 static void Map10_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF000) {
-        case 0xA000: Mapper_Prg8000((Mapper_Mod(byData, P16()) * 2) & 0xFE); break;
+        case 0xA000: Board_Prg8000((Board_Mod(byData, P16()) * 2) & 0xFE); break;
         case 0xB000: Latch_WriteBank(latch3, 0, LATCH_FD, 0, byData); break;
         case 0xC000: Latch_WriteBank(latch3, 1, LATCH_FE, 0, byData); break;
         case 0xD000: Latch_WriteBank(latch4, 0, LATCH_FD, 4, byData); break;
@@ -27,10 +45,9 @@ void Map10_Init() {
     MapperPPU = Map10_PPU;
     Latch_PowerOn(latch3);
     Latch_PowerOn(latch4);
-    BOARD_STATE(latch3);
-    BOARD_STATE(latch4);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT_CHECKED(Map10, Map10_Fields, Map10_Check);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -4,15 +4,15 @@
 namespace ombrix {
 
 static void Map11_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg32K(4u * (byData & 1));
-    Mapper_Chr(0, 8, 8u * ((byData >> 4) & 7));
+    Board_Prg32K(4u * (byData & 1));
+    Board_Chr(0, 8, 8u * ((byData >> 4) & 7));
 }
 
 void Map11_Init() {
     Board_Install(Map11_Init);
     MapperWrite = Map11_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
     Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 

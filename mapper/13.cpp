@@ -6,14 +6,14 @@ namespace ombrix {
 // The banked half reaches PPU memory pages 0-15, the name tables included: the board has
 // no more picture memory than the console's own.
 static void Map13_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg32K(4u * ((byData >> 4) & 3));
+    Board_Prg32K(4u * ((byData >> 4) & 3));
     Board_ChrRam(4, 4, 4u * (byData & 3));
 }
 
 void Map13_Init() {
     Board_Install(Map13_Init);
     MapperWrite = Map13_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
     Board_ChrRam(0, 4, 0);
     Board_ChrRam(4, 4, 0);
 }

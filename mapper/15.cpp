@@ -5,7 +5,7 @@ namespace ombrix {
 
 // The 16 KB bank of the value's low bits as its first 8 KB page: by unit, kept in 8 bits.
 static uint32_t Map15_Page(uint8_t byData, uint8_t mask) {
-    return (Mapper_Mod(byData & mask, P8()) * 2u) & 0xFE;
+    return (Board_Mod(byData & mask, P8()) * 2u) & 0xFE;
 }
 
 static void Map15_Mirror(uint8_t byData) {
@@ -16,9 +16,9 @@ static void Map15_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
         case 0x8000:
             Map15_Mirror(byData);
-            Mapper_Prg32K(Map15_Page(byData, 0x1F));
+            Board_Prg32K(Map15_Page(byData, 0x1F));
             break;
-        case 0x8001: Mapper_PrgC000(Map15_Page(byData, 0x3F)); break;
+        case 0x8001: Board_PrgC000(Map15_Page(byData, 0x3F)); break;
         case 0x8002: {
             // One 8 KB page in every window; bit 7 picks the half of the 16 KB bank.
             uint32_t p = (Map15_Page(byData, 0x3F) + (byData >> 7)) & 0xFF;
@@ -27,7 +27,7 @@ static void Map15_Write(uint16_t wAddr, uint8_t byData) {
         }
         case 0x8003:
             Map15_Mirror(byData);
-            Mapper_PrgC000(Map15_Page(byData, 0x1F));
+            Board_PrgC000(Map15_Page(byData, 0x1F));
             break;
         default: break;
     }
@@ -37,7 +37,7 @@ static void Map15_Write(uint16_t wAddr, uint8_t byData) {
 void Map15_Init() {
     Board_Install(Map15_Init);
     MapperWrite = Map15_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

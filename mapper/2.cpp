@@ -5,13 +5,13 @@ namespace ombrix {
 
 static void Map2_Write(uint16_t, uint8_t byData) {
     // By unit, and the page kept in 8 bits: ((v mod P16) x 2) & $FE.
-    Mapper_Prg8000((Mapper_Mod(byData, P16()) * 2u) & 0xFE);
+    Board_Prg8000((Board_Mod(byData, P16()) * 2u) & 0xFE);
 }
 
 void Map2_Init() {
     Board_Install(Map2_Init);
     MapperWrite = Map2_Write;
-    Mapper_PrgFirstLast();
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

@@ -4,10 +4,20 @@
 
 namespace ombrix {
 
-uint8_t Map21_Regs[10];  // 0-7 pattern page of each slot, 8 program swap
-uint8_t Map21_IRQ_Enable;
-uint8_t Map21_IRQ_Cnt;
-uint8_t Map21_IRQ_Latch;
+struct Map21_State {
+    uint8_t Regs[10];  // 0-7 pattern page of each slot, 8 program swap (bit 1), 9 unused
+    Vrc_Counter Irq;   // the scanline counter
+};
+static Map21_State Map21;
+static uint8_t (&Map21_Regs)[10] = Map21.Regs;
+
+// The pattern pages are two 4-bit halves and $9002 keeps the whole value.
+static constexpr StateField Map21_Fields[] = {
+    STATE_VALUE(Map21_State, Regs, "Map21_Regs", 0, 255),
+    STATE_VALUE(Map21_State, Irq.Enable, "Map21_IRQ_Enable", 0, 3),
+    STATE_VALUE(Map21_State, Irq.Cnt, "Map21_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map21_State, Irq.Latch, "Map21_IRQ_Latch", 0, 255),
+};
 
 // $B000-$EFFF: two slots per 4 KB, A1 picks the half, A0 or A2 the second slot.
 static Vrc_Half Map21_Half(uint16_t wKey) {
@@ -25,10 +35,10 @@ static Vrc_Half Map21_Half(uint16_t wKey) {
 
 static void Map21_WriteLatch(uint16_t wKey, uint8_t byData) {
     switch (wKey) {
-        case 0xF000: Vrc_SetLow(Map21_IRQ_Latch, byData); break;
-        case 0xF002: Vrc_SetHigh(Map21_IRQ_Latch, byData); break;
-        case 0xF003: Vrc_Acknowledge(Map21_IRQ_Enable); break;
-        case 0xF004: Vrc_Control(Map21_IRQ_Enable, Map21_IRQ_Cnt, Map21_IRQ_Latch, byData); break;
+        case 0xF000: Vrc_SetLow(Map21.Irq.Latch, byData); break;
+        case 0xF002: Vrc_SetHigh(Map21.Irq.Latch, byData); break;
+        case 0xF003: Vrc_Acknowledge(Map21.Irq); break;
+        case 0xF004: Vrc_Control(Map21.Irq, byData); break;
         default: break;
     }
 }
@@ -60,7 +70,7 @@ static void Map21_Write(uint16_t wAddr, uint8_t byData) {
     Vrc_Chr(half.slot, reg);
 }
 
-static void Map21_HSync() { Vrc_UpCount(Map21_IRQ_Enable, Map21_IRQ_Cnt, Map21_IRQ_Latch, true); }
+static void Map21_HSync() { Vrc_UpCount(Map21.Irq, true); }
 
 void Map21_Init() {
     Board_Install(Map21_Init);
@@ -69,12 +79,9 @@ void Map21_Init() {
     // The registers start on pages 0-7, but the slots stay where the reset put them.
     for (int i = 0; i < 8; ++i) Map21_Regs[i] = static_cast<uint8_t>(i);
     Map21_Regs[8] = Map21_Regs[9] = 0;
-    Map21_IRQ_Enable = Map21_IRQ_Cnt = Map21_IRQ_Latch = 0;
-    BOARD_STATE(Map21_Regs);
-    BOARD_STATE(Map21_IRQ_Enable);
-    BOARD_STATE(Map21_IRQ_Cnt);
-    BOARD_STATE(Map21_IRQ_Latch);
-    Mapper_PrgFirstLast();
+    Map21.Irq = {};
+    BOARD_STRUCT(Map21, Map21_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

@@ -14,14 +14,14 @@ static void Map22_Write(uint16_t wAddr, uint8_t byData) {
         case 0x8000: Board_Prg8K(0, byData); break;
         case 0xA000: Board_Prg8K(1, byData); break;
         case 0x9000: Ombrix_Mirroring(kMap22_Mirroring[byData & 3]); break;
-        case 0xB000: Mapper_Chr(0, 1, byData >> 1); break;
-        case 0xB001: Mapper_Chr(1, 1, byData >> 1); break;
-        case 0xC000: Mapper_Chr(2, 1, byData >> 1); break;
-        case 0xC001: Mapper_Chr(3, 1, byData >> 1); break;
-        case 0xD000: Mapper_Chr(4, 1, byData >> 1); break;
-        case 0xD001: Mapper_Chr(5, 1, byData >> 1); break;
-        case 0xE000: Mapper_Chr(6, 1, byData >> 1); break;
-        case 0xE001: Mapper_Chr(7, 1, byData >> 1); break;
+        case 0xB000: Board_Chr(0, 1, byData >> 1); break;
+        case 0xB001: Board_Chr(1, 1, byData >> 1); break;
+        case 0xC000: Board_Chr(2, 1, byData >> 1); break;
+        case 0xC001: Board_Chr(3, 1, byData >> 1); break;
+        case 0xD000: Board_Chr(4, 1, byData >> 1); break;
+        case 0xD001: Board_Chr(5, 1, byData >> 1); break;
+        case 0xE000: Board_Chr(6, 1, byData >> 1); break;
+        case 0xE001: Board_Chr(7, 1, byData >> 1); break;
         default: break;
     }
 }
@@ -29,8 +29,8 @@ static void Map22_Write(uint16_t wAddr, uint8_t byData) {
 void Map22_Init() {
     Board_Install(Map22_Init);
     MapperWrite = Map22_Write;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

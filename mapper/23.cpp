@@ -3,10 +3,20 @@
 
 namespace ombrix {
 
-uint8_t Map23_Regs[9];  // 0-7 pattern page of each slot, 8 program swap (value AND 2)
-uint8_t Map23_IRQ_Enable;
-uint8_t Map23_IRQ_Cnt;
-uint8_t Map23_IRQ_Latch;
+struct Map23_State {
+    uint8_t Regs[9];  // 0-7 pattern page of each slot, 8 program swap (value AND 2)
+    Vrc_Counter Irq;  // board 21's scanline counter
+};
+static Map23_State Map23;
+static uint8_t (&Map23_Regs)[9] = Map23.Regs;
+
+// The pattern pages are two 4-bit halves; the swap is 0 or 2.
+static constexpr StateField Map23_Fields[] = {
+    STATE_VALUE(Map23_State, Regs, "Map23_Regs", 0, 255),
+    STATE_VALUE(Map23_State, Irq.Enable, "Map23_IRQ_Enable", 0, 3),
+    STATE_VALUE(Map23_State, Irq.Cnt, "Map23_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map23_State, Irq.Latch, "Map23_IRQ_Latch", 0, 255),
+};
 
 // $B000-$EFFF: two slots per 4 KB at exact addresses only.
 static Vrc_Half Map23_Half(uint16_t wAddr) {
@@ -35,10 +45,10 @@ static void Map23_Write(uint16_t wAddr, uint8_t byData) {
         case 0xA004:
         case 0xA008:
         case 0xA00C: Board_Prg8K(1, byData); return;
-        case 0xF000: Vrc_SetLow(Map23_IRQ_Latch, byData); return;
-        case 0xF004: Vrc_SetHigh(Map23_IRQ_Latch, byData); return;
-        case 0xF008: Vrc_Control(Map23_IRQ_Enable, Map23_IRQ_Cnt, Map23_IRQ_Latch, byData); return;
-        case 0xF00C: Vrc_Acknowledge(Map23_IRQ_Enable); return;
+        case 0xF000: Vrc_SetLow(Map23.Irq.Latch, byData); return;
+        case 0xF004: Vrc_SetHigh(Map23.Irq.Latch, byData); return;
+        case 0xF008: Vrc_Control(Map23.Irq, byData); return;
+        case 0xF00C: Vrc_Acknowledge(Map23.Irq); return;
         default: break;
     }
     if (wAddr < 0xB000 || wAddr >= 0xF000) return;
@@ -53,7 +63,7 @@ static void Map23_Write(uint16_t wAddr, uint8_t byData) {
 }
 
 // Board 21's counter; a program that never writes $Fxxx never gets a request.
-static void Map23_HSync() { Vrc_UpCount(Map23_IRQ_Enable, Map23_IRQ_Cnt, Map23_IRQ_Latch, true); }
+static void Map23_HSync() { Vrc_UpCount(Map23.Irq, true); }
 
 void Map23_Init() {
     Board_Install(Map23_Init);
@@ -61,13 +71,10 @@ void Map23_Init() {
     MapperHSync = Map23_HSync;
     for (int i = 0; i < 8; ++i) Map23_Regs[i] = static_cast<uint8_t>(i);
     Map23_Regs[8] = 0;
-    Map23_IRQ_Enable = Map23_IRQ_Cnt = Map23_IRQ_Latch = 0;
-    BOARD_STATE(Map23_Regs);
-    BOARD_STATE(Map23_IRQ_Enable);
-    BOARD_STATE(Map23_IRQ_Cnt);
-    BOARD_STATE(Map23_IRQ_Latch);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Map23.Irq = {};
+    BOARD_STRUCT(Map23, Map23_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

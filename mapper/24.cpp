@@ -5,9 +5,13 @@
 
 namespace ombrix {
 
-uint8_t Map24_IRQ_State;
-uint8_t Map24_IRQ_Count;
-uint8_t Map24_IRQ_Latch;
+Map24_State Map24;
+
+static constexpr StateField Map24_Fields[] = {
+    STATE_VALUE(Map24_State, Irq.Enable, "Map24_IRQ_State", 0, 3),
+    STATE_VALUE(Map24_State, Irq.Cnt, "Map24_IRQ_Count", 0, 255),
+    STATE_VALUE(Map24_State, Irq.Latch, "Map24_IRQ_Latch", 0, 255),
+};
 
 // Mirroring by (value AND $0C): vertical, horizontal, first page, second page.
 static void Map24_Mirroring(uint8_t byData) {
@@ -18,12 +22,12 @@ static void Map24_Mirroring(uint8_t byData) {
 
 static void Map24_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-        case 0x8000: Mapper_Prg8000(byData); return;  // pages v and v + 1, each wrapped
+        case 0x8000: Board_Prg8000(byData); return;  // pages v and v + 1, each wrapped
         case 0xB003: Map24_Mirroring(byData); return;
         case 0xC000: Board_Prg8K(2, byData); return;
         case 0xF000: Map24_IRQ_Latch = byData; return;
-        case 0xF001: Vrc_Control(Map24_IRQ_State, Map24_IRQ_Count, Map24_IRQ_Latch, byData); return;
-        case 0xF002: Vrc_Acknowledge(Map24_IRQ_State); return;
+        case 0xF001: Vrc_Control(Map24.Irq, byData); return;
+        case 0xF002: Vrc_Acknowledge(Map24.Irq); return;
         default: break;
     }
     bool slot_reg = wAddr >= 0xD000 && wAddr < 0xF000 && (wAddr & 0x0FFC) == 0;  // $D000-3, $E000-3
@@ -31,17 +35,15 @@ static void Map24_Write(uint16_t wAddr, uint8_t byData) {
 }
 
 // Counting goes on after each request; only the registers stop it.
-static void Map24_HSync() { Vrc_UpCount(Map24_IRQ_State, Map24_IRQ_Count, Map24_IRQ_Latch, false); }
+static void Map24_HSync() { Vrc_UpCount(Map24.Irq, false); }
 
 void Map24_Init() {
     Board_Install(Map24_Init);
     MapperWrite = Map24_Write;
     MapperHSync = Map24_HSync;
     // The slots stay where the reset put them; the counter keeps its values.
-    BOARD_STATE(Map24_IRQ_State);
-    BOARD_STATE(Map24_IRQ_Count);
-    BOARD_STATE(Map24_IRQ_Latch);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map24, Map24_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

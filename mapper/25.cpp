@@ -5,17 +5,22 @@
 
 namespace ombrix {
 
-uint8_t Map25_VBank[16];  // 4-bit halves: slot s has j = 2s - (s AND 1), low at j, high at j + 2
-uint8_t Map25_Bank_Selector;
-uint8_t Map25_IRQ_State;
-uint8_t Map25_IRQ_Count;
-uint8_t Map25_IRQ_Latch;
+Map25_State Map25;
+
+// Every $F003 write shifts a set bit 0 further up the state, so it reaches any byte.
+static constexpr StateField Map25_Fields[] = {
+    STATE_VALUE(Map25_State, VBank, "Map25_VBank", 0, 15),
+    STATE_VALUE(Map25_State, Bank_Selector, "Map25_Bank_Selector", 0, 2),
+    STATE_VALUE(Map25_State, IRQ_State, "Map25_IRQ_State", 0, 255),
+    STATE_VALUE(Map25_State, IRQ_Count, "Map25_IRQ_Count", 0, 255),
+    STATE_VALUE(Map25_State, IRQ_Latch, "Map25_IRQ_Latch", 0, 255),
+};
 
 static int Map25_LowIndex(int slot) { return 2 * slot - (slot & 1); }
 
 void Map25_Sync_Vrom(int slot) {
     int j = Map25_LowIndex(slot);
-    Mapper_Chr(slot, 1, Mapper_Mod(Map25_VBank[j + 2] * 16u + Map25_VBank[j], C1()));
+    Board_Chr(slot, 1, Board_Mod(Map25_VBank[j + 2] * 16u + Map25_VBank[j], C1()));
 }
 
 // $B000-$EFFF: A1 picks the half, A0 the second slot, exact addresses only.
@@ -59,7 +64,7 @@ static void Map25_Write(uint16_t wAddr, uint8_t byData) {
 static void Map25_HSync() {
     if ((Map25_IRQ_State & 2) == 0) return;
     if (++Map25_IRQ_Count == 0) {
-        IRQ_State = 0;
+        Board_RequestIrq();
         Map25_IRQ_Count = Map25_IRQ_Latch;
     }
 }
@@ -70,12 +75,8 @@ void Map25_Init() {
     MapperHSync = Map25_HSync;
     // The slots stay where the reset put them; the selector and the counter keep their values.
     for (uint8_t &half : Map25_VBank) half = 0;
-    BOARD_STATE(Map25_VBank);
-    BOARD_STATE(Map25_Bank_Selector);
-    BOARD_STATE(Map25_IRQ_State);
-    BOARD_STATE(Map25_IRQ_Count);
-    BOARD_STATE(Map25_IRQ_Latch);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map25, Map25_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

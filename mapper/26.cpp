@@ -5,9 +5,13 @@
 
 namespace ombrix {
 
-uint8_t Map26_IRQ_Enable;
-uint8_t Map26_IRQ_Cnt;
-uint8_t Map26_IRQ_Latch;
+Map26_State Map26;
+
+static constexpr StateField Map26_Fields[] = {
+    STATE_VALUE(Map26_State, Irq.Enable, "Map26_IRQ_Enable", 0, 3),
+    STATE_VALUE(Map26_State, Irq.Cnt, "Map26_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map26_State, Irq.Latch, "Map26_IRQ_Latch", 0, 255),
+};
 
 // Mirroring by (value AND $7F); other values leave it.
 static void Map26_Mirroring(uint8_t byData) {
@@ -23,15 +27,15 @@ static void Map26_Mirroring(uint8_t byData) {
 
 static void Map26_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr) {
-        case 0x8000: Mapper_Prg8000(Mapper_Mod8((byData & 0x7Fu) * 2, P8())); return;
+        case 0x8000: Board_Prg8000(Board_Mod8((byData & 0x7Fu) * 2, P8())); return;
         case 0xB003: Map26_Mirroring(byData); return;
         case 0xC000:
             Board_Prg8K(2, byData);
-            Ombrix_SetupChr();
+            Board_RefreshPatterns();
             return;
         case 0xF000: Map26_IRQ_Latch = byData; return;
         case 0xF001: Map26_IRQ_Enable = byData & 1; return;
-        case 0xF002: Vrc_Control(Map26_IRQ_Enable, Map26_IRQ_Cnt, Map26_IRQ_Latch, byData); return;
+        case 0xF002: Vrc_Control(Map26.Irq, byData); return;
         default: break;
     }
     // A0 and A1 are crossed: $x001 is the third slot of the group, $x002 the second.
@@ -47,7 +51,7 @@ static void Map26_HSync() {
     if (Map26_IRQ_Cnt >= 0xFE) {
         Map26_IRQ_Enable = 0;
         Map26_IRQ_Cnt = Map26_IRQ_Latch;
-        IRQ_State = 0;
+        Board_RequestIrq();
     } else {
         ++Map26_IRQ_Cnt;
     }
@@ -59,11 +63,9 @@ void Map26_Init() {
     MapperHSync = Map26_HSync;
     // The latch keeps its value.
     Map26_IRQ_Enable = Map26_IRQ_Cnt = 0;
-    BOARD_STATE(Map26_IRQ_Enable);
-    BOARD_STATE(Map26_IRQ_Cnt);
-    BOARD_STATE(Map26_IRQ_Latch);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map26, Map26_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -3,8 +3,20 @@
 
 namespace ombrix {
 
-uint32_t Map51_Mode;  // layout 0-3
-uint32_t Map51_Bank;  // first page of the 128 KB block
+struct Map51_State {
+    uint32_t Mode;  // layout 0-3
+    uint32_t Bank;  // first page of the 128 KB block: (value AND $0F) x 4
+};
+static Map51_State Map51;
+static uint32_t &Map51_Mode = Map51.Mode;
+static uint32_t &Map51_Bank = Map51.Bank;
+
+// The layouts OR their pages into the block's, so any block up to 60 stays within the 64 pages
+// the board selects.
+static constexpr StateField Map51_Fields[] = {
+    STATE_VALUE(Map51_State, Mode, "Map51_Mode", 0, 3),
+    STATE_VALUE(Map51_State, Bank, "Map51_Bank", 0, 60),
+};
 
 namespace {
 
@@ -48,11 +60,9 @@ void Map51_Init() {
     MapperWrite = Map51_Write;
     Map51_Bank = 0;
     Map51_Mode = 1;
-    BOARD_STATE(Map51_Mode);
-    BOARD_STATE(Map51_Bank);
+    BOARD_STRUCT(Map51, Map51_Fields);
     Map51_Set_CPU_Banks();
-    for (int i = 0; i < 8; ++i) PPUBANK[i] = PpuRamPage1K(static_cast<uint32_t>(i));
-    Ombrix_SetupChr();
+    Board_ChrRam(0, 8, 0);
 }
 
 }  // namespace ombrix

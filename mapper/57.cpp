@@ -3,26 +3,34 @@
 
 namespace ombrix {
 
-uint8_t Map57_Reg;  // last value written to $8800
+struct Map57_State {
+    uint8_t Reg;  // last value written to $8800
+};
+static Map57_State Map57;
+static uint8_t &Map57_Reg = Map57.Reg;
+
+static constexpr StateField Map57_Fields[] = {
+    STATE_VALUE(Map57_State, Reg, "Map57_Reg", 0, 255),
+};
 
 static void Map57_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr >= 0x8000 && wAddr <= 0x8003) {
         if (byData & 0x40) {
             uint32_t k = (byData & 3u) + ((Map57_Reg >> 1) & 8u) + (Map57_Reg & 7u);
-            Mapper_Chr(0, 8, 8u * k);
+            Board_Chr(0, 8, 8u * k);
         }
         return;
     }
     if (wAddr != 0x8800) return;
     Map57_Reg = byData;
     if (byData & 0x80) {
-        Mapper_Prg32K(8u + 4u * ((byData >> 6) & 1));
+        Board_Prg32K(8u + 4u * ((byData >> 6) & 1));
     } else {
         uint32_t p = 2u * ((byData >> 5) & 3);
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     }
-    Mapper_Chr(0, 8, 8u * (((byData >> 1) & 8u) + (byData & 7u)));
+    Board_Chr(0, 8, 8u * (((byData >> 1) & 8u) + (byData & 7u)));
     Ombrix_Mirroring(byData & 8 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -31,10 +39,10 @@ void Map57_Init() {
     Board_Install(Map57_Init);
     MapperWrite = Map57_Write;
     Map57_Reg = 0;
-    BOARD_STATE(Map57_Reg);
-    Mapper_Prg8000(0);
-    Mapper_PrgC000(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map57, Map57_Fields);
+    Board_Prg8000(0);
+    Board_PrgC000(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -5,12 +5,12 @@ namespace ombrix {
 
 static void Map58_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr & 0x40) {
-        Mapper_Prg8000(2u * (wAddr & 7));
-        Mapper_PrgC000(2u * (wAddr & 7));
+        Board_Prg8000(2u * (wAddr & 7));
+        Board_PrgC000(2u * (wAddr & 7));
     } else {
-        Mapper_Prg32K(2u * (wAddr & 6));
+        Board_Prg32K(2u * (wAddr & 6));
     }
-    if (C8() != 0) Mapper_Chr(0, 8, wAddr & 0x38);
+    if (C8() != 0) Board_Chr(0, 8, wAddr & 0x38);
     Ombrix_Mirroring(byData & 2 ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
 }
 
@@ -18,9 +18,9 @@ static void Map58_Write(uint16_t wAddr, uint8_t byData) {
 void Map58_Init() {
     Board_Install(Map58_Init);
     MapperWrite = Map58_Write;
-    Mapper_Prg8000(0);
-    Mapper_PrgC000(0);
-    Mapper_ChrPowerOn();
+    Board_Prg8000(0);
+    Board_PrgC000(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

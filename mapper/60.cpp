@@ -6,12 +6,12 @@ namespace ombrix {
 static void Map60_Write(uint16_t wAddr, uint8_t byData) {
     uint32_t p = 2u * ((wAddr >> 4) & 7);
     if (wAddr & 0x80) {
-        Mapper_Prg8000(p);
-        Mapper_PrgC000(p);
+        Board_Prg8000(p);
+        Board_PrgC000(p);
     } else {
-        Mapper_Prg32K(p);
+        Board_Prg32K(p);
     }
-    Mapper_Chr(0, 8, 8u * (wAddr & 7));
+    Board_Chr(0, 8, 8u * (wAddr & 7));
     Ombrix_Mirroring(byData & 8 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
 }
 
@@ -19,8 +19,8 @@ static void Map60_Write(uint16_t wAddr, uint8_t byData) {
 void Map60_Init() {
     Board_Install(Map60_Init);
     MapperWrite = Map60_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

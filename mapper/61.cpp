@@ -6,11 +6,11 @@ namespace ombrix {
 static void Map61_Write(uint16_t wAddr, uint8_t) {
     switch (wAddr & 0x30) {
         case 0x00:
-        case 0x30: Mapper_Prg32K(4u * (wAddr & 0x0F)); break;
+        case 0x30: Board_Prg32K(4u * (wAddr & 0x0F)); break;
         default: {
             uint32_t k = ((wAddr & 0x0Fu) << 1) | ((wAddr >> 5) & 1u);
-            Mapper_Prg8000(2u * k);
-            Mapper_PrgC000(2u * k);
+            Board_Prg8000(2u * k);
+            Board_PrgC000(2u * k);
             break;
         }
     }
@@ -21,7 +21,7 @@ static void Map61_Write(uint16_t wAddr, uint8_t) {
 void Map61_Init() {
     Board_Install(Map61_Init);
     MapperWrite = Map61_Write;
-    Mapper_PrgFirstLast();
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

@@ -7,8 +7,8 @@ static void Map62_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xFF00) {
         case 0x8500: Board_Prg8K(0, byData); break;
         case 0x8700: Board_Prg8K(1, byData); break;
-        case 0x8100: Mapper_Prg8000(byData); break;
-        default: Mapper_Chr(0, 8, byData); break;
+        case 0x8100: Board_Prg8000(byData); break;
+        default: Board_Chr(0, 8, byData); break;
     }
 }
 
@@ -16,8 +16,8 @@ static void Map62_Write(uint16_t wAddr, uint8_t byData) {
 void Map62_Init() {
     Board_Install(Map62_Init);
     MapperWrite = Map62_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

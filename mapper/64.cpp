@@ -1,12 +1,23 @@
 // Board 64: a selected register file of 1 KB and 2 KB pattern banks and three program banks.
-#include "mapper/64.h"
 #include "mapper/board.h"
 
 namespace ombrix {
 
-uint8_t Map64_Cmd;
-uint8_t Map64_Prg;
-uint8_t Map64_Chr;
+struct Map64_State {
+    uint8_t Cmd;  // register number selected by $8000 (bits 0-3)
+    uint8_t Prg;  // program layout bit (bit 6 of the $8000 value)
+    uint8_t Chr;  // pattern layout bit (bit 7 of the $8000 value)
+};
+static Map64_State Map64;
+static uint8_t &Map64_Cmd = Map64.Cmd;
+static uint8_t &Map64_Prg = Map64.Prg;
+static uint8_t &Map64_Chr = Map64.Chr;
+
+static constexpr StateField Map64_Fields[] = {
+    STATE_VALUE(Map64_State, Cmd, "Map64_Cmd", 0, 15),
+    STATE_VALUE(Map64_State, Prg, "Map64_Prg", 0, 1),
+    STATE_VALUE(Map64_State, Chr, "Map64_Chr", 0, 1),
+};
 
 // Pattern registers 0-5 and 8-9: first slot and page count, by the pattern layout bit.
 struct Map64_PatternTarget {
@@ -32,7 +43,7 @@ static int Map64_ProgramWindow(uint8_t byCmd) {
 static void Map64_WriteData(uint8_t byData) {
     if (Map64_Cmd < 10 && kMap64_Pattern[Map64_Cmd].pages != 0) {
         const Map64_PatternTarget &target = kMap64_Pattern[Map64_Cmd];
-        Mapper_Chr(target.slot[Map64_Chr ? 1 : 0], target.pages, byData);
+        Board_Chr(target.slot[Map64_Chr ? 1 : 0], target.pages, byData);
     } else if (int window = Map64_ProgramWindow(Map64_Cmd); window >= 0) {
         Board_Prg8K(window, byData);
     }
@@ -57,11 +68,9 @@ void Map64_Init() {
     Map64_Cmd = 0;
     Map64_Prg = 0;
     Map64_Chr = 0;
-    BOARD_STATE(Map64_Cmd);
-    BOARD_STATE(Map64_Prg);
-    BOARD_STATE(Map64_Chr);
+    BOARD_STRUCT(Map64, Map64_Fields);
     for (int w = 0; w < 4; ++w) Board_PrgLast8K(w, 0);
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -7,16 +7,16 @@ namespace ombrix {
 // the 8-bit pattern page is at most 120. Also installed for $6000-$7FFF: the board decodes
 // writes there as well.
 static void Map66_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg32K(4u * ((byData >> 4) & 0x0F));
-    Mapper_Chr(0, 8, 8u * (byData & 0x0F));
+    Board_Prg32K(4u * ((byData >> 4) & 0x0F));
+    Board_Chr(0, 8, 8u * (byData & 0x0F));
 }
 
 void Map66_Init() {
     Board_Install(Map66_Init);
     MapperWrite = Map66_Write;
     MapperSram = Map66_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
     // IRQ idle level 0; the loop's processor init puts it back to 1 before the game runs.
     K6502_Set_Int_Wiring(1, 0);
 }

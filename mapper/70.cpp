@@ -5,8 +5,8 @@ namespace ombrix {
 
 // Both 8-bit pages stay below 256: the wrap alone reduces them.
 static void Map70_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg8000((byData >> 3) & 0x0E);
-    Mapper_Chr(0, 8, 8u * (byData & 0x0F));
+    Board_Prg8000((byData >> 3) & 0x0E);
+    Board_Chr(0, 8, 8u * (byData & 0x0F));
     Ombrix_Mirroring(byData & 0x80 ? MIRROR_SCREEN_B : MIRROR_SCREEN_A);
 }
 
@@ -14,7 +14,7 @@ static void Map70_Write(uint16_t, uint8_t byData) {
 void Map70_Init() {
     Board_Install(Map70_Init);
     MapperWrite = Map70_Write;
-    Mapper_PrgFirstLast();
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

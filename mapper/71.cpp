@@ -11,7 +11,7 @@ static void Map71_Write(uint16_t wAddr, uint8_t byData) {
         case 0xE000:
         case 0xF000:
             // Not held in 8 bits: the page is twice the value, up to 510.
-            Mapper_Prg8000(2u * byData);
+            Board_Prg8000(2u * byData);
             break;
         default: break;
     }
@@ -20,7 +20,7 @@ static void Map71_Write(uint16_t wAddr, uint8_t byData) {
 void Map71_Init() {
     Board_Install(Map71_Init);
     MapperWrite = Map71_Write;
-    Mapper_PrgFirstLast();
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

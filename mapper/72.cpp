@@ -6,16 +6,16 @@ namespace ombrix {
 // Both 8-bit pages stay below 256: the wrap alone reduces them.
 static void Map72_Write(uint16_t, uint8_t byData) {
     if (byData & 0x80)
-        Mapper_Prg8000(2u * (byData & 0x0F));
+        Board_Prg8000(2u * (byData & 0x0F));
     else if (byData & 0x40)
-        Mapper_Chr(0, 8, 8u * (byData & 0x0F));
+        Board_Chr(0, 8, 8u * (byData & 0x0F));
 }
 
 void Map72_Init() {
     Board_Install(Map72_Init);
     MapperWrite = Map72_Write;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -1,14 +1,23 @@
 // Board 75: three 8 KB program registers and two 4 KB pattern banks whose top bit sits apart.
-#include "mapper/75.h"
 #include "mapper/board.h"
 
 namespace ombrix {
 
-uint8_t Map75_Regs[2];
+struct Map75_State {
+    // 4 KB pattern bank numbers for $0000 and $1000: bit 4 from $9000, bits 0-3 from
+    // $E000/$F000.
+    uint8_t Regs[2];
+};
+static Map75_State Map75;
+static uint8_t (&Map75_Regs)[2] = Map75.Regs;
+
+static constexpr StateField Map75_Fields[] = {
+    STATE_VALUE(Map75_State, Regs, "Map75_Regs", 0, 31),
+};
 
 // Half 0 is slots 0-3, half 1 slots 4-7. The bank number is not reduced: a bank beyond the
 // image wraps inside it through the page function.
-static void Map75_SetHalf(int half) { Mapper_Chr(4 * half, 4, 4u * Map75_Regs[half]); }
+static void Map75_SetHalf(int half) { Board_Chr(4 * half, 4, 4u * Map75_Regs[half]); }
 
 static void Map75_WriteLowBits(int half, uint8_t byData) {
     Map75_Regs[half] = static_cast<uint8_t>((byData & 0x0F) | (Map75_Regs[half] & 0x10));
@@ -43,9 +52,9 @@ void Map75_Init() {
     // Power-on bank numbers; the pattern pages themselves start at the first 8 KB.
     Map75_Regs[0] = 0;
     Map75_Regs[1] = 1;
-    BOARD_STATE(Map75_Regs);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map75, Map75_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -1,10 +1,7 @@
-// Board 76: its state.
+// Board 76: the test seam for the state its init leaves alone.
 #pragma once
-#include <cstdint>
 
 namespace ombrix {
-
-extern uint8_t Map76_Reg;  // register number selected by $8000; survives a reset
 
 void Map76_Init();
 

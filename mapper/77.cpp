@@ -5,14 +5,14 @@ namespace ombrix {
 
 // Both 8-bit pages stay below 32: the wrap alone reduces them.
 static void Map77_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg32K(4u * (byData & 7));
-    Mapper_Chr(0, 2, 2u * ((byData >> 4) & 0x0F));
+    Board_Prg32K(4u * (byData & 7));
+    Board_Chr(0, 2, 2u * ((byData >> 4) & 0x0F));
 }
 
 void Map77_Init() {
     Board_Install(Map77_Init);
     MapperWrite = Map77_Write;
-    Mapper_Prg32K(0);
+    Board_Prg32K(0);
     // Entries 2-7 are the board's pattern RAM, which the PPU must be able to write.
     Board_WritablePatternRom("Map77_Vrom");
 }

@@ -5,15 +5,15 @@ namespace ombrix {
 
 // Both 8-bit pages stay below 64, so the wrap alone reduces them.
 static void Map8_Write(uint16_t, uint8_t byData) {
-    Mapper_Prg8000((byData >> 2) & 0x3E);
-    Mapper_Chr(0, 8, 8u * (byData & 7));
+    Board_Prg8000((byData >> 2) & 0x3E);
+    Board_Chr(0, 8, 8u * (byData & 7));
 }
 
 void Map8_Init() {
     Board_Install(Map8_Init);
     MapperWrite = Map8_Write;
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

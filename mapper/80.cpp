@@ -10,8 +10,8 @@ static void Map80_Sram(uint16_t wAddr, uint8_t byData) {
     if (reg == nullptr || reg->target[0] < 0) return;
     int target = reg->target[0];
     switch (reg->kind) {
-        case Map80_RegisterKind::PatternPair: Mapper_Chr(target, 2, byData & 0x7F); break;
-        case Map80_RegisterKind::Pattern: Mapper_Chr(target, 1, byData); break;
+        case Map80_RegisterKind::PatternPair: Board_Chr(target, 2, byData & 0x7F); break;
+        case Map80_RegisterKind::Pattern: Board_Chr(target, 1, byData); break;
         case Map80_RegisterKind::Control:
             Ombrix_Mirroring((byData & 1) ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
             break;
@@ -23,8 +23,8 @@ static void Map80_Sram(uint16_t wAddr, uint8_t byData) {
 void Map80_Init() {
     Board_Install(Map80_Init);
     MapperSram = Map80_Sram;
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -5,8 +5,17 @@
 
 namespace ombrix {
 
-// Not set by the init: pattern writes after a reset follow the layout the previous run chose.
-uint8_t Map82_Regs;
+struct Map82_State {
+    // Pattern layout bit (bit 1 of the last $7EF6 value: 0 or 2). Not set by the init:
+    // pattern writes after a reset follow the layout the previous run chose.
+    uint8_t Regs;
+};
+static Map82_State Map82;
+static uint8_t &Map82_Regs = Map82.Regs;
+
+static constexpr StateField Map82_Fields[] = {
+    STATE_VALUE(Map82_State, Regs, "Map82_Regs", 0, 2),
+};
 
 // The slot a register names, moved to the other 4 KB half while the layout bit is set.
 static int Map82_Slot(int slot) { return Map82_Regs ? slot ^ 4 : slot; }
@@ -19,9 +28,9 @@ static void Map82_Sram(uint16_t wAddr, uint8_t byData) {
     int target = reg->target[1];
     switch (reg->kind) {
         case Map80_RegisterKind::PatternPair:
-            Mapper_Chr(Map82_Slot(target), 2, byData & 0xFE);
+            Board_Chr(Map82_Slot(target), 2, byData & 0xFE);
             break;
-        case Map80_RegisterKind::Pattern: Mapper_Chr(Map82_Slot(target), 1, byData); break;
+        case Map80_RegisterKind::Pattern: Board_Chr(Map82_Slot(target), 1, byData); break;
         case Map80_RegisterKind::Control:
             Map82_Regs = byData & 2;
             Ombrix_Mirroring((byData & 1) ? MIRROR_VERTICAL : MIRROR_HORIZONTAL);
@@ -36,9 +45,9 @@ void Map82_ClearCarriedState() { Map82_Regs = 0; }
 void Map82_Init() {
     Board_Install(Map82_Init);
     MapperSram = Map82_Sram;
-    BOARD_STATE(Map82_Regs);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map82, Map82_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
     Ombrix_Mirroring(MIRROR_VERTICAL);
 }
 

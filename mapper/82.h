@@ -1,10 +1,7 @@
-// Board 82: its state.
+// Board 82: the test seam for the state its init leaves alone.
 #pragma once
-#include <cstdint>
 
 namespace ombrix {
-
-extern uint8_t Map82_Regs;  // pattern layout bit (bit 1 of the last $7EF6 value); survives a reset
 
 void Map82_Init();
 

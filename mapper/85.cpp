@@ -6,16 +6,20 @@
 
 namespace ombrix {
 
-uint8_t Map85_Chr_Ram[0x40000];  // never cleared by a reset
-uint8_t Map85_Regs;              // bit 0 of $F000: what the enable becomes on $F010
-uint8_t Map85_IRQ_Enable;
-uint8_t Map85_IRQ_Cnt;
-uint8_t Map85_IRQ_Latch;
+Map85_State Map85;
+
+static constexpr StateField Map85_Fields[] = {
+    STATE_MEMORY(Map85_State, Chr_Ram, "Map85_Chr_Ram"),
+    STATE_VALUE(Map85_State, Regs, "Map85_Regs", 0, 1),
+    STATE_VALUE(Map85_State, IRQ_Enable, "Map85_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map85_State, IRQ_Cnt, "Map85_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map85_State, IRQ_Latch, "Map85_IRQ_Latch", 0, 255),
+};
 
 // Slot s on board RAM page v (256 pages of 1 KB, so no page falls outside).
 static void Map85_Chr(int slot, uint8_t byData) {
     PPUBANK[slot] = Map85_Chr_Ram + byData * 0x400u;
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 static void Map85_Write(uint16_t wAddr, uint8_t byData) {
@@ -54,7 +58,7 @@ static void Map85_HSync() {
     if (!Map85_IRQ_Enable) return;
     if (Map85_IRQ_Cnt == 0) {
         Map85_IRQ_Enable = 0;
-        IRQ_State = 0;
+        Board_RequestIrq();
     } else {
         --Map85_IRQ_Cnt;
     }
@@ -65,14 +69,10 @@ void Map85_Init() {
     MapperWrite = Map85_Write;
     MapperHSync = Map85_HSync;
     Map85_Regs = Map85_IRQ_Enable = Map85_IRQ_Cnt = Map85_IRQ_Latch = 0;
-    BOARD_MEMORY(Map85_Chr_Ram);
-    BOARD_STATE(Map85_Regs);
-    BOARD_STATE(Map85_IRQ_Enable);
-    BOARD_STATE(Map85_IRQ_Cnt);
-    BOARD_STATE(Map85_IRQ_Latch);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map85, Map85_Fields);
+    Board_PrgFirstLast();
     for (int i = 0; i < 8; ++i) PPUBANK[i] = Map85_Chr_Ram;
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
     // Every slot is on board RAM, also on an image with pattern ROM: the game's writes must
     // reach it (they never reach the ROM), and its decoded copy is refreshed at frame start.
     byVramWriteEnable = 1;

@@ -17,11 +17,18 @@ inline void Latch_PowerOn(uint8_t latch[3]) {
     latch[2] = LATCH_FE;
 }
 
+// Whether a latch holds what the board can give it: banks on a 4 KB boundary (a 4 KB bank
+// is four 1 KB pages from a multiple of four) and the state $FD or $FE. Needs 3 bytes.
+inline bool Latch_Possible(const uint8_t latch[3]) {
+    return (latch[0] & 3) == 0 && (latch[1] & 3) == 0 &&
+           (latch[2] == LATCH_FD || latch[2] == LATCH_FE);
+}
+
 // Stores the bank of state `state` from a register value: ((v mod (2 x C8)) x 4) & $FC, kept in
 // 8 bits; the half starting at `first` slot shows it at once if the latch is in that state.
 inline void Latch_WriteBank(uint8_t latch[3], int which, uint8_t state, int first, uint8_t byData) {
-    latch[which] = static_cast<uint8_t>((Mapper_Mod(byData, 2 * C8()) * 4) & 0xFC);
-    if (latch[2] == state) Mapper_Chr(first, 4, latch[which]);
+    latch[which] = static_cast<uint8_t>((Board_Mod(byData, 2 * C8()) * 4) & 0xFC);
+    if (latch[2] == state) Board_Chr(first, 4, latch[which]);
 }
 
 // A background row fetched from the half at `first`: tile $FD or $FE flips the latch and shows
@@ -44,7 +51,7 @@ inline void Latch_Fetch(uint16_t wAddr, uint8_t latch1[3], uint8_t latch2[3]) {
     }
     bool fd = (wAddr & 0x00F0) == 0x00D0;
     latch[2] = fd ? LATCH_FD : LATCH_FE;
-    Mapper_Chr(first, 4, latch[fd ? 0 : 1]);
+    Board_Chr(first, 4, latch[fd ? 0 : 1]);
 }
 
 }  // namespace ombrix

@@ -30,39 +30,46 @@ inline void Vrc_Mirroring(uint8_t byData) {
 }
 
 // Pattern slot s on ROM page v, the page kept in 8 bits, and the decoded cache refreshed.
-inline void Vrc_Chr(int slot, uint32_t page) { Mapper_Chr(slot, 1, Mapper_Mod8(page, C1())); }
+inline void Vrc_Chr(int slot, uint32_t page) { Board_Chr(slot, 1, Board_Mod8(page, C1())); }
 
-// --- Counters. Each call is one scanline; a request is IRQ_State = 0. ---
+// --- Counters. Each call is one scanline. ---
 
 // The control byte: bit 1 counts, bit 0 is what bit 1 becomes on an acknowledge.
 constexpr uint8_t VRC_IRQ_COUNTING = 0x02;
 constexpr uint8_t VRC_IRQ_AFTER_ACK = 0x01;
 
+// One scanline counter, embedded in each board's state.
+struct Vrc_Counter {
+    uint8_t Enable;  // control: VRC_IRQ_COUNTING and VRC_IRQ_AFTER_ACK (value AND 3)
+    uint8_t Cnt;     // the count, requesting on passing 0xFF
+    uint8_t Latch;   // what the count reloads from
+};
+
 // Control write: enable = value AND 3; bit 1 also loads the counter.
-inline void Vrc_Control(uint8_t &byEnable, uint8_t &byCnt, uint8_t byLatch, uint8_t byData) {
-    byEnable = byData & 3;
-    if (byData & VRC_IRQ_COUNTING) byCnt = byLatch;
+inline void Vrc_Control(Vrc_Counter &irq, uint8_t byData) {
+    irq.Enable = byData & 3;
+    if (byData & VRC_IRQ_COUNTING) irq.Cnt = irq.Latch;
 }
 
 // Acknowledge: counting goes on only if bit 0 asked for it.
-inline void Vrc_Acknowledge(uint8_t &byEnable) {
-    if (byEnable & VRC_IRQ_AFTER_ACK)
-        byEnable |= VRC_IRQ_COUNTING;
+inline void Vrc_Acknowledge(Vrc_Counter &irq) {
+    if (irq.Enable & VRC_IRQ_AFTER_ACK)
+        irq.Enable |= VRC_IRQ_COUNTING;
     else
-        byEnable = 0;
+        irq.Enable = 0;
 }
 
 // Up-counter that requests on passing 0xFF and reloads; `ack` also acknowledges, so a
 // control value 2 requests once (board 21) while board 24 counts on regardless.
-inline void Vrc_UpCount(uint8_t &byEnable, uint8_t &byCnt, uint8_t byLatch, bool ack) {
-    if ((byEnable & VRC_IRQ_COUNTING) == 0) return;
-    if (byCnt != 0xFF) {
-        ++byCnt;
+inline void Vrc_UpCount(Vrc_Counter &irq, bool ack) {
+    if ((irq.Enable & VRC_IRQ_COUNTING) == 0) return;
+    if (irq.Cnt != 0xFF) {
+        ++irq.Cnt;
         return;
     }
-    byCnt = byLatch;
-    IRQ_State = 0;
-    if (ack) Vrc_Acknowledge(byEnable);
+    irq.Cnt = irq.Latch;
+    Board_RequestIrq();
+    if (ack) Vrc_Acknowledge(irq);
 }
 
 }  // namespace ombrix
