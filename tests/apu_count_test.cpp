@@ -186,7 +186,9 @@ TEST(ApuCountOnly, TriangleStartUpAroundWrites) {
 }
 
 TEST(ApuCountOnly, ProgramsSeeTheSameSoundUnit) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("sound/sndtest.nes", "sound/volumes.nes", "sound/apu_mixer_square.nes",
+                     "demos/mapper4_blade_buster.nes", "mappers/mapper4_high_hopes.nes",
+                     "demos/mapper0_nes15.nes");
     const std::string images[] = {BuildPath("demo.nes"),
                                   RomPath("sound/sndtest.nes"),
                                   RomPath("sound/volumes.nes"),

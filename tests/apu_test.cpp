@@ -661,7 +661,7 @@ TEST(ApuImages, HeadlessWavOfToneAndDemo) {
 }
 
 TEST(ApuImages, SoundTestImagesAreNotSilent) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("sound/apu_mixer_square.nes", "sound/volumes.nes", "sound/sndtest.nes");
     // The square-wave mixer test plays by itself; the volume test after A.
     EXPECT_GT(Levels(HeadlessWav(RomPath("sound/apu_mixer_square.nes"), 300)), 4u);
     EXPECT_GT(Levels(HeadlessWav(RomPath("sound/volumes.nes"), 400, "30 A\n35\n")), 4u);

@@ -312,7 +312,7 @@ TEST(Mapper5, CompareInterruptSwitchesTheBackgroundMidFrame) {
 // data row drawn from the banks the program chose. Each cell of those rows must show the same
 // glyph as the matching character of the "0123456789AB" legend above them.
 TEST(Mapper5, TestImageShowsItsBankScreen) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper5_mmc5test_v2.nes");
     ASSERT_TRUE(RunImage(RomPath("mappers/mapper5_mmc5test_v2.nes"), 120));
     const uint16_t backdrop = Headless.frame[0] & 0x3F;
     auto cell = [backdrop](int x0, int y0) {

@@ -46,7 +46,7 @@ bool ParseLogLine(const std::string &text, LogLine &line) {
 }
 
 TEST(Nestest, DocumentedInstructionsMatchTheLog) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("cpu/nestest.nes", "cpu/nestest.log");
     std::vector<LogLine> log;
     {
         std::ifstream file(RomPath("cpu/nestest.log"));

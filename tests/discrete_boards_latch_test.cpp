@@ -425,7 +425,7 @@ std::set<int> ColoursOnScreen() {
 // Boards 2 and 34 run the same suite of test screens, whose code sits in switched banks:
 // the credits page comes up by itself, B leaves it, Down twice and A open the colour bars.
 TEST(DiscreteLatchBoardImages, TestSuiteMenuOpensColourBars) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper2_240pee.nes", "mappers/mapper34_240pee_bnrom.nes");
     for (const char *image : {"mappers/mapper2_240pee.nes", "mappers/mapper34_240pee_bnrom.nes"}) {
         SCOPED_TRACE(image);
         ASSERT_TRUE(RunWithInput(image, 300));
@@ -447,7 +447,7 @@ TEST(DiscreteLatchBoardImages, TestSuiteMenuOpensColourBars) {
 
 // Board 3: the demo types a BASIC screen from pattern ROM, then draws its coloured scene.
 TEST(DiscreteLatchBoardImages, Board3DemoDrawsFromPatternRom) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper3_cmc80s.nes");
     ASSERT_TRUE(RunWithInput("mappers/mapper3_cmc80s.nes", 300));
     EXPECT_EQ(g_last_patterns, PageRun(0, 8));
     EXPECT_GE(CountInRow(20, 0x22), 40);    // the banner text
@@ -464,7 +464,7 @@ TEST(DiscreteLatchBoardImages, Board3DemoDrawsFromPatternRom) {
 // 32 KB window show the one bank. The screen is a grid of dots, one per tile, around the
 // program's result text on tile rows 15-16.
 TEST(DiscreteLatchBoardImages, Board7SixteenKilobyteImageShowsItsDotGrid) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper7_oam3.nes");
     ASSERT_TRUE(RunWithInput("mappers/mapper7_oam3.nes", 300));
     int dots = 0;
     for (int ty = 1; ty < 30; ++ty) {
@@ -478,7 +478,7 @@ TEST(DiscreteLatchBoardImages, Board7SixteenKilobyteImageShowsItsDotGrid) {
 // Board 11: the demo's NMI selects pattern bank 0, waits a few lines and selects bank 1, so
 // the top of the screen shows bank 0's empty tile and the rest bank 1's solid one.
 TEST(DiscreteLatchBoardImages, Board11DemoSwitchesPatternBankMidFrame) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper11_demo.nes");
     ASSERT_TRUE(RunWithInput("mappers/mapper11_demo.nes", 300));
     EXPECT_EQ(CountInRow(2, 0x10), 256);
     EXPECT_EQ(CountInRow(100, 0x00), 256);

@@ -582,7 +582,7 @@ void WatchSlot1() {
 // own number. This board takes $B001 as a whole register seen through v >> 1 (the image's
 // second nibble register, $B003, is not decoded), so the pages are 0-7, each for 16 frames.
 TEST(RegisterBoards, RealImageShowsEachPatternPageItSelects) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper22_chr_banking.nes");
     g_page_before = -1;
     g_pictures.clear();
     Headless_Reset();

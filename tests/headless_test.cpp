@@ -52,7 +52,7 @@ int RunTool(const std::string &args, std::string *output = nullptr) {
 }  // namespace
 
 TEST(Nestest, MenuThenDocumentedInstructionsPass) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("cpu/nestest.nes");
     Frame menu = RunNestest(60, {});
     // The menu lists fourteen tests, one per text row from y = 32, and three help lines.
     for (int k = 0; k < 14; ++k) EXPECT_GT(Ink(menu, 32 + 8 * k, 64, 200), 20) << "menu row " << k;
@@ -71,7 +71,7 @@ TEST(Nestest, MenuThenDocumentedInstructionsPass) {
 }
 
 TEST(HeadlessTool, OptionsAndOutputs) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("cpu/nestest.nes");
     std::string nestest = RomPath("cpu/nestest.nes");
     std::string png = TempPath("shot.png"), wav = TempPath("sound.wav"), dump = TempPath("ram.bin");
     std::string script = TempPath("input.txt");

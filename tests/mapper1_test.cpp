@@ -332,7 +332,7 @@ int CountColour(int first_row, int rows, uint16_t colour) {
 // the banking has to pass. The interpreter clears D when it takes an interrupt, which the BRK
 // case notices, so that case alone may fail.
 TEST(Board1Images, InstructionTestPassesBankedCases) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("cpu/instr_test_v5_official_only.nes");
     Map1_ClearCarriedState();
     Headless_Reset();
     Headless_InitPalette();
@@ -353,7 +353,7 @@ TEST(Board1Images, InstructionTestPassesBankedCases) {
 
 // Its title screen: red and white text on a blue screen.
 TEST(Board1Images, BankingTestShowsItsScreen) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("mappers/mapper1_a12.nes");
     Map1_ClearCarriedState();
     ASSERT_TRUE(RunImage(RomPath("mappers/mapper1_a12.nes"), 300));
     EXPECT_GT(CountColour(0, 240, 0x01), 256 * 240 * 8 / 10);

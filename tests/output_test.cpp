@@ -90,7 +90,7 @@ TEST(OutputStage, ClipsTheLoudestMixInsteadOfWrapping) {
 }
 
 TEST(OutputStage, HeadlessWavIsCentredWithoutThumpAndKeepsThePitch) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("cpu/nestest.nes");
     std::vector<uint8_t> silent = WavSamples(RomPath("cpu/nestest.nes"), 30);
     ASSERT_EQ(silent.size(), 30u * 735);
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](uint8_t v) { return v == 128; }))

@@ -1,5 +1,6 @@
 // Helpers shared by the tests.
 #include "tests/support/support.h"
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -105,8 +106,7 @@ std::vector<int> ProgramPages() { return {ROMBANK0[0], ROMBANK1[0], ROMBANK2[0],
 std::vector<int> PatternPages() {
     std::vector<int> pages;
     for (int i = 0; i < 8; ++i) {
-        bool in_vrom =
-            VROM && PPUBANK[i] >= VROM && PPUBANK[i] < VROM + VROM_Size8K * 0x2000;
+        bool in_vrom = VROM && PPUBANK[i] >= VROM && PPUBANK[i] < VROM + VROM_Size8K * 0x2000;
         pages.push_back(in_vrom ? static_cast<int>((PPUBANK[i] - VROM) / 0x400) : -1);
     }
     return pages;
@@ -143,6 +143,18 @@ std::string RomPath(const std::string &relative) {
     return std::string(OMBRIX_ROMS_DIR) + "/" + relative;
 }
 bool RomsAvailable() { return std::string(OMBRIX_ROMS_DIR) != ""; }
+std::string MissingRoms(std::initializer_list<const char *> relatives) {
+    if (!RomsAvailable())
+        return "test images not found: put them at ../shared/roms beside the project, or set "
+               "OMBRIX_ROMS_DIR, and configure again";
+    for (const char *relative : relatives) {
+        struct stat info;
+        if (stat(RomPath(relative).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::string("test image ") + relative + " is not in " + OMBRIX_ROMS_DIR +
+                   " (README.md says where each image comes from)";
+    }
+    return "";
+}
 std::string FixturePath(const std::string &name) {
     return std::string(OMBRIX_FIXTURE_DIR) + "/" + name;
 }

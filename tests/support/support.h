@@ -1,6 +1,7 @@
 // Helpers shared by the tests: synthetic images, temporary files, running the console.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "headless/host.h"
@@ -50,11 +51,15 @@ std::vector<int> NameTablePages();
 std::string RomPath(const std::string &relative);
 // True when the images by others were found when the build was configured.
 bool RomsAvailable();
-// At the start of a test that runs images by others: skips it, saying why, when they are absent.
-#define OMBRIX_NEED_ROMS()                                                                   \
-    if (!ombrix::test::RomsAvailable())                                                      \
-    GTEST_SKIP() << "test images not found: put them at ../shared/roms beside the project, " \
-                    "or set OMBRIX_ROMS_DIR, and configure again"
+// Why images by others that a test needs (paths under the images folder) cannot be used: no
+// folder, or the first one absent from it; "" when all are there.
+std::string MissingRoms(std::initializer_list<const char *> relatives);
+// At the start of a test that runs images by others, naming each: skips it, saying why, when
+// any of them is absent (a collection without it, or none at all).
+#define OMBRIX_NEED_ROMS(...)                                                          \
+    if (const std::string ombrix_missing = ::ombrix::test::MissingRoms({__VA_ARGS__}); \
+        !ombrix_missing.empty())                                                       \
+    GTEST_SKIP() << ombrix_missing
 std::string FixturePath(const std::string &name);
 std::string BuildPath(const std::string &relative);
 
