@@ -259,7 +259,7 @@ void Map5_Init() {
     BOARD_STRUCT(Map5, Map5_Fields);
 
     // Every window on the last page until the game's first bank write.
-    ROMBANK0 = ROMBANK1 = ROMBANK2 = ROMBANK3 = PrgLastPage8K(0);
+    for (int w = 0; w < 4; ++w) Board_PrgLast8K(w, 0);
     // Without pattern ROM the slots keep their pattern RAM.
     Board_Chr(0, 8, 0);
 
