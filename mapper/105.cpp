@@ -6,10 +6,17 @@
 
 namespace ombrix {
 
-uint8_t Map105_Reg[4];
-uint8_t Map105_Bits, Map105_Write_Count, Map105_Init_State;
-uint32_t Map105_IRQ_Counter;
-uint8_t Map105_IRQ_Enable;
+Map105_State Map105;
+
+// The bit count bounds the shift that places the next bit.
+static constexpr StateField Map105_Fields[] = {
+    STATE_VALUE(Map105_State, IRQ_Counter, "Map105_IRQ_Counter", 0, 0xFFFFFFFF),
+    STATE_VALUE(Map105_State, Reg, "Map105_Reg", 0, 0x1F),
+    STATE_VALUE(Map105_State, Bits, "Map105_Bits", 0, 0x1F),
+    STATE_VALUE(Map105_State, Write_Count, "Map105_Write_Count", 0, 4),
+    STATE_VALUE(Map105_State, Init_State, "Map105_Init_State", 0, 2),
+    STATE_VALUE(Map105_State, IRQ_Enable, "Map105_IRQ_Enable", 0, 1),
+};
 
 namespace {
 // Register 0 bits 0-1 to mirroring mode.
@@ -36,15 +43,15 @@ static void Map105_Shift(int r, uint8_t byData) {
 static void Map105_SetBanks() {
     const uint8_t *reg = Map105_Reg;
     if (!(reg[1] & 0x08)) {
-        Mapper_Prg32K((reg[1] & 6u) * 2u);
+        Board_Prg32K((reg[1] & 6u) * 2u);
     } else if (!(reg[0] & 0x08)) {
-        Mapper_Prg32K(kSecondHalf + (reg[3] & 6u) * 2u);
+        Board_Prg32K(kSecondHalf + (reg[3] & 6u) * 2u);
     } else if (!(reg[0] & 0x04)) {
-        Mapper_Prg8000(kSecondHalf);
-        Mapper_PrgC000(kSecondHalf + (reg[3] & 7u) * 2u);
+        Board_Prg8000(kSecondHalf);
+        Board_PrgC000(kSecondHalf + (reg[3] & 7u) * 2u);
     } else {
-        Mapper_Prg8000(kSecondHalf + (reg[3] & 7u) * 2u);
-        Mapper_PrgC000(30);
+        Board_Prg8000(kSecondHalf + (reg[3] & 7u) * 2u);
+        Board_PrgC000(30);
     }
     // Register 1 bit 4 holds the timer at 0; clearing it lets the timer run.
     if (reg[1] & 0x10) {
@@ -71,7 +78,7 @@ static void Map105_Write(uint16_t wAddr, uint8_t byData) {
 static void Map105_HSync() {
     if (PPU_Scanline != 0) return;
     if (Map105_IRQ_Enable) Map105_IRQ_Counter += MAP105_IRQ_STEP;
-    if ((Map105_IRQ_Counter & MAP105_IRQ_MASK) == MAP105_IRQ_MASK) Timer_Request();
+    if ((Map105_IRQ_Counter & MAP105_IRQ_MASK) == MAP105_IRQ_MASK) Board_RequestIrq();
 }
 
 void Map105_Init() {
@@ -84,13 +91,8 @@ void Map105_Init() {
     Map105_Bits = Map105_Write_Count = Map105_Init_State = 0;
     Map105_IRQ_Enable = 0;
     Map105_IRQ_Counter = 0;
-    BOARD_STATE(Map105_Reg);
-    BOARD_STATE(Map105_Bits);
-    BOARD_STATE(Map105_Write_Count);
-    BOARD_STATE(Map105_Init_State);
-    BOARD_STATE(Map105_IRQ_Counter);
-    BOARD_STATE(Map105_IRQ_Enable);
-    Mapper_Prg32K(0);
+    BOARD_STRUCT(Map105, Map105_Fields);
+    Board_Prg32K(0);
 }
 
 }  // namespace ombrix

@@ -5,17 +5,31 @@
 
 namespace ombrix {
 
-uint8_t Map117_IRQ_Line, Map117_IRQ_Enable1, Map117_IRQ_Enable2;
+struct Map117_State {
+    uint8_t IRQ_Line;     // the line that asks
+    uint8_t IRQ_Enable1;  // the arming: the line written, 0 once it has asked
+    uint8_t IRQ_Enable2;  // 1: requests allowed ($E000 bit 0)
+};
+static Map117_State Map117;
+static uint8_t &Map117_IRQ_Line = Map117.IRQ_Line;
+static uint8_t &Map117_IRQ_Enable1 = Map117.IRQ_Enable1;
+static uint8_t &Map117_IRQ_Enable2 = Map117.IRQ_Enable2;
+
+static constexpr StateField Map117_Fields[] = {
+    STATE_VALUE(Map117_State, IRQ_Line, "Map117_IRQ_Line", 0, 255),
+    STATE_VALUE(Map117_State, IRQ_Enable1, "Map117_IRQ_Enable1", 0, 255),
+    STATE_VALUE(Map117_State, IRQ_Enable2, "Map117_IRQ_Enable2", 0, 1),
+};
 
 static void Map117_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr >= 0xA000 && wAddr <= 0xA007) {
-        Mapper_Chr(wAddr & 7, 1, byData);
+        Board_Chr(wAddr & 7, 1, byData);
         return;
     }
     switch (wAddr) {
         case 0x8000:
         case 0x8001:
-        case 0x8002: Board_Prg8K(wAddr & 3, Mapper_Mod8(byData, P8())); break;
+        case 0x8002: Board_Prg8K(wAddr & 3, Board_Mod8(byData, P8())); break;
         case 0xC001:
         case 0xC002:
         case 0xC003:
@@ -31,7 +45,7 @@ static void Map117_Write(uint16_t wAddr, uint8_t byData) {
 static void Map117_HSync() {
     if (!Map117_IRQ_Enable1 || !Map117_IRQ_Enable2) return;
     if (PPU_Scanline == Map117_IRQ_Line) {
-        Timer_Request();
+        Board_RequestIrq();
         Map117_IRQ_Enable1 = 0;
     }
 }
@@ -43,11 +57,9 @@ void Map117_Init() {
     Map117_IRQ_Line = 0;
     Map117_IRQ_Enable1 = 0;
     Map117_IRQ_Enable2 = 1;
-    BOARD_STATE(Map117_IRQ_Line);
-    BOARD_STATE(Map117_IRQ_Enable1);
-    BOARD_STATE(Map117_IRQ_Enable2);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map117, Map117_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,8 +6,14 @@
 
 namespace ombrix {
 
-uint32_t Map16_IRQ_Cnt, Map16_IRQ_Latch;
-uint8_t Map16_IRQ_Enable;
+Map16_State Map16;
+
+static constexpr StateField Map16_Fields[] = {
+    STATE_VALUE(Map16_State, IRQ_Cnt, "Map16_IRQ_Cnt", 0, 0xFFFF),
+    STATE_VALUE(Map16_State, IRQ_Latch, "Map16_IRQ_Latch", 0, 0xFFFF),
+    STATE_VALUE(Map16_State, IRQ_Enable, "Map16_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map16_State, Pad, "Map16_Pad", 0, 0),
+};
 
 namespace {
 // Value AND 3 to mirroring mode.
@@ -18,16 +24,11 @@ constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN
 static void Map16_Write(uint16_t wAddr, uint8_t byData) {
     unsigned reg = wAddr & 0x0Fu;
     if (reg < 8) {
-        Mapper_Chr(static_cast<int>(reg), 1, byData);
+        Board_Chr(static_cast<int>(reg), 1, byData);
         return;
     }
     switch (reg) {
-        case 8: {
-            uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
-            ROMBANK0 = PrgPage8K(p);
-            ROMBANK1 = PrgPage8K(p + 1);
-            break;
-        }
+        case 8: Board_Prg8000(Board_Mod8((byData & 0x7Fu) * 2u, P8())); break;
         case 9: Ombrix_Mirroring(kMirroring[byData & 3]); break;
         case 10:
             Map16_IRQ_Enable = byData & 1;
@@ -44,7 +45,7 @@ static void Map16_HSync() {
     if (!Map16_IRQ_Enable) return;
     if (Timer_CountDown(Map16_IRQ_Cnt, 114u)) {
         Map16_IRQ_Enable = 0;
-        Timer_Request();
+        Board_RequestIrq();
         Map16_IRQ_Cnt = 0;
     }
 }
@@ -56,10 +57,8 @@ void Map16_Init() {
     MapperHSync = Map16_HSync;
     Map16_IRQ_Enable = 0;
     Map16_IRQ_Cnt = Map16_IRQ_Latch = 0;
-    BOARD_STATE(Map16_IRQ_Cnt);
-    BOARD_STATE(Map16_IRQ_Latch);
-    BOARD_STATE(Map16_IRQ_Enable);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map16, Map16_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

@@ -6,8 +6,14 @@
 
 namespace ombrix {
 
-uint8_t Map160_IRQ_Enable, Map160_IRQ_Cnt, Map160_IRQ_Latch;
-uint8_t Map160_Refresh_Type;
+Map160_State Map160;
+
+static constexpr StateField Map160_Fields[] = {
+    STATE_VALUE(Map160_State, IRQ_Enable, "Map160_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map160_State, IRQ_Cnt, "Map160_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map160_State, IRQ_Latch, "Map160_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map160_State, Refresh_Type, "Map160_Refresh_Type", 0, 6),
+};
 
 // $9000 values that choose a refresh type (1-6); any other value gives type 0.
 static uint8_t Map160_TypeOf(uint8_t byData) {
@@ -26,7 +32,7 @@ static void Map160_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr >= 0x9000 && wAddr <= 0x9007) {
         if (wAddr == 0x9000) Map160_Refresh_Type = Map160_TypeOf(byData);
         if (wAddr == 0x9002 && Map160_Refresh_Type == 2 && byData != 0xE8) Map160_Refresh_Type = 0;
-        Mapper_Chr(wAddr & 7, 1, byData);
+        Board_Chr(wAddr & 7, 1, byData);
         return;
     }
     switch (wAddr) {
@@ -43,10 +49,10 @@ static void Map160_Write(uint16_t wAddr, uint8_t byData) {
 
 // Slots first .. first + 3 on the four pages given.
 static void Map160_Four(int first, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    ChrBank1K(first, a);
-    ChrBank1K(first + 1, b);
-    ChrBank1K(first + 2, c);
-    ChrBank1K(first + 3, d);
+    Board_SetChrSlot1K(first, a);
+    Board_SetChrSlot1K(first + 1, b);
+    Board_SetChrSlot1K(first + 2, c);
+    Board_SetChrSlot1K(first + 3, d);
 }
 
 static void Map160_Run(int first, uint32_t page) {
@@ -105,12 +111,12 @@ static bool Map160_RefreshPages() {
 
 // The refresh first, then the counter: up to $FF, and the line that finds $FF asks.
 static void Map160_HSync() {
-    if (Map160_RefreshPages()) Ombrix_SetupChr();
+    if (Map160_RefreshPages()) Board_RefreshPatterns();
     if (!Map160_IRQ_Enable) return;
     if (Map160_IRQ_Cnt == 0xFF) {
         Map160_IRQ_Enable = 0;
         Map160_IRQ_Cnt = 0;
-        Timer_Request();
+        Board_RequestIrq();
     } else {
         ++Map160_IRQ_Cnt;
     }
@@ -122,11 +128,8 @@ void Map160_Init() {
     MapperHSync = Map160_HSync;
     Map160_IRQ_Enable = Map160_IRQ_Cnt = Map160_IRQ_Latch = 0;
     Map160_Refresh_Type = 0;
-    BOARD_STATE(Map160_IRQ_Enable);
-    BOARD_STATE(Map160_IRQ_Cnt);
-    BOARD_STATE(Map160_IRQ_Latch);
-    BOARD_STATE(Map160_Refresh_Type);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map160, Map160_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

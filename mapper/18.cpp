@@ -6,9 +6,14 @@
 
 namespace ombrix {
 
-uint8_t Map18_Regs[11];
-uint16_t Map18_IRQ_Cnt, Map18_IRQ_Latch;
-uint8_t Map18_IRQ_Enable;
+Map18_State Map18;
+
+static constexpr StateField Map18_Fields[] = {
+    STATE_VALUE(Map18_State, IRQ_Cnt, "Map18_IRQ_Cnt", 0, 0xFFFF),
+    STATE_VALUE(Map18_State, IRQ_Latch, "Map18_IRQ_Latch", 0, 0xFFFF),
+    STATE_VALUE(Map18_State, Regs, "Map18_Regs", 0, 255),
+    STATE_VALUE(Map18_State, IRQ_Enable, "Map18_IRQ_Enable", 0, 1),
+};
 
 // The bank register at $x000-$x003 (even address low half, odd high half), or -1.
 static int Map18_Register(uint16_t wAddr) {
@@ -25,7 +30,7 @@ static void Map18_Apply(int reg) {
     if (reg < 3)
         Board_Prg8K(reg, Map18_Regs[reg]);
     else
-        Mapper_Chr(reg - 3, 1, Map18_Regs[reg]);
+        Board_Chr(reg - 3, 1, Map18_Regs[reg]);
 }
 
 static void Map18_Write(uint16_t wAddr, uint8_t byData) {
@@ -59,7 +64,7 @@ static void Map18_HSync() {
     if (!Map18_IRQ_Enable) return;
     if (Timer_CountDown<uint16_t>(Map18_IRQ_Cnt, 113)) {
         Map18_IRQ_Enable = 0;
-        Timer_Request();
+        Board_RequestIrq();
         Map18_IRQ_Cnt = 0;
     }
 }
@@ -71,11 +76,8 @@ void Map18_Init() {
     for (uint8_t &reg : Map18_Regs) reg = 0;
     Map18_IRQ_Cnt = Map18_IRQ_Latch = 0;
     Map18_IRQ_Enable = 0;
-    BOARD_STATE(Map18_Regs);
-    BOARD_STATE(Map18_IRQ_Cnt);
-    BOARD_STATE(Map18_IRQ_Latch);
-    BOARD_STATE(Map18_IRQ_Enable);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map18, Map18_Fields);
+    Board_PrgFirstLast();
 }
 
 }  // namespace ombrix

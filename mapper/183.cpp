@@ -5,14 +5,28 @@
 
 namespace ombrix {
 
-uint8_t Map183_Reg[8];
-int32_t Map183_IRQ_Counter;
-uint8_t Map183_IRQ_Enable;
+struct Map183_State {
+    int32_t IRQ_Counter;  // the down-counting timer, written a byte at a time at $F000/$F004
+    uint8_t Reg[8];       // the pattern page of each slot
+    uint8_t IRQ_Enable;   // the whole $F008 value; bit 1 runs the timer
+    uint8_t Pad[3];       // unused: no hidden padding
+};
+static Map183_State Map183;
+static int32_t &Map183_IRQ_Counter = Map183.IRQ_Counter;
+static auto &Map183_Reg = Map183.Reg;
+static uint8_t &Map183_IRQ_Enable = Map183.IRQ_Enable;
+
+static constexpr StateField Map183_Fields[] = {
+    STATE_VALUE(Map183_State, IRQ_Counter, "Map183_IRQ_Counter", 0, 0xFFFF),
+    STATE_VALUE(Map183_State, Reg, "Map183_Reg", 0, 255),
+    STATE_VALUE(Map183_State, IRQ_Enable, "Map183_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map183_State, Pad, "Map183_Pad", 0, 0),
+};
 
 static void Map183_PowerOnBanks() {
     for (int i = 0; i < 8; ++i) Map183_Reg[i] = static_cast<uint8_t>(i);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 // Slot k: low half at $B000 + $1000 x (k >> 1) + 8 x (k AND 1), high half 4 above.
@@ -20,7 +34,7 @@ static bool Map183_PatternHalf(uint16_t wAddr, uint8_t byData) {
     if (wAddr < 0xB000 || wAddr > 0xEFFF || (wAddr & 0x0FF3) != 0) return false;
     int k = ((wAddr - 0xB000) >> 12) * 2 + ((wAddr >> 3) & 1);
     Timer_SetNibble(Map183_Reg[k], (wAddr >> 2) & 1, byData);
-    Mapper_Chr(k, 1, Map183_Reg[k]);
+    Board_Chr(k, 1, Map183_Reg[k]);
     return true;
 }
 
@@ -53,7 +67,7 @@ static void Map183_Write(uint16_t wAddr, uint8_t byData) {
 static void Map183_HSync() {
     if (!(Map183_IRQ_Enable & 2)) return;
     if (Timer_CountDown<int32_t>(Map183_IRQ_Counter, 113)) {
-        Timer_Request();
+        Board_RequestIrq();
         Map183_IRQ_Counter = 0;
     }
 }
@@ -64,9 +78,7 @@ void Map183_Init() {
     MapperHSync = Map183_HSync;
     Map183_IRQ_Enable = 0;
     Map183_IRQ_Counter = 0;
-    BOARD_STATE(Map183_Reg);
-    BOARD_STATE(Map183_IRQ_Counter);
-    BOARD_STATE(Map183_IRQ_Enable);
+    BOARD_STRUCT(Map183, Map183_Fields);
     Map183_PowerOnBanks();
 }
 

@@ -6,10 +6,15 @@
 
 namespace ombrix {
 
-uint8_t Map19_Chr_Ram[0x2000];
-uint8_t Map19_Regs[2];
-uint32_t Map19_IRQ_Cnt;
-uint8_t Map19_IRQ_Enable;
+Map19_State Map19;
+
+static constexpr StateField Map19_Fields[] = {
+    STATE_VALUE(Map19_State, IRQ_Cnt, "Map19_IRQ_Cnt", 0, 0x7FFF),
+    STATE_MEMORY(Map19_State, Chr_Ram, "Map19_Chr_Ram"),
+    STATE_VALUE(Map19_State, Regs, "Map19_Regs", 0, 1),
+    STATE_VALUE(Map19_State, IRQ_Enable, "Map19_IRQ_Enable", 0, 0x80),
+    STATE_VALUE(Map19_State, Pad, "Map19_Pad", 0, 0),
+};
 
 namespace {
 constexpr uint8_t kBoardMemory = 0xE0;  // values from here select board memory
@@ -21,10 +26,10 @@ static bool Map19_RomPage(uint8_t byData) { return byData < kBoardMemory || Map1
 
 static void Map19_Pattern(int k, uint8_t byData) {
     if (Map19_RomPage(byData))
-        ChrBank1K(k, byData);
+        Board_SetChrSlot1K(k, byData);
     else
         PPUBANK[k] = Map19_Chr_Ram + k * 0x400;
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 // A name table on pattern ROM needs pattern ROM; without it the table stays as it is.
@@ -80,7 +85,7 @@ static void Map19_HSync() {
     if (!Map19_IRQ_Enable) return;
     if (Map19_IRQ_Cnt > 0x7F8D) {
         Map19_IRQ_Cnt = kCountMax;
-        Timer_Request();
+        Board_RequestIrq();
     } else {
         Map19_IRQ_Cnt += 113;
     }
@@ -95,12 +100,9 @@ void Map19_Init() {
     Map19_Regs[0] = Map19_Regs[1] = 0;
     Map19_IRQ_Enable = 0;
     // The count and the board RAM survive a reset of the same board.
-    BOARD_STATE(Map19_Regs);
-    BOARD_STATE(Map19_IRQ_Cnt);
-    BOARD_STATE(Map19_IRQ_Enable);
-    BOARD_MEMORY(Map19_Chr_Ram);
-    Mapper_PrgFirstLast();
-    if (C1() != 0) Mapper_Chr(0, 8, C1() - 8);
+    BOARD_STRUCT(Map19, Map19_Fields);
+    Board_PrgFirstLast();
+    if (C1() != 0) Board_Chr(0, 8, C1() - 8);
 }
 
 }  // namespace ombrix

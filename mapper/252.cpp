@@ -6,13 +6,20 @@
 
 namespace ombrix {
 
-uint8_t Map252_Reg[9];
-uint8_t Map252_IRQ_Enable, Map252_IRQ_Counter, Map252_IRQ_Latch, Map252_IRQ_Occur;
+Map252_State Map252;
 
 namespace {
 constexpr uint8_t kCounting = 0x02;  // enable bit 1: the counter runs
 constexpr uint8_t kRearm = 0x01;     // enable bit 0: it runs again after a request
 }  // namespace
+
+static constexpr StateField Map252_Fields[] = {
+    STATE_VALUE(Map252_State, Reg, "Map252_Reg", 0, 255),
+    STATE_VALUE(Map252_State, IRQ_Enable, "Map252_IRQ_Enable", 0, kCounting | kRearm),
+    STATE_VALUE(Map252_State, IRQ_Counter, "Map252_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map252_State, IRQ_Latch, "Map252_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map252_State, IRQ_Occur, "Map252_IRQ_Occur", 0, 255),
+};
 
 static void Map252_Write(uint16_t wAddr, uint8_t byData) {
     if ((wAddr & 0xF000) == 0x8000) {
@@ -28,7 +35,7 @@ static void Map252_Write(uint16_t wAddr, uint8_t byData) {
         // Slot k: low half at $B000 + $1000 x (k >> 1) + 8 x (k AND 1), high half 4 above.
         int k = ((key - 0xB000) >> 12) * 2 + ((key >> 3) & 1);
         Timer_SetNibble(Map252_Reg[k], (key >> 2) & 1, byData);
-        Mapper_Chr(k, 1, Map252_Reg[k]);
+        Board_Chr(k, 1, Map252_Reg[k]);
         return;
     }
     switch (key) {
@@ -59,12 +66,12 @@ static void Map252_HSync() {
             Map252_IRQ_Occur = 0xFF;
             Map252_IRQ_Enable = (Map252_IRQ_Enable & kRearm) ? 3 : 0;
             Map252_IRQ_Counter = Map252_IRQ_Latch;
-            Timer_Request();
+            Board_RequestIrq();
             return;
         }
         ++Map252_IRQ_Counter;
     }
-    if (Map252_IRQ_Occur) Timer_Request();
+    if (Map252_IRQ_Occur) Board_RequestIrq();
 }
 
 void Map252_Init() {
@@ -73,13 +80,9 @@ void Map252_Init() {
     MapperHSync = Map252_HSync;
     for (int i = 0; i < 9; ++i) Map252_Reg[i] = static_cast<uint8_t>(i);
     Map252_IRQ_Enable = Map252_IRQ_Counter = Map252_IRQ_Latch = Map252_IRQ_Occur = 0;
-    BOARD_STATE(Map252_Reg);
-    BOARD_STATE(Map252_IRQ_Enable);
-    BOARD_STATE(Map252_IRQ_Counter);
-    BOARD_STATE(Map252_IRQ_Latch);
-    BOARD_STATE(Map252_IRQ_Occur);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map252, Map252_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

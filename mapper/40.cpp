@@ -6,8 +6,14 @@
 
 namespace ombrix {
 
-uint8_t Map40_IRQ_Enable;
-uint32_t Map40_Line_To_IRQ;
+Map40_State Map40;
+
+// The count wraps on a long enough run, so every value is one the board reaches.
+static constexpr StateField Map40_Fields[] = {
+    STATE_VALUE(Map40_State, Line_To_IRQ, "Map40_Line_To_IRQ", 0, 0xFFFFFFFF),
+    STATE_VALUE(Map40_State, IRQ_Enable, "Map40_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map40_State, Pad, "Map40_Pad", 0, 0),
+};
 
 namespace {
 constexpr uint32_t kArmedLines = 37;
@@ -20,7 +26,7 @@ static void Map40_Write(uint16_t wAddr, uint8_t byData) {
             Map40_IRQ_Enable = 1;
             Map40_Line_To_IRQ = kArmedLines;
             break;
-        case 0xE000: ROMBANK2 = PrgPage8K(byData & 7u); break;
+        case 0xE000: Board_Prg8K(2, byData & 7u); break;
         default: break;
     }
 }
@@ -29,7 +35,7 @@ static void Map40_Write(uint16_t wAddr, uint8_t byData) {
 // it wraps instead of overflowing on a run of any length.
 static void Map40_HSync() {
     if (!Map40_IRQ_Enable) return;
-    if (--Map40_Line_To_IRQ == 0) Timer_Request();
+    if (--Map40_Line_To_IRQ == 0) Board_RequestIrq();
 }
 
 void Map40_Init() {
@@ -38,15 +44,13 @@ void Map40_Init() {
     MapperHSync = Map40_HSync;
     Map40_IRQ_Enable = 0;
     Map40_Line_To_IRQ = 0;
-    BOARD_STATE(Map40_IRQ_Enable);
-    BOARD_STATE(Map40_Line_To_IRQ);
+    BOARD_STRUCT(Map40, Map40_Fields);
     // Fixed pages up to 7: a smaller image wraps them.
     SRAMBANK = PrgPage8K(6);
-    ROMBANK0 = PrgPage8K(4);
-    ROMBANK1 = PrgPage8K(5);
-    ROMBANK2 = PrgPage8K(0);
-    ROMBANK3 = PrgPage8K(7);
-    Mapper_ChrPowerOn();
+    Board_Prg8000(4);
+    Board_Prg8K(2, 0);
+    Board_Prg8K(3, 7);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,11 +6,16 @@
 
 namespace ombrix {
 
-uint8_t Map42_IRQ_Enable, Map42_IRQ_Cnt;
+Map42_State Map42;
 
 namespace {
 constexpr uint8_t kTarget = 0xD7;
 }  // namespace
+
+static constexpr StateField Map42_Fields[] = {
+    STATE_VALUE(Map42_State, IRQ_Enable, "Map42_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map42_State, IRQ_Cnt, "Map42_IRQ_Cnt", 0, kTarget),
+};
 
 static void Map42_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xE003) {
@@ -34,7 +39,7 @@ static void Map42_HSync() {
     if (Map42_IRQ_Cnt < kTarget) ++Map42_IRQ_Cnt;
     if (Map42_IRQ_Cnt == kTarget) {
         Map42_IRQ_Enable = 0;
-        Timer_Request();
+        Board_RequestIrq();
     }
 }
 
@@ -43,11 +48,10 @@ void Map42_Init() {
     MapperWrite = Map42_Write;
     MapperHSync = Map42_HSync;
     // The counter keeps what an earlier run of the board left in it.
-    BOARD_STATE(Map42_IRQ_Enable);
-    BOARD_STATE(Map42_IRQ_Cnt);
+    BOARD_STRUCT(Map42, Map42_Fields);
     Board_PrgLast32K();
     SRAMBANK = PrgPage8K(0);
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

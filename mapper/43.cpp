@@ -6,8 +6,13 @@
 
 namespace ombrix {
 
-uint32_t Map43_IRQ_Cnt;
-uint8_t Map43_IRQ_Enable;
+Map43_State Map43;
+
+static constexpr StateField Map43_Fields[] = {
+    STATE_VALUE(Map43_State, IRQ_Cnt, "Map43_IRQ_Cnt", 0, 0xFFF),
+    STATE_VALUE(Map43_State, IRQ_Enable, "Map43_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map43_State, Pad, "Map43_Pad", 0, 0),
+};
 
 namespace {
 // Value AND 7 to the program page shown at $C000.
@@ -17,7 +22,7 @@ constexpr uint32_t kRomWindowOffset = 0xC000;
 }  // namespace
 
 static void Map43_Apu(uint16_t wAddr, uint8_t byData) {
-    if ((wAddr & 0xF0FF) == 0x4022) ROMBANK2 = PrgPage8K(kPageAtC000[byData & 7]);
+    if ((wAddr & 0xF0FF) == 0x4022) Board_Prg8K(2, kPageAtC000[byData & 7]);
 }
 
 // An image smaller than the window's 68 KB start wraps round, so the read stays in the image.
@@ -43,7 +48,7 @@ static void Map43_HSync() {
     Map43_IRQ_Cnt += 114;
     if (Map43_IRQ_Cnt > 0xFFF) {
         Map43_IRQ_Cnt -= 0x1000;
-        Timer_Request();
+        Board_RequestIrq();
     }
 }
 
@@ -55,15 +60,14 @@ void Map43_Init() {
     MapperHSync = Map43_HSync;
     Map43_IRQ_Enable = 1;
     Map43_IRQ_Cnt = 0;
-    BOARD_STATE(Map43_IRQ_Cnt);
-    BOARD_STATE(Map43_IRQ_Enable);
+    BOARD_STRUCT(Map43, Map43_Fields);
     // Fixed pages up to 9: an image under 80 KB wraps them.
-    ROMBANK0 = PrgPage8K(1);
-    ROMBANK1 = PrgPage8K(0);
-    ROMBANK2 = PrgPage8K(4);
-    ROMBANK3 = PrgPage8K(9);
+    Board_Prg8K(0, 1);
+    Board_Prg8K(1, 0);
+    Board_Prg8K(2, 4);
+    Board_Prg8K(3, 9);
     SRAMBANK = PrgPage8K(2);
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,8 +6,13 @@
 
 namespace ombrix {
 
-uint8_t Map48_IRQ_Enable, Map48_IRQ_Cnt;
-uint8_t Map48_Regs;
+Map48_State Map48;
+
+static constexpr StateField Map48_Fields[] = {
+    STATE_VALUE(Map48_State, IRQ_Enable, "Map48_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map48_State, IRQ_Cnt, "Map48_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map48_State, Regs, "Map48_Regs", 0, 1),
+};
 
 static void Map48_Mirroring(uint8_t byData) {
     Ombrix_Mirroring(byData & 0x40 ? MIRROR_HORIZONTAL : MIRROR_VERTICAL);
@@ -21,13 +26,13 @@ static void Map48_Write(uint16_t wAddr, uint8_t byData) {
             break;
         case 0x8001: Board_Prg8K(1, byData); break;
         case 0x8002:
-        case 0x8003: Mapper_Chr((wAddr & 1) * 2, 2, byData * 2u); break;
+        case 0x8003: Board_Chr((wAddr & 1) * 2, 2, byData * 2u); break;
         case 0xA000:
         case 0xA001:
         case 0xA002:
         case 0xA003:
             // The 1 KB banks take the value doubled, like the 2 KB ones.
-            Mapper_Chr(4 + (wAddr & 3), 1, byData * 2u);
+            Board_Chr(4 + (wAddr & 3), 1, byData * 2u);
             break;
         case 0xC000: Map48_IRQ_Cnt = byData; break;
         case 0xC001: Map48_IRQ_Enable = byData & 1; break;
@@ -41,10 +46,10 @@ static void Map48_Write(uint16_t wAddr, uint8_t byData) {
 
 // Counted lines only: up to $FF, and the line that finds $FF asks and stops the counter.
 static void Map48_HSync() {
-    if (!Map48_IRQ_Enable || !Timer_CountedLine()) return;
+    if (!Map48_IRQ_Enable || !Board_CountedLine()) return;
     if (Map48_IRQ_Cnt == 0xFF) {
         Map48_IRQ_Enable = 0;
-        Timer_Request();
+        Board_RequestIrq();
     } else {
         ++Map48_IRQ_Cnt;
     }
@@ -56,11 +61,9 @@ void Map48_Init() {
     MapperHSync = Map48_HSync;
     Map48_IRQ_Enable = Map48_IRQ_Cnt = 0;
     Map48_Regs = 0;
-    BOARD_STATE(Map48_IRQ_Enable);
-    BOARD_STATE(Map48_IRQ_Cnt);
-    BOARD_STATE(Map48_Regs);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map48, Map48_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,25 +6,41 @@
 
 namespace ombrix {
 
-uint8_t Map5_Wram[8 * 0x2000];
-uint8_t Map5_Ex_Ram[0x400];
-uint8_t Map5_Ex_Vram[0x400];
-uint8_t Map5_Ex_Nam[0x400];
-uint8_t Map5_Prg_Reg[8];
-uint8_t Map5_Wram_Reg[8];
-uint8_t Map5_Chr_Reg[16];
-static uint8_t Map5_Prg_Size;
-static uint8_t Map5_Chr_Size;
-static uint8_t Map5_Wram_Protect0, Map5_Wram_Protect1;
-static uint8_t Map5_Gfx_Mode;
-uint8_t Map5_IRQ_Line;
-uint8_t Map5_IRQ_Enable;
-uint8_t Map5_IRQ_Status;
-static uint32_t Map5_Value0, Map5_Value1;
+Map5_State Map5;
+static uint8_t &Map5_Prg_Size = Map5.Prg_Size;
+static uint8_t &Map5_Chr_Size = Map5.Chr_Size;
+static uint8_t &Map5_Wram_Protect0 = Map5.Wram_Protect0;
+static uint8_t &Map5_Wram_Protect1 = Map5.Wram_Protect1;
+static uint8_t &Map5_Gfx_Mode = Map5.Gfx_Mode;
+static uint32_t &Map5_Value0 = Map5.Value0;
+static uint32_t &Map5_Value1 = Map5.Value1;
+
+// The memories keep the order they had as separate entries: a saved bank pointer names its
+// memory by its place in the list.
+static constexpr StateField Map5_Fields[] = {
+    STATE_VALUE(Map5_State, Value0, "Map5_Value0", 0, 255),
+    STATE_VALUE(Map5_State, Value1, "Map5_Value1", 0, 255),
+    STATE_MEMORY(Map5_State, Wram, "Map5_Wram"),
+    STATE_MEMORY(Map5_State, Ex_Ram, "Map5_Ex_Ram"),
+    STATE_MEMORY(Map5_State, Ex_Vram, "Map5_Ex_Vram"),
+    STATE_MEMORY(Map5_State, Ex_Nam, "Map5_Ex_Nam"),
+    STATE_VALUE(Map5_State, Prg_Reg, "Map5_Prg_Reg", 0, 255),
+    STATE_VALUE(Map5_State, Wram_Reg, "Map5_Wram_Reg", 0, 255),
+    STATE_VALUE(Map5_State, Chr_Reg, "Map5_Chr_Reg", 0, 255),
+    STATE_VALUE(Map5_State, Prg_Size, "Map5_Prg_Size", 0, 3),
+    STATE_VALUE(Map5_State, Chr_Size, "Map5_Chr_Size", 0, 3),
+    STATE_VALUE(Map5_State, Wram_Protect0, "Map5_Wram_Protect0", 0, 3),
+    STATE_VALUE(Map5_State, Wram_Protect1, "Map5_Wram_Protect1", 0, 3),
+    STATE_VALUE(Map5_State, Gfx_Mode, "Map5_Gfx_Mode", 0, 3),
+    STATE_VALUE(Map5_State, IRQ_Line, "Map5_IRQ_Line", 0, 255),
+    STATE_VALUE(Map5_State, IRQ_Enable, "Map5_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map5_State, IRQ_Status, "Map5_IRQ_Status", 0, 0xC0),
+};
 
 constexpr uint8_t MAP5_ROM = 0xFF;            // a window entry that shows ROM
 constexpr uint8_t MAP5_STATUS_MATCH = 0x80;   // the compare line was reached
 constexpr uint8_t MAP5_STATUS_VBLANK = 0x40;  // a line below the picture ran
+constexpr uint8_t MAP5_IRQ_ON = 0x80;         // the $5204 bit that enables the interrupt
 
 static uint8_t *Map5_RamPage(uint32_t r) { return Map5_Wram + (r & 7) * 0x2000; }
 
@@ -47,7 +63,7 @@ static void Map5_Window8K(int w, uint8_t v) {
 // $8000/$A000 as one 16 KB bank from register 5: RAM pages (v & 6) + i or ROM (v & $7E) + i.
 static void Map5_Window16K(uint8_t v) {
     if (v & 0x80) {
-        Mapper_Prg8000(v & 0x7E);
+        Board_Prg8000(v & 0x7E);
         Map5_Wram_Reg[4] = Map5_Wram_Reg[5] = MAP5_ROM;
     } else {
         ROMBANK0 = Map5_RamPage(v & 6);
@@ -61,12 +77,12 @@ void Map5_Sync_Prg_Banks() {
     const uint8_t *R = Map5_Prg_Reg;
     switch (Map5_Prg_Size) {
         case 0:
-            Mapper_Prg32K(R[7] & 0x7C);
+            Board_Prg32K(R[7] & 0x7C);
             Map5_Wram_Reg[4] = Map5_Wram_Reg[5] = Map5_Wram_Reg[6] = MAP5_ROM;
             break;
         case 1:
             Map5_Window16K(R[5]);
-            Mapper_PrgC000(R[7] & 0x7E);
+            Board_PrgC000(R[7] & 0x7E);
             Map5_Wram_Reg[6] = MAP5_ROM;
             break;
         case 2:
@@ -193,8 +209,8 @@ static void Map5_Write(uint16_t wAddr, uint8_t byData) {
 static void Map5_RenderScreen(uint8_t byMode) {
     auto C = [byMode](int k) -> uint32_t { return Map5_Chr_Reg[k + (byMode & 1)]; };
     auto Group = [](int first, int count, uint32_t page) {
-        uint32_t q = Mapper_Mod(page, C1());
-        for (int i = 0; i < count; ++i) ChrBank1K(first + i, q + i);
+        uint32_t q = Board_Mod(page, C1());
+        for (int i = 0; i < count; ++i) Board_SetChrSlot1K(first + i, q + i);
     };
     switch (Map5_Chr_Size) {
         case 0: Group(0, 8, 8 * C(14)); break;
@@ -209,7 +225,7 @@ static void Map5_RenderScreen(uint8_t byMode) {
             for (int n = 0; n < 8; ++n) Group(n, 1, C(2 * n));
             break;
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 static void Map5_HSync() {
@@ -219,35 +235,17 @@ static void Map5_HSync() {
     }
     if (PPU_Scanline != Map5_IRQ_Line) return;
     Map5_IRQ_Status |= MAP5_STATUS_MATCH;
-    if (Map5_IRQ_Enable != 0) {
+    // Only bit 7 enables: a program that writes $40 here in its reset code, before its
+    // interrupt vector is in place, must not be interrupted as soon as it clears I.
+    if (Map5_IRQ_Enable & MAP5_IRQ_ON) {
         if (PPU_Scanline > 239) {
             Map5_IRQ_Enable = 0;
             return;
         }
-        IRQ_State = 0;
+        Board_RequestIrq();
     }
     // Compare lines past 63 fire once; the game enables them again for the next frame.
     if (PPU_Scanline > 63) Map5_IRQ_Enable = 0;
-}
-
-static void Map5_RegisterState() {
-    BOARD_MEMORY(Map5_Wram);
-    BOARD_MEMORY(Map5_Ex_Ram);
-    BOARD_MEMORY(Map5_Ex_Vram);
-    BOARD_MEMORY(Map5_Ex_Nam);
-    BOARD_STATE(Map5_Prg_Reg);
-    BOARD_STATE(Map5_Wram_Reg);
-    BOARD_STATE(Map5_Chr_Reg);
-    BOARD_STATE(Map5_Prg_Size);
-    BOARD_STATE(Map5_Chr_Size);
-    BOARD_STATE(Map5_Wram_Protect0);
-    BOARD_STATE(Map5_Wram_Protect1);
-    BOARD_STATE(Map5_Gfx_Mode);
-    BOARD_STATE(Map5_IRQ_Line);
-    BOARD_STATE(Map5_IRQ_Enable);
-    BOARD_STATE(Map5_IRQ_Status);
-    BOARD_STATE(Map5_Value0);
-    BOARD_STATE(Map5_Value1);
 }
 
 void Map5_Init() {
@@ -258,12 +256,12 @@ void Map5_Init() {
     MapperReadApu = Map5_ReadApu;
     MapperHSync = Map5_HSync;
     MapperRenderScreen = Map5_RenderScreen;
-    Map5_RegisterState();
+    BOARD_STRUCT(Map5, Map5_Fields);
 
     // Every window on the last page until the game's first bank write.
-    ROMBANK0 = ROMBANK1 = ROMBANK2 = ROMBANK3 = PrgLastPage8K(0);
+    for (int w = 0; w < 4; ++w) Board_PrgLast8K(w, 0);
     // Without pattern ROM the slots keep their pattern RAM.
-    Mapper_Chr(0, 8, 0);
+    Board_Chr(0, 8, 0);
 
     static const uint8_t kBackgroundPowerOn[8] = {4, 4, 5, 5, 6, 6, 7, 7};
     std::memcpy(Map5_Chr_Reg + 8, kBackgroundPowerOn, 8);

@@ -5,7 +5,15 @@
 
 namespace ombrix {
 
-uint8_t Map50_IRQ_Enable;
+struct Map50_State {
+    uint8_t IRQ_Enable;  // 1: a request on line 21 of every frame
+};
+static Map50_State Map50;
+static uint8_t &Map50_IRQ_Enable = Map50.IRQ_Enable;
+
+static constexpr StateField Map50_Fields[] = {
+    STATE_VALUE(Map50_State, IRQ_Enable, "Map50_IRQ_Enable", 0, 1),
+};
 
 namespace {
 constexpr uint16_t kRequestLine = 21;
@@ -19,11 +27,11 @@ static void Map50_Apu(uint16_t wAddr, uint8_t byData) {
     }
     // The board's wiring: value bit 0 is page bit 2, bits 1-2 are page bits 0-1, bit 3 stays.
     uint32_t page = ((byData & 1u) << 2) | ((byData >> 1) & 3u) | (byData & 8u);
-    ROMBANK2 = PrgPage8K(page);
+    Board_Prg8K(2, page);
 }
 
 static void Map50_HSync() {
-    if (Map50_IRQ_Enable && PPU_Scanline == kRequestLine) Timer_Request();
+    if (Map50_IRQ_Enable && PPU_Scanline == kRequestLine) Board_RequestIrq();
 }
 
 void Map50_Init() {
@@ -31,13 +39,12 @@ void Map50_Init() {
     MapperApu = Map50_Apu;
     MapperHSync = Map50_HSync;
     Map50_IRQ_Enable = 0;
-    BOARD_STATE(Map50_IRQ_Enable);
-    ROMBANK0 = PrgPage8K(8);
-    ROMBANK1 = PrgPage8K(9);
-    ROMBANK2 = PrgPage8K(0);
-    ROMBANK3 = PrgPage8K(11);
+    BOARD_STRUCT(Map50, Map50_Fields);
+    Board_Prg8000(8);
+    Board_Prg8K(2, 0);
+    Board_Prg8K(3, 11);
     SRAMBANK = PrgPage8K(15);
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

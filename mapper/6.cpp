@@ -6,9 +6,14 @@
 
 namespace ombrix {
 
-uint8_t Map6_Chr_Ram[0x8000];
-uint32_t Map6_IRQ_Cnt;
-uint8_t Map6_IRQ_Enable;
+Map6_State Map6;
+
+static constexpr StateField Map6_Fields[] = {
+    STATE_VALUE(Map6_State, IRQ_Cnt, "Map6_IRQ_Cnt", 0, 0xFFFF),
+    STATE_MEMORY(Map6_State, Chr_Ram, "Map6_Chr_Ram"),
+    STATE_VALUE(Map6_State, IRQ_Enable, "Map6_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map6_State, Pad, "Map6_Pad", 0, 0),
+};
 
 // Pattern slots 0-7 on 8 KB bank `bank` (0-3) of the board's RAM, cartridge ROM or not.
 static void Map6_PatternRam(uint32_t bank) {
@@ -17,10 +22,8 @@ static void Map6_PatternRam(uint32_t bank) {
 
 static void Map6_Write(uint16_t, uint8_t byData) {
     Map6_PatternRam(byData & 3u);
-    uint32_t p = Mapper_Mod8((byData >> 1) & 0x1Eu, P8());
-    ROMBANK0 = PrgPage8K(p);
-    ROMBANK1 = PrgPage8K(p + 1);
-    Ombrix_SetupChr();
+    Board_Prg8000(Board_Mod8((byData >> 1) & 0x1Eu, P8()));
+    Board_RefreshPatterns();
 }
 
 static void Map6_Apu(uint16_t wAddr, uint8_t byData) {
@@ -42,7 +45,7 @@ static void Map6_HSync() {
     if (!Map6_IRQ_Enable) return;
     Map6_IRQ_Cnt += 133;
     if (Map6_IRQ_Cnt > 0xFFFE) {
-        Timer_Request();
+        Board_RequestIrq();
         Map6_IRQ_Cnt = 0;
     }
 }
@@ -53,17 +56,15 @@ void Map6_Init() {
     MapperApu = Map6_Apu;
     MapperHSync = Map6_HSync;
     // The timer and the board RAM survive a reset of the same board.
-    BOARD_STATE(Map6_IRQ_Cnt);
-    BOARD_STATE(Map6_IRQ_Enable);
-    BOARD_MEMORY(Map6_Chr_Ram);
+    BOARD_STRUCT(Map6, Map6_Fields);
     // Pages 14 and 15 are fixed; a smaller image wraps them like any other page.
-    Mapper_Prg8000(0);
-    Mapper_PrgC000(14);
+    Board_Prg8000(0);
+    Board_PrgC000(14);
     if (C8() != 0) {
-        Mapper_ChrPowerOn();
+        Board_ChrPowerOn();
     } else {
         Map6_PatternRam(0);
-        Ombrix_SetupChr();
+        Board_RefreshPatterns();
     }
 }
 

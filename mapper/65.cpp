@@ -6,12 +6,18 @@
 
 namespace ombrix {
 
-uint32_t Map65_IRQ_Cnt, Map65_IRQ_Latch;
-uint8_t Map65_IRQ_Enable;
+Map65_State Map65;
+
+static constexpr StateField Map65_Fields[] = {
+    STATE_VALUE(Map65_State, IRQ_Cnt, "Map65_IRQ_Cnt", 0, 0xFFFF),
+    STATE_VALUE(Map65_State, IRQ_Latch, "Map65_IRQ_Latch", 0, 0xFFFF),
+    STATE_VALUE(Map65_State, IRQ_Enable, "Map65_IRQ_Enable", 0, 0x80),
+    STATE_VALUE(Map65_State, Pad, "Map65_Pad", 0, 0),
+};
 
 static void Map65_Write(uint16_t wAddr, uint8_t byData) {
     if (wAddr >= 0xB000 && wAddr <= 0xB007) {
-        Mapper_Chr(wAddr - 0xB000, 1, byData);
+        Board_Chr(wAddr - 0xB000, 1, byData);
         return;
     }
     switch (wAddr) {
@@ -33,7 +39,7 @@ static void Map65_HSync() {
     if (Timer_CountDown(Map65_IRQ_Cnt, 113u)) {
         Map65_IRQ_Enable = 0;
         Map65_IRQ_Cnt = 0xFFFF;
-        Timer_Request();
+        Board_RequestIrq();
     }
 }
 
@@ -42,11 +48,9 @@ void Map65_Init() {
     MapperWrite = Map65_Write;
     MapperHSync = Map65_HSync;
     // The timer keeps what an earlier run of the board left in it.
-    BOARD_STATE(Map65_IRQ_Cnt);
-    BOARD_STATE(Map65_IRQ_Latch);
-    BOARD_STATE(Map65_IRQ_Enable);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map65, Map65_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -6,13 +6,19 @@
 
 namespace ombrix {
 
-uint8_t Map67_IRQ_Enable, Map67_IRQ_Cnt, Map67_IRQ_Latch;
+Map67_State Map67;
 
 namespace {
 constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN_A,
                                MIRROR_SCREEN_B};
 constexpr uint8_t kExpired = 0xF6;
 }  // namespace
+
+static constexpr StateField Map67_Fields[] = {
+    STATE_VALUE(Map67_State, IRQ_Enable, "Map67_IRQ_Enable", 0, 0x10),
+    STATE_VALUE(Map67_State, IRQ_Cnt, "Map67_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map67_State, IRQ_Latch, "Map67_IRQ_Latch", 0, 255),
+};
 
 static void Map67_Write(uint16_t wAddr, uint8_t byData) {
     switch (wAddr & 0xF800) {
@@ -21,7 +27,7 @@ static void Map67_Write(uint16_t wAddr, uint8_t byData) {
         case 0xA800:
         case 0xB800: {
             int first = ((wAddr >> 12) - 8) * 2;
-            Mapper_Chr(first, 2, Mapper_Mod8((byData & 0x7Fu) * 2u, C1()));
+            Board_Chr(first, 2, Board_Mod8((byData & 0x7Fu) * 2u, C1()));
             break;
         }
         case 0xC800:
@@ -31,22 +37,17 @@ static void Map67_Write(uint16_t wAddr, uint8_t byData) {
             break;
         case 0xD800: Map67_IRQ_Enable = byData & 0x10; break;
         case 0xE800: Ombrix_Mirroring(kMirroring[byData & 3]); break;
-        case 0xF800: {
-            uint32_t p = Mapper_Mod8((byData & 0x7Fu) * 2u, P8());
-            ROMBANK0 = PrgPage8K(p);
-            ROMBANK1 = PrgPage8K(p + 1);
-            break;
-        }
+        case 0xF800: Board_Prg8000(Board_Mod8((byData & 0x7Fu) * 2u, P8())); break;
         default: break;
     }
 }
 
 // Counted lines only: down by one modulo 256; arriving at $F6 reloads and asks.
 static void Map67_HSync() {
-    if (!Map67_IRQ_Enable || !Timer_CountedLine()) return;
+    if (!Map67_IRQ_Enable || !Board_CountedLine()) return;
     if (--Map67_IRQ_Cnt == kExpired) {
         Map67_IRQ_Cnt = Map67_IRQ_Latch;
-        Timer_Request();
+        Board_RequestIrq();
     }
 }
 
@@ -55,16 +56,14 @@ void Map67_Init() {
     MapperWrite = Map67_Write;
     MapperHSync = Map67_HSync;
     Map67_IRQ_Enable = Map67_IRQ_Cnt = Map67_IRQ_Latch = 0;
-    BOARD_STATE(Map67_IRQ_Enable);
-    BOARD_STATE(Map67_IRQ_Cnt);
-    BOARD_STATE(Map67_IRQ_Latch);
-    Mapper_PrgFirstLast();
+    BOARD_STRUCT(Map67, Map67_Fields);
+    Board_PrgFirstLast();
     // Slots 4-7 start on the last 4 KB of pattern ROM; pattern RAM stays as the reset left it.
     if (C1() != 0) {
-        for (int i = 0; i < 4; ++i) ChrBank1K(i, static_cast<uint32_t>(i));
-        for (int i = 0; i < 4; ++i) ChrBank1K(4 + i, C1() - 4 + static_cast<uint32_t>(i));
+        for (int i = 0; i < 4; ++i) Board_SetChrSlot1K(i, static_cast<uint32_t>(i));
+        for (int i = 0; i < 4; ++i) Board_SetChrSlot1K(4 + i, C1() - 4 + static_cast<uint32_t>(i));
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 }  // namespace ombrix

@@ -6,9 +6,14 @@
 
 namespace ombrix {
 
-uint32_t Map69_IRQ_Cnt;
-uint8_t Map69_IRQ_Enable;
-uint8_t Map69_Regs;
+Map69_State Map69;
+
+static constexpr StateField Map69_Fields[] = {
+    STATE_VALUE(Map69_State, IRQ_Cnt, "Map69_IRQ_Cnt", 0, 0xFFFF),
+    STATE_VALUE(Map69_State, IRQ_Enable, "Map69_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map69_State, Regs, "Map69_Regs", 0, 15),
+    STATE_VALUE(Map69_State, Pad, "Map69_Pad", 0, 0),
+};
 
 namespace {
 constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN_A,
@@ -17,13 +22,13 @@ constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN
 
 static void Map69_Command(uint8_t byData) {
     if (Map69_Regs < 8) {
-        Mapper_Chr(Map69_Regs, 1, byData);
+        Board_Chr(Map69_Regs, 1, byData);
         return;
     }
     switch (Map69_Regs) {
         case 9:
         case 10:
-        case 11: Board_Prg8K(Map69_Regs - 9, Mapper_Mod8(byData, P8())); break;
+        case 11: Board_Prg8K(Map69_Regs - 9, Board_Mod8(byData, P8())); break;
         case 12: Ombrix_Mirroring(kMirroring[byData & 3]); break;
         case 13: Map69_IRQ_Enable = byData; break;
         case 14: Timer_SetByte(Map69_IRQ_Cnt, 0, byData); break;
@@ -43,7 +48,7 @@ static void Map69_Write(uint16_t wAddr, uint8_t byData) {
 static void Map69_HSync() {
     if (!Map69_IRQ_Enable) return;
     if (Timer_CountDown(Map69_IRQ_Cnt, 113u)) {
-        Timer_Request();
+        Board_RequestIrq();
         Map69_IRQ_Cnt = 0;
     }
 }
@@ -54,11 +59,10 @@ void Map69_Init() {
     MapperHSync = Map69_HSync;
     Map69_IRQ_Enable = 0;
     Map69_IRQ_Cnt = 0;
-    BOARD_STATE(Map69_IRQ_Cnt);
-    BOARD_STATE(Map69_IRQ_Enable);
-    BOARD_STATE(Map69_Regs);  // the command survives a reset of the same board
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    // The command survives a reset of the same board.
+    BOARD_STRUCT(Map69, Map69_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

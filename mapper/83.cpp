@@ -6,10 +6,7 @@
 
 namespace ombrix {
 
-uint8_t Map83_Regs[3];
-uint32_t Map83_Chr_Bank;
-uint32_t Map83_IRQ_Cnt;
-uint8_t Map83_IRQ_Enabled;
+Map83_State Map83;
 
 namespace {
 constexpr int kMirroring[4] = {MIRROR_VERTICAL, MIRROR_HORIZONTAL, MIRROR_SCREEN_A,
@@ -19,11 +16,18 @@ constexpr uint8_t kChrMode1K = 0x30;    // mode-register bits 4-5
 constexpr uint32_t kModeWritable = 32;  // the mode register exists up to 32 pattern units
 }  // namespace
 
+static constexpr StateField Map83_Fields[] = {
+    STATE_VALUE(Map83_State, Chr_Bank, "Map83_Chr_Bank", 0, kOuter * 16),
+    STATE_VALUE(Map83_State, IRQ_Cnt, "Map83_IRQ_Cnt", 0, 0xFFFF),
+    STATE_VALUE(Map83_State, Regs, "Map83_Regs", 0, 255),
+    STATE_VALUE(Map83_State, IRQ_Enabled, "Map83_IRQ_Enabled", 0, 255),
+};
+
 static void Map83_Outer(uint8_t byData) {
     Map83_Regs[0] = byData;
     Map83_Chr_Bank = (byData & kOuter) * 16u;
-    Mapper_Prg8000(2u * byData);
-    Mapper_PrgC000(2u * ((byData & kOuter) | 0x0Fu));
+    Board_Prg8000(2u * byData);
+    Board_PrgC000(2u * ((byData & kOuter) | 0x0Fu));
 }
 
 // $8310-$8317: a 1 KB slot, or a 2 KB pair, XORed with the outer pattern offset.
@@ -31,13 +35,13 @@ static void Map83_Pattern(int reg, uint8_t byData) {
     uint32_t page = byData ^ Map83_Chr_Bank;
     uint8_t mode = Map83_Regs[1] & kChrMode1K;
     if (mode == kChrMode1K) {
-        ChrBank1K(reg, page);
+        Board_SetChrSlot1K(reg, page);
     } else if (mode != 0) {
         int pair = reg < 2 ? reg * 2 : ((reg & 1) ? 6 : 4);
-        ChrBank1K(pair, 2u * page);
-        ChrBank1K(pair + 1, 2u * page + 1);
+        Board_SetChrSlot1K(pair, 2u * page);
+        Board_SetChrSlot1K(pair + 1, 2u * page + 1);
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 static void Map83_Write(uint16_t wAddr, uint8_t byData) {
@@ -62,7 +66,7 @@ static void Map83_Write(uint16_t wAddr, uint8_t byData) {
         case 0x8300:
         case 0x8301:
         case 0x8302: Board_Prg8K(wAddr & 3, byData); break;
-        case 0x8318: Mapper_Prg8000(2u * (byData | (Map83_Regs[0] & kOuter))); break;
+        case 0x8318: Board_Prg8000(2u * (byData | (Map83_Regs[0] & kOuter))); break;
         default: break;
     }
 }
@@ -82,7 +86,7 @@ static void Map83_HSync() {
     if (!Map83_IRQ_Enabled) return;
     if (Timer_CountDown(Map83_IRQ_Cnt, 114u)) {
         Map83_IRQ_Enabled = 0;
-        Timer_Request();
+        Board_RequestIrq();
     }
 }
 
@@ -96,19 +100,16 @@ void Map83_Init() {
     Map83_Chr_Bank = 0;
     Map83_IRQ_Cnt = 0;
     Map83_IRQ_Enabled = 0;
-    BOARD_STATE(Map83_Regs);
-    BOARD_STATE(Map83_Chr_Bank);
-    BOARD_STATE(Map83_IRQ_Cnt);
-    BOARD_STATE(Map83_IRQ_Enabled);
-    Mapper_Prg8000(0);
+    BOARD_STRUCT(Map83, Map83_Fields);
+    Board_Prg8000(0);
     if (P8() < 32) {
-        ROMBANK2 = PrgLastPage8K(1);
-        ROMBANK3 = PrgLastPage8K(0);
+        Board_PrgLast8K(2, 1);
+        Board_PrgLast8K(3, 0);
     } else {
-        Mapper_PrgC000(30);
+        Board_PrgC000(30);
         Map83_Regs[1] = kChrMode1K;
     }
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

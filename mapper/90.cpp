@@ -6,13 +6,27 @@
 
 namespace ombrix {
 
-uint8_t Map90_Prg_Reg[4];
-uint8_t Map90_Chr_Low_Reg[8], Map90_Chr_High_Reg[8];
-uint8_t Map90_Nam_Low_Reg[4], Map90_Nam_High_Reg[4];
-uint8_t Map90_Prg_Bank_Size, Map90_Prg_Bank_6000, Map90_Prg_Bank_E000;
-uint8_t Map90_Chr_Bank_Size, Map90_Mirror_Mode, Map90_Mirror_Type;
-uint32_t Map90_Value1, Map90_Value2;
-uint8_t Map90_IRQ_Enable, Map90_IRQ_Cnt, Map90_IRQ_Latch;
+Map90_State Map90;
+
+static constexpr StateField Map90_Fields[] = {
+    STATE_VALUE(Map90_State, Value1, "Map90_Value1", 0, 255),
+    STATE_VALUE(Map90_State, Value2, "Map90_Value2", 0, 255),
+    STATE_VALUE(Map90_State, Prg_Reg, "Map90_Prg_Reg", 0, 255),
+    STATE_VALUE(Map90_State, Chr_Low_Reg, "Map90_Chr_Low_Reg", 0, 255),
+    STATE_VALUE(Map90_State, Chr_High_Reg, "Map90_Chr_High_Reg", 0, 255),
+    STATE_VALUE(Map90_State, Nam_Low_Reg, "Map90_Nam_Low_Reg", 0, 255),
+    STATE_VALUE(Map90_State, Nam_High_Reg, "Map90_Nam_High_Reg", 0, 255),
+    STATE_VALUE(Map90_State, Prg_Bank_Size, "Map90_Prg_Bank_Size", 0, 3),
+    STATE_VALUE(Map90_State, Prg_Bank_6000, "Map90_Prg_Bank_6000", 0, 0x80),
+    STATE_VALUE(Map90_State, Prg_Bank_E000, "Map90_Prg_Bank_E000", 0, 0x04),
+    STATE_VALUE(Map90_State, Chr_Bank_Size, "Map90_Chr_Bank_Size", 0, 3),
+    STATE_VALUE(Map90_State, Mirror_Mode, "Map90_Mirror_Mode", 0, 0x20),
+    STATE_VALUE(Map90_State, Mirror_Type, "Map90_Mirror_Type", 0, 3),
+    STATE_VALUE(Map90_State, IRQ_Enable, "Map90_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map90_State, IRQ_Cnt, "Map90_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map90_State, IRQ_Latch, "Map90_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map90_State, Pad, "Map90_Pad", 0, 0),
+};
 
 namespace {
 // Mirroring type to mode: vertical, horizontal, then the first page alone for 2 and 3.
@@ -31,16 +45,16 @@ void Map90_Sync_Prg_Banks() {
     switch (Map90_Prg_Bank_Size) {
         case 0: Board_PrgLast32K(); break;
         case 1:
-            Mapper_Prg8000(2u * r[1]);
-            ROMBANK2 = PrgLastPage8K(1);
-            ROMBANK3 = PrgLastPage8K(0);
+            Board_Prg8000(2u * r[1]);
+            Board_PrgLast8K(2, 1);
+            Board_PrgLast8K(3, 0);
             break;
         case 2:
             for (int w = 0; w < 3; ++w) Board_Prg8K(w, r[w]);
             if (Map90_Prg_Bank_E000) {
                 Board_Prg8K(3, r[3]);
             } else {
-                ROMBANK3 = PrgLastPage8K(0);
+                Board_PrgLast8K(3, 0);
                 if (Map90_Prg_Bank_6000) SRAMBANK = PrgPage8K(r[3]);
             }
             break;
@@ -53,25 +67,25 @@ void Map90_Sync_Prg_Banks() {
 void Map90_Sync_Chr_Banks() {
     switch (Map90_Chr_Bank_Size) {
         case 0:
-            for (int i = 0; i < 8; ++i) ChrBank1K(i, 8u * ChrReg(0) + i);
+            for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, 8u * ChrReg(0) + i);
             break;
         case 1:
             for (int i = 0; i < 4; ++i) {
-                ChrBank1K(i, 4u * ChrReg(0) + i);
-                ChrBank1K(4 + i, 4u * ChrReg(4) + i);
+                Board_SetChrSlot1K(i, 4u * ChrReg(0) + i);
+                Board_SetChrSlot1K(4 + i, 4u * ChrReg(4) + i);
             }
             break;
         case 2:
             for (int i = 0; i < 8; i += 2) {
-                ChrBank1K(i, 2u * ChrReg(i));
-                ChrBank1K(i + 1, 2u * ChrReg(i) + 1);
+                Board_SetChrSlot1K(i, 2u * ChrReg(i));
+                Board_SetChrSlot1K(i + 1, 2u * ChrReg(i) + 1);
             }
             break;
         default:
-            for (int i = 0; i < 8; ++i) ChrBank1K(i, ChrReg(i));
+            for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, ChrReg(i));
             break;
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 void Map90_Sync_Mirror() {
@@ -154,9 +168,9 @@ static uint8_t Map90_ReadApu(uint16_t wAddr) {
 // Counted lines only; the counter runs down whether or not the interrupt is enabled, and the
 // line that finds it at 0 asks (when enabled) and disables.
 static void Map90_HSync() {
-    if (!Timer_CountedLine()) return;
+    if (!Board_CountedLine()) return;
     if (Map90_IRQ_Cnt == 0) {
-        if (Map90_IRQ_Enable) Timer_Request();
+        if (Map90_IRQ_Enable) Board_RequestIrq();
         Map90_IRQ_Enable = 0;
         Map90_IRQ_Latch = 0;
     } else {
@@ -175,25 +189,10 @@ void Map90_Init() {
     for (uint8_t &reg : Map90_Chr_High_Reg) reg = 0;
     for (int i = 0; i < 4; ++i) Map90_Nam_Low_Reg[i] = Map90_Nam_High_Reg[i] = 0;
     Map90_IRQ_Enable = Map90_IRQ_Cnt = Map90_IRQ_Latch = 0;
-    BOARD_STATE(Map90_Prg_Reg);
-    BOARD_STATE(Map90_Chr_Low_Reg);
-    BOARD_STATE(Map90_Chr_High_Reg);
-    BOARD_STATE(Map90_Nam_Low_Reg);
-    BOARD_STATE(Map90_Nam_High_Reg);
     // The modes and the multiplier's operands survive a reset of the same board.
-    BOARD_STATE(Map90_Prg_Bank_Size);
-    BOARD_STATE(Map90_Prg_Bank_6000);
-    BOARD_STATE(Map90_Prg_Bank_E000);
-    BOARD_STATE(Map90_Chr_Bank_Size);
-    BOARD_STATE(Map90_Mirror_Mode);
-    BOARD_STATE(Map90_Mirror_Type);
-    BOARD_STATE(Map90_Value1);
-    BOARD_STATE(Map90_Value2);
-    BOARD_STATE(Map90_IRQ_Enable);
-    BOARD_STATE(Map90_IRQ_Cnt);
-    BOARD_STATE(Map90_IRQ_Latch);
+    BOARD_STRUCT(Map90, Map90_Fields);
     Board_PrgLast32K();
-    Mapper_ChrPowerOn();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

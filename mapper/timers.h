@@ -1,17 +1,10 @@
-// The pieces the interrupt timers of the counting boards share: the request, the counted line,
-// byte and 4-bit halves of their registers, and the down-count that stops short of zero.
+// The pieces the interrupt timers of the counting boards share: byte and 4-bit halves of their
+// registers, and the down-count that stops short of zero. (The request and the counted line
+// are every board's: Board_RequestIrq and Board_CountedLine in mapper/board.h.)
 #pragma once
 #include <cstdint>
-#include "cpu/k6502.h"
-#include "ppu/ppu.h"
 
 namespace ombrix {
-
-// Asks the processor for an interrupt (one assertion; the processor restores the line).
-inline void Timer_Request() { IRQ_State = 0; }
-
-// A line a scanline counter sees: visible, with background or sprites shown.
-inline bool Timer_CountedLine() { return PPU_Scanline < 240 && (PPU_R1 & PPU_R1_RENDERING) != 0; }
 
 // Replaces byte `which` (0 the low byte) of a counter or latch, keeping its other bits.
 template <typename T>

@@ -261,8 +261,29 @@ TEST(Mapper5, CompareAbove63FiresOncePerEnable) {
 
 TEST(Mapper5, CompareUpTo63FiresEveryFrame) {
     Load5();
-    Poke({{0x5203, 30}, {0x5204, 1}});
+    Poke({{0x5203, 30}, {0x5204, 0x80}});
     EXPECT_EQ(RequestLines({}, 0, 3 * 263), (std::vector<int>{30, 30, 30}));
+}
+
+// Bit 7 of $5204 alone enables the compare interrupt; the status bit is set either way.
+TEST(Mapper5, OnlyBit7OfTheEnableAsks) {
+    struct Row {
+        uint8_t enable;
+        std::vector<int> lines;
+    };
+    const Row rows[] = {
+        {0x80, {30, 30}}, {0xFF, {30, 30}}, {0xC0, {30, 30}}, {0x81, {30, 30}},
+        {0x40, {}},       {0x7F, {}},       {0x01, {}},       {0x00, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "$5204 = " << int{row.enable});
+        Load5();
+        Poke({{0x5203, 30}, {0x5204, row.enable}});
+        EXPECT_EQ(RequestLines({}, 0, 2 * 263), row.lines);
+        PPU_Scanline = 30;
+        MapperHSync();
+        EXPECT_EQ(K6502_Read(0x5204) & 0x80, 0x80) << "the compare line is seen all the same";
+    }
 }
 
 TEST(Mapper5, CompareDisabledOrBelowThePictureRequestsNothing) {
@@ -306,6 +327,19 @@ TEST(Mapper5, CompareInterruptSwitchesTheBackgroundMidFrame) {
     EXPECT_GE(RAM[0x10], 2);
     EXPECT_LE(RAM[0x10], 4);
     EXPECT_EQ(RAM[0x11] & 0x80, 0x80) << "the handler saw the compare bit";
+}
+
+// A program that writes $40 to $5204 in its reset code and clears I while its handler's RAM
+// vector is still empty gets no interrupt there: it gets past its start, and the compare it
+// enables later with bit 7 interrupts once a frame.
+TEST(Mapper5, EnableWithoutBit7LetsTheProgramStart) {
+    ASSERT_TRUE(RunImage(FixturePath("mmc5_irq_enable.nes"), 12));
+    EXPECT_EQ(RAM[0x13], 0xA5) << "the program got past its start";
+    EXPECT_GE(RAM[0x12], 8) << "NMIs every frame since";
+    EXPECT_GE(RAM[0x10], 8) << "one compare interrupt a frame once bit 7 enabled it";
+    EXPECT_LE(RAM[0x10], RAM[0x12] + 1);
+    EXPECT_EQ(RAM[0x11] & 0x80, 0x80) << "the handler saw the compare bit";
+    for (int y : {0, 20, 120, 239}) EXPECT_EQ(Headless.frame[y * 256 + 128] & 0x3F, 0x2A) << y;
 }
 
 // The board's own test image: its bank screen, with the background set (banks 8-B) and the
