@@ -125,9 +125,13 @@ void Console::Power() {
         throw Error(Ombrix_StateMessage());
 }
 
-const uint8_t *Console::Frame() const { return Host.frames[Host.last]; }
+const uint8_t *Console::Frame() const { return LibHost_Colours(Host.last); }
 
-const uint8_t *Console::PreviousFrame() const { return Host.frames[Host.last ^ 1]; }
+const uint8_t *Console::PreviousFrame() const { return LibHost_Colours(Host.last ^ 1); }
+
+const uint16_t *Console::RawFrame() const { return Host.raw[Host.last]; }
+
+const uint16_t *Console::RawPreviousFrame() const { return Host.raw[Host.last ^ 1]; }
 
 void Console::FrameRgb(uint8_t *out) const {
     const uint8_t *frame = Frame();

@@ -25,7 +25,7 @@ void EnvStep::Begin(int noop_max) {
     held1_ = held2_ = 0;
     if (rewards_) rewards_->Start(console_.Ram().data, console_.Sram().data);
     observer_.Clear();
-    observer_.Push(console_.Frame(), console_.PreviousFrame(), false);
+    observer_.Push(console_.RawFrame(), console_.RawPreviousFrame(), false);
 }
 
 StepResult EnvStep::Step(uint8_t pad1, uint8_t pad2) {
@@ -40,7 +40,7 @@ StepResult EnvStep::Step(uint8_t pad1, uint8_t pad2) {
             result.done = done;
         }
     }
-    observer_.Push(console_.Frame(), console_.PreviousFrame(), frame_skip_ >= 2);
+    observer_.Push(console_.RawFrame(), console_.RawPreviousFrame(), frame_skip_ >= 2);
     return result;
 }
 

@@ -37,13 +37,11 @@ void *Ombrix_MemorySet(void *dst, int value, size_t count) {
     return std::memset(dst, value, count);
 }
 
+// A plain copy: most steps of an environment want a grey picture, not the colour numbers.
 void Ombrix_LoadFrame() {
     Host.last ^= 1;
-    uint8_t *out = Host.frames[Host.last];
-    for (size_t i = 0; i < lib::FRAME_PIXELS; ++i) {
-        unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
-        out[i] = static_cast<uint8_t>(colour < 64 ? colour : lib::FRAME_BLANK);
-    }
+    std::memcpy(Host.raw[Host.last], WorkFrame, sizeof Host.raw[0]);
+    Host.converted[Host.last] = false;
 }
 
 // Every vertical blank ends one frame of a Run: the system bit hands control back to it.
@@ -72,11 +70,32 @@ namespace ombrix::lib {
 
 LibHost Host;
 
+uint8_t ColourOfPixel[256];
+
+static bool MakeColourTable() {
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned colour = v - PALETTE_FIRST;
+        ColourOfPixel[v] = static_cast<uint8_t>(colour < 64 ? colour : FRAME_BLANK);
+    }
+    return true;
+}
+static const bool kColourTableMade = MakeColourTable();
+
+const uint8_t *LibHost_Colours(int i) {
+    if (!Host.converted[i]) {
+        for (size_t p = 0; p < FRAME_PIXELS; ++p)
+            Host.frames[i][p] = ColourOfPixel[Host.raw[i][p] & 0xFF];
+        Host.converted[i] = true;
+    }
+    return Host.frames[i];
+}
+
 void LibHost_Reset() {
     Host.pad1 = Host.pad2 = 0;
     Host.pad_reads = 0;
     Host.samples.clear();
-    std::memset(Host.frames, FRAME_BLANK, sizeof Host.frames);
+    std::memset(Host.raw, 0, sizeof Host.raw);
+    Host.converted[0] = Host.converted[1] = false;
     Host.last = 0;
     Host.frame_count = Host.lag_frames = 0;
     Host.message.clear();

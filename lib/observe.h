@@ -22,14 +22,14 @@ public:
     size_t Size() const { return data_.size(); }
     const uint8_t *Data() const { return data_.data(); }
     uint8_t *Data() { return data_.data(); }
-    // Makes an observation from the last frame (and, where pooled, the one before it: their
-    // maximum pixel by pixel, which shows what flickers) and adds it to the stack. A first
-    // observation after Clear fills the whole stack.
-    void Push(const uint8_t *last, const uint8_t *previous, bool pooled);
+    // Makes an observation from the last frame (host pixel values, as Console::RawFrame) (and,
+    // where pooled, the one before it: their maximum pixel by pixel, which shows what flickers) and
+    // adds it to the stack. A first observation after Clear fills the whole stack.
+    void Push(const uint16_t *last, const uint16_t *previous, bool pooled);
     void Clear() { empty_ = true; }
 
 private:
-    void Make(const uint8_t *last, const uint8_t *previous, bool pooled, uint8_t *out) const;
+    void Make(const uint16_t *last, const uint16_t *previous, bool pooled, uint8_t *out) const;
     ObsKind kind_;
     int stack_;
     size_t one_;  // bytes of one observation

@@ -55,6 +55,10 @@ public:
     const uint8_t *Frame() const;
     // The drawn frame before it (the same as Frame() when only one has been drawn).
     const uint8_t *PreviousFrame() const;
+    // The same two frames as the renderer's host pixel values: the colour number is the low
+    // byte's ColourOfPixel (the environment's observations read these directly).
+    const uint16_t *RawFrame() const;
+    const uint16_t *RawPreviousFrame() const;
     // The last drawn frame as RGB into out (256 x 240 x 3 bytes).
     void FrameRgb(uint8_t *out) const;
 
