@@ -2,10 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Running needs the build tools and the SDL compatibility library (libpng for screenshots);
-# the tests add GoogleTest, Google Benchmark, the tools of the window tests and clang-format.
+# the tests add GoogleTest, Google Benchmark, the tools of the window tests, clang-format and
+# what the Python module `ombrix` is built and tested with (Debian's Python, pybind11, numpy).
 RUN_PACKAGES = cmake g++ make pkg-config cc65 libsdl1.2-compat-dev libpng-dev
 PACKAGES = $(RUN_PACKAGES) libgtest-dev libbenchmark-dev \
-           xvfb xauth xdotool imagemagick openbox x11-utils clang-format desktop-file-utils
+           xvfb xauth xdotool imagemagick openbox x11-utils clang-format desktop-file-utils \
+           pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pytest
 
 # The fuzzing build: clang with libFuzzer, in its own folder; FUZZ_SECONDS in all.
 FUZZ_BUILD ?= build-fuzz

@@ -18,6 +18,9 @@ void *Ombrix_MemorySet(void *dst, int value, size_t count);
 // Frame presentation and input.
 void Ombrix_LoadFrame();
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system);
+// Called when the game reads a controller port ($4016 or $4017), for hosts that count the
+// frames in which it reads none.
+void Ombrix_PadRead();
 
 // Audio output.
 int Ombrix_SoundOpen(int samples_per_sync, int sample_rate);

@@ -82,8 +82,9 @@ static void LatchScroll() {
 static int StartFrame() {
     PPU_R2 = 0;
     // Pattern RAM, and pattern ROM that the board lets the game write, change without any
-    // bank write, so their decoded copy is refreshed once per drawn frame.
-    if ((VROM_Size8K == 0 || byVramWriteEnable) && FrameCnt == 0) Ombrix_SetupChr();
+    // bank write, so their decoded copy is refreshed once per frame. Also on frames that are
+    // not drawn: the sprite-0 hit line below is found in that copy.
+    if (VROM_Size8K == 0 || byVramWriteEnable) Ombrix_SetupChr();
     Ombrix_GetSprHitY();
     return 0;
 }
@@ -101,7 +102,12 @@ static int StartVBlank() {
 
 int Ombrix_HSync() {
     uint16_t line = PPU_Scanline;
-    if (FrameCnt == 0 && PPU_ScanTable[line] == 1) Ombrix_DrawLine();
+    if (PPU_ScanTable[line] == 1) {
+        if (FrameCnt == 0)
+            Ombrix_DrawLine();
+        else
+            Ombrix_SkipLine();
+    }
     LatchScroll();
 
     if (line == SCAN_LINES - 1) {

@@ -1,6 +1,7 @@
 // The processor's address space: I/O registers, controller ports, cartridge RAM and hooks.
 #include "cpu/bus.h"
 #include <cstring>
+#include "core/host.h"
 #include "core/loop.h"
 #include "core/state.h"
 #include "cpu/k6502.h"
@@ -41,8 +42,8 @@ uint8_t K6502_ReadIO(uint16_t wAddr) {
             switch (wAddr) {
                 case 0x4014: return 0x14;
                 case 0x4015: return ReadSoundStatus();
-                case 0x4016: return ReadPad(PAD1_Latch, PAD1_Bit);
-                case 0x4017: return ReadPad(PAD2_Latch, PAD2_Bit);
+                case 0x4016: Ombrix_PadRead(); return ReadPad(PAD1_Latch, PAD1_Bit);
+                case 0x4017: Ombrix_PadRead(); return ReadPad(PAD2_Latch, PAD2_Bit);
                 default: return MapperReadApu(wAddr);
             }
         case 0x6000: return ROM_SRAM ? SRAM[wAddr & 0x1FFF] : SRAMBANK[wAddr & 0x1FFF];

@@ -233,6 +233,9 @@ bool Input_PresentFrame() {
     return true;
 }
 
+// The window does not count the frames in which the game reads no controller.
+void Ombrix_PadRead() {}
+
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     SRAM_AutosaveFrame();
     poll_event();

@@ -94,6 +94,9 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     *system = Headless.stop ? 1 : 0;
 }
 
+// Nothing here counts the frames in which the game reads no controller.
+void Ombrix_PadRead() {}
+
 int Ombrix_SoundOpen(int, int) {
     Headless.sound_opened = true;
     return 1;

@@ -69,6 +69,8 @@ void Ombrix_SetupPPU();
 
 void Ombrix_SetupChr();
 void Ombrix_DrawLine();
+// For a line of a frame that is not drawn: leaves the game's state as Ombrix_DrawLine would.
+void Ombrix_SkipLine();
 void Ombrix_GetSprHitY();
 
 }  // namespace ombrix

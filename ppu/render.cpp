@@ -400,6 +400,20 @@ void Ombrix_DrawLine() {
     if (PPU_R1 & PPU_R1_SHOW_SP) DrawSprites(line, y);
 }
 
+// What drawing the line would do to the game, without the pixels: the sprite-overflow flag,
+// and for boards that watch the pattern fetches (they switch banks on them) the whole line.
+void Ombrix_SkipLine() {
+    if (MapperPPU != Map0_PPU || MapperRenderScreen != Map0_RenderScreen) {
+        Ombrix_DrawLine();
+        return;
+    }
+    const int y = PPU_Scanline;
+    if (y >= NES_DISP_HEIGHT || !(PPU_R1 & PPU_R1_SHOW_SP)) return;
+    PPU_R2 &= static_cast<uint8_t>(~PPU_R2_MAX_SP);
+    RefreshSpriteLists();
+    if (SpriteLineCount[y] >= 8) PPU_R2 |= PPU_R2_MAX_SP;
+}
+
 // The loop sets the hit flag on the first line where sprite 0 has an opaque pixel; where it
 // lies horizontally and what the background holds there are not considered.
 void Ombrix_GetSprHitY() {
