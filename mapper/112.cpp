@@ -38,7 +38,7 @@ static void Map112_WriteBankData(uint8_t byData) {
 }
 
 static void Map112_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map112_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:

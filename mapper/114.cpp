@@ -45,7 +45,7 @@ static void Map114_Sram(uint16_t wAddr, uint8_t byData) {
 }
 
 static void Map114_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map114_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -61,7 +61,7 @@ static void Map114_Write(uint16_t wAddr, uint8_t byData) {
                 Map114_Set_PPU_Banks();
             }
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000: Map114_IRQ_Cnt = byData; break;
         case 0xC001: Map114_IRQ_Latch = byData; break;

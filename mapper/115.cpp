@@ -23,7 +23,7 @@ static void Map115_Set_CPU_Banks() {
         uint8_t base = static_cast<uint8_t>((Map115_ExPrgSwitch & 0x0F) * 2);
         Map115_Prg0 = base;
         Map115_Prg1 = static_cast<uint8_t>(base + 1);
-        Mapper_Prg32K(base);
+        Board_Prg32K(base);
         return;
     }
     Map115_Prg0 = Map115_Prg0L;
@@ -67,7 +67,7 @@ static void Map115_WriteBankData(uint8_t byData) {
 }
 
 static void Map115_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map115_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -75,7 +75,7 @@ static void Map115_Write(uint16_t wAddr, uint8_t byData) {
             Map115_Set_PPU_Banks();
             break;
         case 0x8001: Map115_WriteBankData(byData); break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000:
             Map115_IRQ_Counter = byData;

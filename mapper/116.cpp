@@ -46,7 +46,7 @@ static void Map116_WriteBankData(uint8_t byData) {
 }
 
 static void Map116_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map116_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -54,7 +54,7 @@ static void Map116_Write(uint16_t wAddr, uint8_t byData) {
             Map116_Set_PPU_Banks();
             break;
         case 0x8001: Map116_WriteBankData(byData); break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000:
             Map116_IRQ_Counter = byData;

@@ -45,7 +45,7 @@ static void Map118_WriteBankData(uint8_t byData) {
 }
 
 static void Map118_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map118_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:

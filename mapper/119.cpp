@@ -29,13 +29,13 @@ static void Map119_Set_PPU_Banks() {
         if (slots[i] & 0x40)
             PPUBANK[i] = PpuRamPage1K(slots[i] & 7);
         else
-            ChrBank1K(i, slots[i]);
+            Board_SetChrSlot1K(i, slots[i]);
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 static void Map119_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map119_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -51,7 +51,7 @@ static void Map119_Write(uint16_t wAddr, uint8_t byData) {
                 Map119_Set_PPU_Banks();
             }
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000: Map119_IRQ_Counter = byData; break;
         case 0xC001: Map119_IRQ_Latch = byData; break;

@@ -10,14 +10,14 @@ uint8_t Map182_IRQ_Cnt;
 
 static void Map182_WriteBankData(uint8_t byData) {
     switch (Map182_Regs) {
-        case 0: Mapper_Chr(0, 2, byData & 0xFEu); break;
-        case 1: Mapper_Chr(5, 1, byData); break;
-        case 2: Mapper_Chr(2, 2, byData & 0xFEu); break;
-        case 3: Mapper_Chr(7, 1, byData); break;
+        case 0: Board_Chr(0, 2, byData & 0xFEu); break;
+        case 1: Board_Chr(5, 1, byData); break;
+        case 2: Board_Chr(2, 2, byData & 0xFEu); break;
+        case 3: Board_Chr(7, 1, byData); break;
         case 4: Board_Prg8K(0, byData); break;
         case 5: Board_Prg8K(1, byData); break;
-        case 6: Mapper_Chr(4, 1, byData); break;
-        default: Mapper_Chr(6, 1, byData); break;
+        case 6: Board_Chr(4, 1, byData); break;
+        default: Board_Chr(6, 1, byData); break;
     }
 }
 
@@ -45,8 +45,8 @@ void Map182_Init() {
     BOARD_STATE(Map182_Regs);
     BOARD_STATE(Map182_IRQ_Enable);
     BOARD_STATE(Map182_IRQ_Cnt);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

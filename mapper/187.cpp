@@ -22,8 +22,8 @@ static void Map187_Set_CPU_Banks() {
 }
 
 static void Map187_Set_PPU_Banks() {
-    for (int i = 0; i < 8; ++i) ChrBank1K(i, Map187_Chr[i]);
-    Ombrix_SetupChr();
+    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, Map187_Chr[i]);
+    Board_RefreshPatterns();
 }
 
 // A 2 KB target shows the upper 256 pages, at $1000 (target 0) or $1800 (target 1).

@@ -42,7 +42,7 @@ static void Map245_Write(uint16_t wAddr, uint8_t byData) {
             return;
         case 0xA000:
             Map245_Reg[2] = byData;
-            Map4_WriteMirroring(byData);
+            Mmc3like_WriteMirroring(byData);
             return;
         case 0xC000: Map245_IRQ_Counter = byData; break;
         case 0xC001: Map245_IRQ_Latch = byData; break;
@@ -74,8 +74,8 @@ void Map245_Init() {
     BOARD_STATE(Map245_IRQ_Counter);
     BOARD_STATE(Map245_IRQ_Latch);
     BOARD_STATE(Map245_IRQ_Request);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

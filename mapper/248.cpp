@@ -26,9 +26,9 @@ static void Map248_Set_PPU_Banks() {
 
 // 16 KB bank v at $8000 until the next program mapping; the registers keep their pages.
 static void Map248_Override(uint8_t byData) {
-    Mapper_Prg8000(2u * byData);
-    ROMBANK2 = PrgLastPage8K(1);
-    ROMBANK3 = PrgLastPage8K(0);
+    Board_Prg8000(2u * byData);
+    Board_PrgLast8K(2, 1);
+    Board_PrgLast8K(3, 0);
 }
 
 static void Map248_Sram(uint16_t, uint8_t byData) { Map248_Override(byData); }
@@ -38,7 +38,7 @@ static void Map248_Apu(uint16_t wAddr, uint8_t byData) {
 }
 
 static void Map248_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map248_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -52,7 +52,7 @@ static void Map248_Write(uint16_t wAddr, uint8_t byData) {
             else
                 Map248_Set_PPU_Banks();
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xC000:
         case 0xC001:
             // The board counts a fixed 190 lines.

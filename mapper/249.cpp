@@ -37,10 +37,10 @@ static void Map249_WriteBankData(uint8_t byData) {
     }
     uint8_t v = Map249_Spdata ? Map249_ChrScramble(byData) : byData;
     if (target < 2) {
-        ChrBank1K(2 * target, v & 0xFE);
-        Mapper_Chr(2 * target + 1, 1, v | 1);
+        Board_SetChrSlot1K(2 * target, v & 0xFE);
+        Board_Chr(2 * target + 1, 1, v | 1);
     } else {
-        Mapper_Chr(target + 2, 1, v);
+        Board_Chr(target + 2, 1, v);
     }
 }
 
@@ -53,7 +53,7 @@ static void Map249_Write(uint16_t wAddr, uint8_t byData) {
     switch (high) {
         case 0x8000: break;
         case 0x8001: Map249_WriteBankData(byData); return;
-        case 0xA000: Map4_WriteMirroring(byData); return;
+        case 0xA000: Mmc3like_WriteMirroring(byData); return;
         case 0xA001: return;
         case 0xC000: Map249_IRQ_Counter = byData; break;
         case 0xC001: Map249_IRQ_Latch = byData; break;
@@ -90,8 +90,8 @@ void Map249_Init() {
     BOARD_STATE(Map249_IRQ_Counter);
     BOARD_STATE(Map249_IRQ_Latch);
     BOARD_STATE(Map249_IRQ_Request);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix
