@@ -4,9 +4,21 @@
 
 namespace ombrix {
 
-uint8_t Map182_Regs;  // bank select
-uint8_t Map182_IRQ_Enable;
-uint8_t Map182_IRQ_Cnt;
+struct Map182_State {
+    uint8_t Regs;        // bank select: the target of the next bank-data write
+    uint8_t IRQ_Enable;  // nonzero: the one-shot counter runs (armed with the count)
+    uint8_t IRQ_Cnt;     // lines left until the request
+};
+static Map182_State Map182;
+static uint8_t &Map182_Regs = Map182.Regs;
+static uint8_t &Map182_IRQ_Enable = Map182.IRQ_Enable;
+static uint8_t &Map182_IRQ_Cnt = Map182.IRQ_Cnt;
+
+static constexpr StateField Map182_Fields[] = {
+    STATE_VALUE(Map182_State, Regs, "Map182_Regs", 0, 7),
+    STATE_VALUE(Map182_State, IRQ_Enable, "Map182_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map182_State, IRQ_Cnt, "Map182_IRQ_Cnt", 0, 255),
+};
 
 static void Map182_WriteBankData(uint8_t byData) {
     switch (Map182_Regs) {
@@ -42,9 +54,7 @@ void Map182_Init() {
     MapperHSync = Map182_HSync;
     Map182_Regs = 0;
     Map182_IRQ_Enable = Map182_IRQ_Cnt = 0;
-    BOARD_STATE(Map182_Regs);
-    BOARD_STATE(Map182_IRQ_Enable);
-    BOARD_STATE(Map182_IRQ_Cnt);
+    BOARD_STRUCT(Map182, Map182_Fields);
     Board_PrgFirstLast();
     Board_ChrPowerOn();
 }

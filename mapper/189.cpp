@@ -5,10 +5,14 @@
 
 namespace ombrix {
 
-uint8_t Map189_Regs;  // bank select, kept across a reset of the board
-uint8_t Map189_IRQ_Enable;
-uint8_t Map189_IRQ_Cnt;
-uint8_t Map189_IRQ_Latch;
+Map189_State Map189;
+
+static constexpr StateField Map189_Fields[] = {
+    STATE_VALUE(Map189_State, Regs, "Map189_Regs", 0, 255),
+    STATE_VALUE(Map189_State, IRQ_Enable, "Map189_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map189_State, IRQ_Cnt, "Map189_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map189_State, IRQ_Latch, "Map189_IRQ_Latch", 0, 255),
+};
 
 // Bank data acts only for selects $40-$47; others (bit 6 clear) are ignored.
 static void Map189_WriteBankData(uint8_t byData) {
@@ -51,10 +55,7 @@ void Map189_Init() {
     MapperApu = Map189_Apu;
     MapperHSync = Map189_HSync;
     Map189_IRQ_Enable = Map189_IRQ_Cnt = Map189_IRQ_Latch = 0;
-    BOARD_STATE(Map189_Regs);
-    BOARD_STATE(Map189_IRQ_Enable);
-    BOARD_STATE(Map189_IRQ_Cnt);
-    BOARD_STATE(Map189_IRQ_Latch);
+    BOARD_STRUCT(Map189, Map189_Fields);
     Board_PrgFirstLast();
     Board_ChrPowerOn();
 }
