@@ -3,13 +3,50 @@
 
 namespace ombrix {
 
-uint8_t Map112_Regs[8];
-uint32_t Map112_Prg0, Map112_Prg1;
-uint32_t Map112_Chr01, Map112_Chr23;
-uint32_t Map112_Chr4, Map112_Chr5, Map112_Chr6, Map112_Chr7;
-uint8_t Map112_IRQ_Enable;
-uint8_t Map112_IRQ_Cnt;
-uint8_t Map112_IRQ_Latch;
+struct Map112_State {
+    uint32_t Prg0;       // program page of bank register 6
+    uint32_t Prg1;       // program page of bank register 7
+    uint32_t Chr01;      // first page of the 2 KB bank at register 0, always even
+    uint32_t Chr23;      // first page of the 2 KB bank at register 1, always even
+    uint32_t Chr4;       // page of the 1 KB bank at register 2
+    uint32_t Chr5;       // page of the 1 KB bank at register 3
+    uint32_t Chr6;       // page of the 1 KB bank at register 4
+    uint32_t Chr7;       // page of the 1 KB bank at register 5
+    uint8_t Regs[8];     // last value of each register; [0] is the bank select
+    uint8_t IRQ_Enable;  // 1: the counter counts and requests
+    uint8_t IRQ_Cnt;     // the line counter
+    uint8_t IRQ_Latch;   // its reload value
+    uint8_t Pad;         // unused: no hidden padding
+};
+static Map112_State Map112;
+static uint32_t &Map112_Prg0 = Map112.Prg0;
+static uint32_t &Map112_Prg1 = Map112.Prg1;
+static uint32_t &Map112_Chr01 = Map112.Chr01;
+static uint32_t &Map112_Chr23 = Map112.Chr23;
+static uint32_t &Map112_Chr4 = Map112.Chr4;
+static uint32_t &Map112_Chr5 = Map112.Chr5;
+static uint32_t &Map112_Chr6 = Map112.Chr6;
+static uint32_t &Map112_Chr7 = Map112.Chr7;
+static auto &Map112_Regs = Map112.Regs;
+static uint8_t &Map112_IRQ_Enable = Map112.IRQ_Enable;
+static uint8_t &Map112_IRQ_Cnt = Map112.IRQ_Cnt;
+static uint8_t &Map112_IRQ_Latch = Map112.IRQ_Latch;
+
+static constexpr StateField Map112_Fields[] = {
+    STATE_VALUE(Map112_State, Prg0, "Map112_Prg0", 0, 255),
+    STATE_VALUE(Map112_State, Prg1, "Map112_Prg1", 0, 255),
+    STATE_VALUE(Map112_State, Chr01, "Map112_Chr01", 0, 254),
+    STATE_VALUE(Map112_State, Chr23, "Map112_Chr23", 0, 254),
+    STATE_VALUE(Map112_State, Chr4, "Map112_Chr4", 0, 255),
+    STATE_VALUE(Map112_State, Chr5, "Map112_Chr5", 0, 255),
+    STATE_VALUE(Map112_State, Chr6, "Map112_Chr6", 0, 255),
+    STATE_VALUE(Map112_State, Chr7, "Map112_Chr7", 0, 255),
+    STATE_VALUE(Map112_State, Regs, "Map112_Regs", 0, 255),
+    STATE_VALUE(Map112_State, IRQ_Enable, "Map112_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map112_State, IRQ_Cnt, "Map112_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map112_State, IRQ_Latch, "Map112_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map112_State, Pad, "Map112_Pad", 0, 0),
+};
 
 static const Mmc3like_Banks<uint32_t> kMap112_Banks = {&Map112_Prg0,  &Map112_Prg1, &Map112_Chr01,
                                                        &Map112_Chr23, &Map112_Chr4, &Map112_Chr5,
@@ -38,7 +75,7 @@ static void Map112_WriteBankData(uint8_t byData) {
 }
 
 static void Map112_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map112_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -81,18 +118,7 @@ void Map112_Init() {
         Map112_Chr7 = 7;
     }
     Map112_IRQ_Enable = Map112_IRQ_Cnt = Map112_IRQ_Latch = 0;
-    BOARD_STATE(Map112_Regs);
-    BOARD_STATE(Map112_Prg0);
-    BOARD_STATE(Map112_Prg1);
-    BOARD_STATE(Map112_Chr01);
-    BOARD_STATE(Map112_Chr23);
-    BOARD_STATE(Map112_Chr4);
-    BOARD_STATE(Map112_Chr5);
-    BOARD_STATE(Map112_Chr6);
-    BOARD_STATE(Map112_Chr7);
-    BOARD_STATE(Map112_IRQ_Enable);
-    BOARD_STATE(Map112_IRQ_Cnt);
-    BOARD_STATE(Map112_IRQ_Latch);
+    BOARD_STRUCT(Map112, Map112_Fields);
     Map112_Set_CPU_Banks();
     Map112_Set_PPU_Banks();
 }

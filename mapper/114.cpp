@@ -3,13 +3,50 @@
 
 namespace ombrix {
 
-uint8_t Map114_Regs[8];
-uint32_t Map114_Prg0, Map114_Prg1;
-uint32_t Map114_Chr01, Map114_Chr23;
-uint32_t Map114_Chr4, Map114_Chr5, Map114_Chr6, Map114_Chr7;
-uint8_t Map114_IRQ_Enable;
-uint8_t Map114_IRQ_Cnt;
-uint8_t Map114_IRQ_Latch;
+struct Map114_State {
+    uint32_t Prg0;       // program page of bank register 6
+    uint32_t Prg1;       // program page of bank register 7
+    uint32_t Chr01;      // first page of the 2 KB bank at register 0, always even
+    uint32_t Chr23;      // first page of the 2 KB bank at register 1, always even
+    uint32_t Chr4;       // page of the 1 KB bank at register 2
+    uint32_t Chr5;       // page of the 1 KB bank at register 3
+    uint32_t Chr6;       // page of the 1 KB bank at register 4
+    uint32_t Chr7;       // page of the 1 KB bank at register 5
+    uint8_t Regs[8];     // last value of each register; [0] is the bank select
+    uint8_t IRQ_Enable;  // 1: the counter counts and requests
+    uint8_t IRQ_Cnt;     // the line counter
+    uint8_t IRQ_Latch;   // its reload value
+    uint8_t Pad;         // unused: no hidden padding
+};
+static Map114_State Map114;
+static uint32_t &Map114_Prg0 = Map114.Prg0;
+static uint32_t &Map114_Prg1 = Map114.Prg1;
+static uint32_t &Map114_Chr01 = Map114.Chr01;
+static uint32_t &Map114_Chr23 = Map114.Chr23;
+static uint32_t &Map114_Chr4 = Map114.Chr4;
+static uint32_t &Map114_Chr5 = Map114.Chr5;
+static uint32_t &Map114_Chr6 = Map114.Chr6;
+static uint32_t &Map114_Chr7 = Map114.Chr7;
+static auto &Map114_Regs = Map114.Regs;
+static uint8_t &Map114_IRQ_Enable = Map114.IRQ_Enable;
+static uint8_t &Map114_IRQ_Cnt = Map114.IRQ_Cnt;
+static uint8_t &Map114_IRQ_Latch = Map114.IRQ_Latch;
+
+static constexpr StateField Map114_Fields[] = {
+    STATE_VALUE(Map114_State, Prg0, "Map114_Prg0", 0, 255),
+    STATE_VALUE(Map114_State, Prg1, "Map114_Prg1", 0, 255),
+    STATE_VALUE(Map114_State, Chr01, "Map114_Chr01", 0, 254),
+    STATE_VALUE(Map114_State, Chr23, "Map114_Chr23", 0, 254),
+    STATE_VALUE(Map114_State, Chr4, "Map114_Chr4", 0, 255),
+    STATE_VALUE(Map114_State, Chr5, "Map114_Chr5", 0, 255),
+    STATE_VALUE(Map114_State, Chr6, "Map114_Chr6", 0, 255),
+    STATE_VALUE(Map114_State, Chr7, "Map114_Chr7", 0, 255),
+    STATE_VALUE(Map114_State, Regs, "Map114_Regs", 0, 255),
+    STATE_VALUE(Map114_State, IRQ_Enable, "Map114_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map114_State, IRQ_Cnt, "Map114_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map114_State, IRQ_Latch, "Map114_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map114_State, Pad, "Map114_Pad", 0, 0),
+};
 
 static const Mmc3like_Banks<uint32_t> kMap114_Banks = {&Map114_Prg0,  &Map114_Prg1, &Map114_Chr01,
                                                        &Map114_Chr23, &Map114_Chr4, &Map114_Chr5,
@@ -45,7 +82,7 @@ static void Map114_Sram(uint16_t wAddr, uint8_t byData) {
 }
 
 static void Map114_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map114_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -61,7 +98,7 @@ static void Map114_Write(uint16_t wAddr, uint8_t byData) {
                 Map114_Set_PPU_Banks();
             }
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000: Map114_IRQ_Cnt = byData; break;
         case 0xC001: Map114_IRQ_Latch = byData; break;
@@ -79,18 +116,7 @@ void Map114_Init() {
     MapperWrite = Map114_Write;
     MapperSram = Map114_Sram;
     MapperHSync = Map114_HSync;
-    BOARD_STATE(Map114_Regs);
-    BOARD_STATE(Map114_Prg0);
-    BOARD_STATE(Map114_Prg1);
-    BOARD_STATE(Map114_Chr01);
-    BOARD_STATE(Map114_Chr23);
-    BOARD_STATE(Map114_Chr4);
-    BOARD_STATE(Map114_Chr5);
-    BOARD_STATE(Map114_Chr6);
-    BOARD_STATE(Map114_Chr7);
-    BOARD_STATE(Map114_IRQ_Enable);
-    BOARD_STATE(Map114_IRQ_Cnt);
-    BOARD_STATE(Map114_IRQ_Latch);
+    BOARD_STRUCT(Map114, Map114_Fields);
     Map114_PowerOn();
 }
 

@@ -3,16 +3,72 @@
 
 namespace ombrix {
 
-uint8_t Map115_Reg[8];
-uint8_t Map115_Prg0, Map115_Prg1, Map115_Prg2, Map115_Prg3;
-uint8_t Map115_Prg0L, Map115_Prg1L;  // the game's program registers while the switch is on
-uint8_t Map115_Chr0, Map115_Chr1, Map115_Chr2, Map115_Chr3;
-uint8_t Map115_Chr4, Map115_Chr5, Map115_Chr6, Map115_Chr7;
-uint8_t Map115_ExPrgSwitch;
-uint8_t Map115_ExChrSwitch;
-uint8_t Map115_IRQ_Enable;
-uint8_t Map115_IRQ_Counter;
-uint8_t Map115_IRQ_Latch;
+struct Map115_State {
+    uint8_t Reg[8];       // last value of each register; [0] is the bank select
+    uint8_t Prg0;         // program page at $8000 (or $C000 by the mode bit)
+    uint8_t Prg1;         // program page at $A000
+    uint8_t Prg2;         // the image's second-last page, kept in 8 bits (not read)
+    uint8_t Prg3;         // the image's last page, kept in 8 bits (not read)
+    uint8_t Prg0L;        // the game's register 6 while the 32 KB switch is on
+    uint8_t Prg1L;        // the game's register 7 while the 32 KB switch is on
+    uint8_t Chr0;         // pattern page of slot 0 (even half of the 2 KB bank at register 0)
+    uint8_t Chr1;         // pattern page of slot 1 (its odd half)
+    uint8_t Chr2;         // pattern page of slot 2 (even half of the 2 KB bank at register 1)
+    uint8_t Chr3;         // pattern page of slot 3 (its odd half)
+    uint8_t Chr4;         // pattern page of slot 4 (1 KB register 2)
+    uint8_t Chr5;         // pattern page of slot 5 (register 3)
+    uint8_t Chr6;         // pattern page of slot 6 (register 4)
+    uint8_t Chr7;         // pattern page of slot 7 (register 5)
+    uint8_t ExPrgSwitch;  // last $6000 value: bit 7 a 32 KB bank at 16 KB unit (bits 0-3)
+    uint8_t ExChrSwitch;  // $6001 bit 0: the upper 256 pattern pages
+    uint8_t IRQ_Enable;   // 0xFF: the counter counts and requests; 0: it is off
+    uint8_t IRQ_Counter;  // the line counter
+    uint8_t IRQ_Latch;    // its reload value
+};
+static Map115_State Map115;
+static auto &Map115_Reg = Map115.Reg;
+static uint8_t &Map115_Prg0 = Map115.Prg0;
+static uint8_t &Map115_Prg1 = Map115.Prg1;
+static uint8_t &Map115_Prg2 = Map115.Prg2;
+static uint8_t &Map115_Prg3 = Map115.Prg3;
+static uint8_t &Map115_Prg0L = Map115.Prg0L;
+static uint8_t &Map115_Prg1L = Map115.Prg1L;
+static uint8_t &Map115_Chr0 = Map115.Chr0;
+static uint8_t &Map115_Chr1 = Map115.Chr1;
+static uint8_t &Map115_Chr2 = Map115.Chr2;
+static uint8_t &Map115_Chr3 = Map115.Chr3;
+static uint8_t &Map115_Chr4 = Map115.Chr4;
+static uint8_t &Map115_Chr5 = Map115.Chr5;
+static uint8_t &Map115_Chr6 = Map115.Chr6;
+static uint8_t &Map115_Chr7 = Map115.Chr7;
+static uint8_t &Map115_ExPrgSwitch = Map115.ExPrgSwitch;
+static uint8_t &Map115_ExChrSwitch = Map115.ExChrSwitch;
+static uint8_t &Map115_IRQ_Enable = Map115.IRQ_Enable;
+static uint8_t &Map115_IRQ_Counter = Map115.IRQ_Counter;
+static uint8_t &Map115_IRQ_Latch = Map115.IRQ_Latch;
+
+static constexpr StateField Map115_Fields[] = {
+    STATE_VALUE(Map115_State, Reg, "Map115_Reg", 0, 255),
+    STATE_VALUE(Map115_State, Prg0, "Map115_Prg0", 0, 255),
+    STATE_VALUE(Map115_State, Prg1, "Map115_Prg1", 0, 255),
+    STATE_VALUE(Map115_State, Prg2, "Map115_Prg2", 0, 255),
+    STATE_VALUE(Map115_State, Prg3, "Map115_Prg3", 0, 255),
+    STATE_VALUE(Map115_State, Prg0L, "Map115_Prg0L", 0, 255),
+    STATE_VALUE(Map115_State, Prg1L, "Map115_Prg1L", 0, 255),
+    STATE_VALUE(Map115_State, Chr0, "Map115_Chr0", 0, 254),
+    STATE_VALUE(Map115_State, Chr1, "Map115_Chr1", 1, 255),
+    STATE_VALUE(Map115_State, Chr2, "Map115_Chr2", 0, 254),
+    STATE_VALUE(Map115_State, Chr3, "Map115_Chr3", 1, 255),
+    STATE_VALUE(Map115_State, Chr4, "Map115_Chr4", 0, 255),
+    STATE_VALUE(Map115_State, Chr5, "Map115_Chr5", 0, 255),
+    STATE_VALUE(Map115_State, Chr6, "Map115_Chr6", 0, 255),
+    STATE_VALUE(Map115_State, Chr7, "Map115_Chr7", 0, 255),
+    STATE_VALUE(Map115_State, ExPrgSwitch, "Map115_ExPrgSwitch", 0, 255),
+    STATE_VALUE(Map115_State, ExChrSwitch, "Map115_ExChrSwitch", 0, 1),
+    STATE_VALUE(Map115_State, IRQ_Enable, "Map115_IRQ_Enable", 0, 255),
+    STATE_VALUE(Map115_State, IRQ_Counter, "Map115_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map115_State, IRQ_Latch, "Map115_IRQ_Latch", 0, 255),
+};
 
 static uint8_t *const kMap115_Chr[8] = {&Map115_Chr0, &Map115_Chr1, &Map115_Chr2, &Map115_Chr3,
                                         &Map115_Chr4, &Map115_Chr5, &Map115_Chr6, &Map115_Chr7};
@@ -23,7 +79,7 @@ static void Map115_Set_CPU_Banks() {
         uint8_t base = static_cast<uint8_t>((Map115_ExPrgSwitch & 0x0F) * 2);
         Map115_Prg0 = base;
         Map115_Prg1 = static_cast<uint8_t>(base + 1);
-        Mapper_Prg32K(base);
+        Board_Prg32K(base);
         return;
     }
     Map115_Prg0 = Map115_Prg0L;
@@ -67,7 +123,7 @@ static void Map115_WriteBankData(uint8_t byData) {
 }
 
 static void Map115_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map115_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -75,7 +131,7 @@ static void Map115_Write(uint16_t wAddr, uint8_t byData) {
             Map115_Set_PPU_Banks();
             break;
         case 0x8001: Map115_WriteBankData(byData); break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000:
             Map115_IRQ_Counter = byData;
@@ -104,26 +160,7 @@ void Map115_Init() {
     for (int i = 0; i < 8; ++i) *kMap115_Chr[i] = static_cast<uint8_t>(i);
     Map115_ExPrgSwitch = Map115_ExChrSwitch = 0;
     Map115_IRQ_Enable = Map115_IRQ_Counter = Map115_IRQ_Latch = 0;
-    BOARD_STATE(Map115_Reg);
-    BOARD_STATE(Map115_Prg0);
-    BOARD_STATE(Map115_Prg1);
-    BOARD_STATE(Map115_Prg2);
-    BOARD_STATE(Map115_Prg3);
-    BOARD_STATE(Map115_Prg0L);
-    BOARD_STATE(Map115_Prg1L);
-    BOARD_STATE(Map115_Chr0);
-    BOARD_STATE(Map115_Chr1);
-    BOARD_STATE(Map115_Chr2);
-    BOARD_STATE(Map115_Chr3);
-    BOARD_STATE(Map115_Chr4);
-    BOARD_STATE(Map115_Chr5);
-    BOARD_STATE(Map115_Chr6);
-    BOARD_STATE(Map115_Chr7);
-    BOARD_STATE(Map115_ExPrgSwitch);
-    BOARD_STATE(Map115_ExChrSwitch);
-    BOARD_STATE(Map115_IRQ_Enable);
-    BOARD_STATE(Map115_IRQ_Counter);
-    BOARD_STATE(Map115_IRQ_Latch);
+    BOARD_STRUCT(Map115, Map115_Fields);
     Map115_Set_CPU_Banks();
     Map115_Set_PPU_Banks();
 }

@@ -4,13 +4,48 @@
 
 namespace ombrix {
 
-uint8_t Map119_Reg[8];
-uint8_t Map119_Prg0, Map119_Prg1;
-uint8_t Map119_Chr01, Map119_Chr23;
-uint8_t Map119_Chr4, Map119_Chr5, Map119_Chr6, Map119_Chr7;
-uint8_t Map119_IRQ_Enable;
-uint8_t Map119_IRQ_Counter;
-uint8_t Map119_IRQ_Latch;
+struct Map119_State {
+    uint8_t Reg[8];  // last value of each register; [0] is the bank select
+    uint8_t Prg0;    // program page of bank register 6
+    uint8_t Prg1;    // program page of bank register 7
+    uint8_t Chr01;   // first page of the 2 KB bank at register 0, always even (bit 6: pattern RAM)
+    uint8_t Chr23;   // first page of the 2 KB bank at register 1, likewise
+    uint8_t Chr4;    // page of the 1 KB bank at register 2 (bit 6: pattern RAM)
+    uint8_t Chr5;    // page of the 1 KB bank at register 3, likewise
+    uint8_t Chr6;    // page of the 1 KB bank at register 4, likewise
+    uint8_t Chr7;    // page of the 1 KB bank at register 5, likewise
+    uint8_t IRQ_Enable;   // 1: the counter counts and requests
+    uint8_t IRQ_Counter;  // the line counter
+    uint8_t IRQ_Latch;    // its reload value
+};
+static Map119_State Map119;
+static auto &Map119_Reg = Map119.Reg;
+static uint8_t &Map119_Prg0 = Map119.Prg0;
+static uint8_t &Map119_Prg1 = Map119.Prg1;
+static uint8_t &Map119_Chr01 = Map119.Chr01;
+static uint8_t &Map119_Chr23 = Map119.Chr23;
+static uint8_t &Map119_Chr4 = Map119.Chr4;
+static uint8_t &Map119_Chr5 = Map119.Chr5;
+static uint8_t &Map119_Chr6 = Map119.Chr6;
+static uint8_t &Map119_Chr7 = Map119.Chr7;
+static uint8_t &Map119_IRQ_Enable = Map119.IRQ_Enable;
+static uint8_t &Map119_IRQ_Counter = Map119.IRQ_Counter;
+static uint8_t &Map119_IRQ_Latch = Map119.IRQ_Latch;
+
+static constexpr StateField Map119_Fields[] = {
+    STATE_VALUE(Map119_State, Reg, "Map119_Reg", 0, 255),
+    STATE_VALUE(Map119_State, Prg0, "Map119_Prg0", 0, 255),
+    STATE_VALUE(Map119_State, Prg1, "Map119_Prg1", 0, 255),
+    STATE_VALUE(Map119_State, Chr01, "Map119_Chr01", 0, 254),
+    STATE_VALUE(Map119_State, Chr23, "Map119_Chr23", 0, 254),
+    STATE_VALUE(Map119_State, Chr4, "Map119_Chr4", 0, 255),
+    STATE_VALUE(Map119_State, Chr5, "Map119_Chr5", 0, 255),
+    STATE_VALUE(Map119_State, Chr6, "Map119_Chr6", 0, 255),
+    STATE_VALUE(Map119_State, Chr7, "Map119_Chr7", 0, 255),
+    STATE_VALUE(Map119_State, IRQ_Enable, "Map119_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map119_State, IRQ_Counter, "Map119_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map119_State, IRQ_Latch, "Map119_IRQ_Latch", 0, 255),
+};
 
 static const Mmc3like_Banks<uint8_t> kMap119_Banks = {&Map119_Prg0,  &Map119_Prg1, &Map119_Chr01,
                                                       &Map119_Chr23, &Map119_Chr4, &Map119_Chr5,
@@ -29,13 +64,13 @@ static void Map119_Set_PPU_Banks() {
         if (slots[i] & 0x40)
             PPUBANK[i] = PpuRamPage1K(slots[i] & 7);
         else
-            ChrBank1K(i, slots[i]);
+            Board_SetChrSlot1K(i, slots[i]);
     }
-    Ombrix_SetupChr();
+    Board_RefreshPatterns();
 }
 
 static void Map119_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map119_Reg[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -51,7 +86,7 @@ static void Map119_Write(uint16_t wAddr, uint8_t byData) {
                 Map119_Set_PPU_Banks();
             }
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: break;
         case 0xC000: Map119_IRQ_Counter = byData; break;
         case 0xC001: Map119_IRQ_Latch = byData; break;
@@ -81,18 +116,7 @@ void Map119_Init() {
     Map119_Chr6 = 6;
     Map119_Chr7 = 7;
     Map119_IRQ_Enable = Map119_IRQ_Counter = Map119_IRQ_Latch = 0;
-    BOARD_STATE(Map119_Reg);
-    BOARD_STATE(Map119_Prg0);
-    BOARD_STATE(Map119_Prg1);
-    BOARD_STATE(Map119_Chr01);
-    BOARD_STATE(Map119_Chr23);
-    BOARD_STATE(Map119_Chr4);
-    BOARD_STATE(Map119_Chr5);
-    BOARD_STATE(Map119_Chr6);
-    BOARD_STATE(Map119_Chr7);
-    BOARD_STATE(Map119_IRQ_Enable);
-    BOARD_STATE(Map119_IRQ_Counter);
-    BOARD_STATE(Map119_IRQ_Latch);
+    BOARD_STRUCT(Map119, Map119_Fields);
     Map119_Set_CPU_Banks();
     Map119_Set_PPU_Banks();
     // The game fills the board's pattern RAM through the picture unit; without this its writes

@@ -5,25 +5,29 @@
 
 namespace ombrix {
 
-uint8_t Map187_Prg[4];   // program page of each window
-uint8_t Map187_Bank[8];  // last value written to each bank-data target
-uint32_t Map187_Chr[8];  // pattern page of each slot
-uint8_t Map187_ExtMode;  // last $5000 value
-uint8_t Map187_ChrMode;  // last $8000/$8003 value
-uint8_t Map187_ExtEnable;
-uint8_t Map187_LastWrite;
-uint8_t Map187_IRQ_Enable;
-uint8_t Map187_IRQ_Counter;
-uint8_t Map187_IRQ_Latch;
-uint8_t Map187_IRQ_Occur;
+Map187_State Map187;
+
+static constexpr StateField Map187_Fields[] = {
+    STATE_VALUE(Map187_State, Chr, "Map187_Chr", 0, 511),
+    STATE_VALUE(Map187_State, Prg, "Map187_Prg", 0, 255),
+    STATE_VALUE(Map187_State, Bank, "Map187_Bank", 0, 255),
+    STATE_VALUE(Map187_State, ExtMode, "Map187_ExtMode", 0, 255),
+    STATE_VALUE(Map187_State, ChrMode, "Map187_ChrMode", 0, 255),
+    STATE_VALUE(Map187_State, ExtEnable, "Map187_ExtEnable", 0, 255),
+    STATE_VALUE(Map187_State, LastWrite, "Map187_LastWrite", 0, 255),
+    STATE_VALUE(Map187_State, IRQ_Enable, "Map187_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map187_State, IRQ_Counter, "Map187_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map187_State, IRQ_Latch, "Map187_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map187_State, IRQ_Occur, "Map187_IRQ_Occur", 0, 255),
+};
 
 static void Map187_Set_CPU_Banks() {
     for (int w = 0; w < 4; ++w) Board_Prg8K(w, Map187_Prg[w]);
 }
 
 static void Map187_Set_PPU_Banks() {
-    for (int i = 0; i < 8; ++i) ChrBank1K(i, Map187_Chr[i]);
-    Ombrix_SetupChr();
+    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, Map187_Chr[i]);
+    Board_RefreshPatterns();
 }
 
 // A 2 KB target shows the upper 256 pages, at $1000 (target 0) or $1800 (target 1).
@@ -149,17 +153,7 @@ void Map187_Init() {
     Map187_ExtMode = Map187_ChrMode = Map187_ExtEnable = Map187_LastWrite = 0;
     // The pending flag keeps its value.
     Map187_IRQ_Enable = Map187_IRQ_Counter = Map187_IRQ_Latch = 0;
-    BOARD_STATE(Map187_Prg);
-    BOARD_STATE(Map187_Bank);
-    BOARD_STATE(Map187_Chr);
-    BOARD_STATE(Map187_ExtMode);
-    BOARD_STATE(Map187_ChrMode);
-    BOARD_STATE(Map187_ExtEnable);
-    BOARD_STATE(Map187_LastWrite);
-    BOARD_STATE(Map187_IRQ_Enable);
-    BOARD_STATE(Map187_IRQ_Counter);
-    BOARD_STATE(Map187_IRQ_Latch);
-    BOARD_STATE(Map187_IRQ_Occur);
+    BOARD_STRUCT(Map187, Map187_Fields);
     Map187_Set_CPU_Banks();
 }
 

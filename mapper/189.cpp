@@ -5,20 +5,24 @@
 
 namespace ombrix {
 
-uint8_t Map189_Regs;  // bank select, kept across a reset of the board
-uint8_t Map189_IRQ_Enable;
-uint8_t Map189_IRQ_Cnt;
-uint8_t Map189_IRQ_Latch;
+Map189_State Map189;
+
+static constexpr StateField Map189_Fields[] = {
+    STATE_VALUE(Map189_State, Regs, "Map189_Regs", 0, 255),
+    STATE_VALUE(Map189_State, IRQ_Enable, "Map189_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map189_State, IRQ_Cnt, "Map189_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map189_State, IRQ_Latch, "Map189_IRQ_Latch", 0, 255),
+};
 
 // Bank data acts only for selects $40-$47; others (bit 6 clear) are ignored.
 static void Map189_WriteBankData(uint8_t byData) {
     switch (Map189_Regs) {
-        case 0x40: Mapper_Chr(0, 2, byData); break;
-        case 0x41: Mapper_Chr(2, 2, byData); break;
+        case 0x40: Board_Chr(0, 2, byData); break;
+        case 0x41: Board_Chr(2, 2, byData); break;
         case 0x42:
         case 0x43:
         case 0x44:
-        case 0x45: Mapper_Chr(4 + (Map189_Regs - 0x42), 1, byData); break;
+        case 0x45: Board_Chr(4 + (Map189_Regs - 0x42), 1, byData); break;
         case 0x46: Board_Prg8K(2, byData); break;
         case 0x47: Board_Prg8K(1, byData); break;
         default: break;
@@ -40,7 +44,7 @@ static void Map189_Write(uint16_t wAddr, uint8_t byData) {
 // $4100-$41FF: bits 4-5 of the value choose the 32 KB program bank.
 static void Map189_Apu(uint16_t wAddr, uint8_t byData) {
     if (wAddr < 0x4100 || wAddr > 0x41FF) return;
-    Mapper_Prg32K((byData >> 2) & 0x0Cu);
+    Board_Prg32K((byData >> 2) & 0x0Cu);
 }
 
 static void Map189_HSync() { Mmc3like_Zero(Map189_IRQ_Enable, Map189_IRQ_Cnt, Map189_IRQ_Latch); }
@@ -51,12 +55,9 @@ void Map189_Init() {
     MapperApu = Map189_Apu;
     MapperHSync = Map189_HSync;
     Map189_IRQ_Enable = Map189_IRQ_Cnt = Map189_IRQ_Latch = 0;
-    BOARD_STATE(Map189_Regs);
-    BOARD_STATE(Map189_IRQ_Enable);
-    BOARD_STATE(Map189_IRQ_Cnt);
-    BOARD_STATE(Map189_IRQ_Latch);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map189, Map189_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -4,12 +4,33 @@
 
 namespace ombrix {
 
-uint8_t Map245_Reg[8];  // 0 bank select, 3 the outer program bit ($00 or $40)
-uint8_t Map245_Prg0, Map245_Prg1;
-uint8_t Map245_IRQ_Enable;
-uint8_t Map245_IRQ_Counter;
-uint8_t Map245_IRQ_Latch;
-uint8_t Map245_IRQ_Request;
+struct Map245_State {
+    uint8_t Reg[8];      // last value of each register; [0] bank select, [3] outer bit ($00 or $40)
+    uint8_t Prg0;        // program page at $8000 inside the outer half
+    uint8_t Prg1;        // program page at $A000 inside the outer half
+    uint8_t IRQ_Enable;  // 1: the counter counts and requests
+    uint8_t IRQ_Counter;  // the line counter
+    uint8_t IRQ_Latch;    // its reload value
+    uint8_t IRQ_Request;  // 0xFF: the request held until a counter register write
+};
+static Map245_State Map245;
+static auto &Map245_Reg = Map245.Reg;
+static uint8_t &Map245_Prg0 = Map245.Prg0;
+static uint8_t &Map245_Prg1 = Map245.Prg1;
+static uint8_t &Map245_IRQ_Enable = Map245.IRQ_Enable;
+static uint8_t &Map245_IRQ_Counter = Map245.IRQ_Counter;
+static uint8_t &Map245_IRQ_Latch = Map245.IRQ_Latch;
+static uint8_t &Map245_IRQ_Request = Map245.IRQ_Request;
+
+static constexpr StateField Map245_Fields[] = {
+    STATE_VALUE(Map245_State, Reg, "Map245_Reg", 0, 255),
+    STATE_VALUE(Map245_State, Prg0, "Map245_Prg0", 0, 255),
+    STATE_VALUE(Map245_State, Prg1, "Map245_Prg1", 0, 255),
+    STATE_VALUE(Map245_State, IRQ_Enable, "Map245_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map245_State, IRQ_Counter, "Map245_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map245_State, IRQ_Latch, "Map245_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map245_State, IRQ_Request, "Map245_IRQ_Request", 0, 255),
+};
 
 // Every bank-data write: the two switchable windows inside the outer half.
 static void Map245_Set_CPU_Banks() {
@@ -42,7 +63,7 @@ static void Map245_Write(uint16_t wAddr, uint8_t byData) {
             return;
         case 0xA000:
             Map245_Reg[2] = byData;
-            Map4_WriteMirroring(byData);
+            Mmc3like_WriteMirroring(byData);
             return;
         case 0xC000: Map245_IRQ_Counter = byData; break;
         case 0xC001: Map245_IRQ_Latch = byData; break;
@@ -67,15 +88,9 @@ void Map245_Init() {
     Map245_Prg0 = 0;
     Map245_Prg1 = 1;
     Map245_IRQ_Enable = Map245_IRQ_Counter = Map245_IRQ_Latch = Map245_IRQ_Request = 0;
-    BOARD_STATE(Map245_Reg);
-    BOARD_STATE(Map245_Prg0);
-    BOARD_STATE(Map245_Prg1);
-    BOARD_STATE(Map245_IRQ_Enable);
-    BOARD_STATE(Map245_IRQ_Counter);
-    BOARD_STATE(Map245_IRQ_Latch);
-    BOARD_STATE(Map245_IRQ_Request);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map245, Map245_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -3,12 +3,30 @@
 
 namespace ombrix {
 
-uint8_t Map249_Reg[8];
-uint8_t Map249_Spdata;  // 1: bank-data values arrive scrambled
-uint8_t Map249_IRQ_Enable;
-uint8_t Map249_IRQ_Counter;
-uint8_t Map249_IRQ_Latch;
-uint8_t Map249_IRQ_Request;
+struct Map249_State {
+    uint8_t Reg[8];       // last value of each register; [0] is the bank select
+    uint8_t Spdata;       // 1: bank-data values arrive scrambled
+    uint8_t IRQ_Enable;   // 1: the counter counts and requests
+    uint8_t IRQ_Counter;  // the line counter
+    uint8_t IRQ_Latch;    // its reload value
+    uint8_t IRQ_Request;  // 0xFF: the request held until a counter register write
+};
+static Map249_State Map249;
+static auto &Map249_Reg = Map249.Reg;
+static uint8_t &Map249_Spdata = Map249.Spdata;
+static uint8_t &Map249_IRQ_Enable = Map249.IRQ_Enable;
+static uint8_t &Map249_IRQ_Counter = Map249.IRQ_Counter;
+static uint8_t &Map249_IRQ_Latch = Map249.IRQ_Latch;
+static uint8_t &Map249_IRQ_Request = Map249.IRQ_Request;
+
+static constexpr StateField Map249_Fields[] = {
+    STATE_VALUE(Map249_State, Reg, "Map249_Reg", 0, 255),
+    STATE_VALUE(Map249_State, Spdata, "Map249_Spdata", 0, 1),
+    STATE_VALUE(Map249_State, IRQ_Enable, "Map249_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map249_State, IRQ_Counter, "Map249_IRQ_Counter", 0, 255),
+    STATE_VALUE(Map249_State, IRQ_Latch, "Map249_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map249_State, IRQ_Request, "Map249_IRQ_Request", 0, 255),
+};
 
 // Result bit i takes value bit from[i].
 static uint8_t Map249_Move(uint8_t v, const int (&from)[8]) {
@@ -37,10 +55,10 @@ static void Map249_WriteBankData(uint8_t byData) {
     }
     uint8_t v = Map249_Spdata ? Map249_ChrScramble(byData) : byData;
     if (target < 2) {
-        ChrBank1K(2 * target, v & 0xFE);
-        Mapper_Chr(2 * target + 1, 1, v | 1);
+        Board_SetChrSlot1K(2 * target, v & 0xFE);
+        Board_Chr(2 * target + 1, 1, v | 1);
     } else {
-        Mapper_Chr(target + 2, 1, v);
+        Board_Chr(target + 2, 1, v);
     }
 }
 
@@ -53,7 +71,7 @@ static void Map249_Write(uint16_t wAddr, uint8_t byData) {
     switch (high) {
         case 0x8000: break;
         case 0x8001: Map249_WriteBankData(byData); return;
-        case 0xA000: Map4_WriteMirroring(byData); return;
+        case 0xA000: Mmc3like_WriteMirroring(byData); return;
         case 0xA001: return;
         case 0xC000: Map249_IRQ_Counter = byData; break;
         case 0xC001: Map249_IRQ_Latch = byData; break;
@@ -84,14 +102,9 @@ void Map249_Init() {
     for (uint8_t &reg : Map249_Reg) reg = 0;
     Map249_Spdata = 0;
     Map249_IRQ_Enable = Map249_IRQ_Counter = Map249_IRQ_Latch = Map249_IRQ_Request = 0;
-    BOARD_STATE(Map249_Reg);
-    BOARD_STATE(Map249_Spdata);
-    BOARD_STATE(Map249_IRQ_Enable);
-    BOARD_STATE(Map249_IRQ_Counter);
-    BOARD_STATE(Map249_IRQ_Latch);
-    BOARD_STATE(Map249_IRQ_Request);
-    Mapper_PrgFirstLast();
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map249, Map249_Fields);
+    Board_PrgFirstLast();
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -1,67 +1,44 @@
-// Board 4, the scanline-counter board: its state, its routines, and the register core and
-// counter that the boards built like it reuse with their own state.
+// Board 4, the scanline-counter board: its state and its routines.
 #pragma once
 #include <cstdint>
+#include "mapper/mmc3like.h"
 
 namespace ombrix {
 
-extern uint8_t Map4_Regs[8];  // last value of each register; [0] is the bank select
-extern uint32_t Map4_Prg0, Map4_Prg1;
-extern uint32_t Map4_Chr01, Map4_Chr23;  // first page of each 2 KB bank, always even
-extern uint32_t Map4_Chr4, Map4_Chr5, Map4_Chr6, Map4_Chr7;
-extern uint8_t Map4_IRQ_Enable;
-extern uint8_t Map4_IRQ_Cnt;
-extern uint8_t Map4_IRQ_Latch;
-extern uint8_t Map4_IRQ_Request;      // 0xFF until $E000 or $E001 acknowledges it
-extern uint8_t Map4_IRQ_Present;      // 0xFF: reload from the latch on the next counted line
-extern uint8_t Map4_IRQ_Present_Vbl;  // 0xFF: a reload written outside the visible lines
-
-void Map4_Init();
-void Map4_Write(uint16_t wAddr, uint8_t byData);
-void Map4_HSync();
-void Map4_Set_CPU_Banks();
-void Map4_Set_PPU_Banks();
-
-// --- The register core, for every board laid out like this one. ---
-
-// Bank-select bits.
-constexpr uint8_t MAP4_SELECT_TARGET = 0x07;
-constexpr uint8_t MAP4_SELECT_PRG_MODE = 0x40;  // first program bank at $C000
-constexpr uint8_t MAP4_SELECT_CHR_INVERT = 0x80;
-
-// The register a write reaches: each answers in its whole 8 KB range with the same A0.
-inline uint16_t Map4_RegisterKey(uint16_t wAddr) { return static_cast<uint16_t>(wAddr & 0xE001); }
-
-// Fills the program windows from the two switchable pages and the two fixed ones; bank-select
-// bit 6 trades the first switchable page and the fixed second-last page.
-void Map4_MapProgram(uint8_t bySelect, uint8_t *prg0, uint8_t *prg1, uint8_t *second_last,
-                     uint8_t *last);
-
-// The pattern page each 1 KB slot shows, from the two 2 KB banks (first page given) and the
-// four 1 KB banks; bank-select bit 7 swaps the two halves of the pattern space.
-void Map4_PatternSlots(uint8_t bySelect, uint32_t chr01, uint32_t chr23, uint32_t chr4,
-                       uint32_t chr5, uint32_t chr6, uint32_t chr7, uint32_t slots[8]);
-
-// The mirroring register: bit 0 clear vertical, set horizontal; a four-screen cartridge
-// keeps its four screens.
-void Map4_WriteMirroring(uint8_t byData);
-
-// A line the counter sees: visible, with background or sprites shown.
-bool Map4_CountedLine();
-
-// The counter with reload flags and a request held until acknowledged, over one board's bytes.
-struct Map4_Counter {
-    uint8_t *IRQ_Enable;
-    uint8_t *IRQ_Cnt;
-    uint8_t *IRQ_Latch;
-    uint8_t *IRQ_Request;
-    uint8_t *IRQ_Present;
-    uint8_t *IRQ_Present_Vbl;
+struct Map4_State {
+    uint32_t Prg0, Prg1;              // program pages of bank registers 6 and 7, as written
+    uint32_t Chr01, Chr23;            // first page of each 2 KB bank, always even
+    uint32_t Chr4, Chr5, Chr6, Chr7;  // pages of the four 1 KB banks
+    uint8_t Regs[8];                  // last value of each register; [0] is the bank select
+    Mmc3like_Counter Irq;             // the scanline counter
+    uint8_t Pad[2];                   // unused: no hidden padding
 };
+extern Map4_State Map4;
+inline auto &Map4_Regs = Map4.Regs;
+inline uint32_t &Map4_Prg0 = Map4.Prg0;
+inline uint32_t &Map4_Prg1 = Map4.Prg1;
+inline uint32_t &Map4_Chr01 = Map4.Chr01;
+inline uint32_t &Map4_Chr23 = Map4.Chr23;
+inline uint32_t &Map4_Chr4 = Map4.Chr4;
+inline uint32_t &Map4_Chr5 = Map4.Chr5;
+inline uint32_t &Map4_Chr6 = Map4.Chr6;
+inline uint32_t &Map4_Chr7 = Map4.Chr7;
+inline uint8_t &Map4_IRQ_Enable = Map4.Irq.Enable;
+inline uint8_t &Map4_IRQ_Cnt = Map4.Irq.Cnt;
+inline uint8_t &Map4_IRQ_Latch = Map4.Irq.Latch;
+inline uint8_t &Map4_IRQ_Request = Map4.Irq.Request;
+inline uint8_t &Map4_IRQ_Present = Map4.Irq.Present;
+inline uint8_t &Map4_IRQ_Present_Vbl = Map4.Irq.Present_Vbl;
 
-// The writes to $C000 (latch), $C001 (reload), $E000 (disable) and $E001 (enable), by key.
-void Map4_CounterWrite(const Map4_Counter &irq, uint16_t wKey, uint8_t byData);
-// One call per scanline; asks for the interrupt on every line while the request stands.
-void Map4_CounterHSync(const Map4_Counter &irq);
+// Power-on state and hooks; needs the image loaded.
+void Map4_Init();
+// The cartridge-write hook ($8000-$FFFF).
+void Map4_Write(uint16_t wAddr, uint8_t byData);
+// The line hook: the scanline counter.
+void Map4_HSync();
+// The program windows from Map4_Prg0/Prg1 and the bank select's mode bit.
+void Map4_Set_CPU_Banks();
+// The pattern slots from the six pattern registers (pattern RAM in order without pattern ROM).
+void Map4_Set_PPU_Banks();
 
 }  // namespace ombrix

@@ -3,14 +3,48 @@
 
 namespace ombrix {
 
-uint8_t Map44_Regs[8];
-uint32_t Map44_Rom_Bank;
-uint32_t Map44_Prg0, Map44_Prg1;
-uint32_t Map44_Chr01, Map44_Chr23;
-uint32_t Map44_Chr4, Map44_Chr5, Map44_Chr6, Map44_Chr7;
-uint8_t Map44_IRQ_Enable;
-uint8_t Map44_IRQ_Cnt;
-uint8_t Map44_IRQ_Latch;
+struct Map44_State {
+    uint32_t Rom_Bank;                // outer 128 KB block, 0-6 (block 7 is wired as 6)
+    uint32_t Prg0, Prg1;              // program pages of bank registers 6 and 7, in the block
+    uint32_t Chr01, Chr23;            // first page of each 2 KB bank, always even
+    uint32_t Chr4, Chr5, Chr6, Chr7;  // pages of the four 1 KB banks
+    uint8_t Regs[8];                  // last value of each register; [0] is the bank select
+    uint8_t IRQ_Enable;               // 1: the counter counts and requests
+    uint8_t IRQ_Cnt;                  // the line counter
+    uint8_t IRQ_Latch;                // its reload value
+    uint8_t Pad;                      // unused: no hidden padding
+};
+static Map44_State Map44;
+static auto &Map44_Regs = Map44.Regs;
+static uint32_t &Map44_Rom_Bank = Map44.Rom_Bank;
+static uint32_t &Map44_Prg0 = Map44.Prg0;
+static uint32_t &Map44_Prg1 = Map44.Prg1;
+static uint32_t &Map44_Chr01 = Map44.Chr01;
+static uint32_t &Map44_Chr23 = Map44.Chr23;
+static uint32_t &Map44_Chr4 = Map44.Chr4;
+static uint32_t &Map44_Chr5 = Map44.Chr5;
+static uint32_t &Map44_Chr6 = Map44.Chr6;
+static uint32_t &Map44_Chr7 = Map44.Chr7;
+static uint8_t &Map44_IRQ_Enable = Map44.IRQ_Enable;
+static uint8_t &Map44_IRQ_Cnt = Map44.IRQ_Cnt;
+static uint8_t &Map44_IRQ_Latch = Map44.IRQ_Latch;
+
+static constexpr StateField Map44_Fields[] = {
+    STATE_VALUE(Map44_State, Rom_Bank, "Map44_Rom_Bank", 0, 6),
+    STATE_VALUE(Map44_State, Prg0, "Map44_Prg0", 0, 255),
+    STATE_VALUE(Map44_State, Prg1, "Map44_Prg1", 0, 255),
+    STATE_VALUE(Map44_State, Chr01, "Map44_Chr01", 0, 254),
+    STATE_VALUE(Map44_State, Chr23, "Map44_Chr23", 0, 254),
+    STATE_VALUE(Map44_State, Chr4, "Map44_Chr4", 0, 255),
+    STATE_VALUE(Map44_State, Chr5, "Map44_Chr5", 0, 255),
+    STATE_VALUE(Map44_State, Chr6, "Map44_Chr6", 0, 255),
+    STATE_VALUE(Map44_State, Chr7, "Map44_Chr7", 0, 255),
+    STATE_VALUE(Map44_State, Regs, "Map44_Regs", 0, 255),
+    STATE_VALUE(Map44_State, IRQ_Enable, "Map44_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map44_State, IRQ_Cnt, "Map44_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map44_State, IRQ_Latch, "Map44_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map44_State, Pad, "Map44_Pad", 0, 0),
+};
 
 static const Mmc3like_Banks<uint32_t> kMap44_Banks = {&Map44_Prg0,  &Map44_Prg1, &Map44_Chr01,
                                                       &Map44_Chr23, &Map44_Chr4, &Map44_Chr5,
@@ -29,7 +63,7 @@ static void Map44_Set_PPU_Banks() {
 }
 
 static void Map44_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     Map44_Regs[Mmc3like_RecordIndex(key)] = byData;
     switch (key) {
         case 0x8000:
@@ -45,7 +79,7 @@ static void Map44_Write(uint16_t wAddr, uint8_t byData) {
                 Map44_Set_PPU_Banks();
             }
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001:
             // Block 7 is wired as block 6.
             Map44_Rom_Bank = (byData & 7) == 7 ? 6 : (byData & 7);
@@ -76,19 +110,7 @@ void Map44_Init() {
     Map44_Chr6 = 6;
     Map44_Chr7 = 7;
     Map44_IRQ_Enable = Map44_IRQ_Cnt = Map44_IRQ_Latch = 0;
-    BOARD_STATE(Map44_Regs);
-    BOARD_STATE(Map44_Rom_Bank);
-    BOARD_STATE(Map44_Prg0);
-    BOARD_STATE(Map44_Prg1);
-    BOARD_STATE(Map44_Chr01);
-    BOARD_STATE(Map44_Chr23);
-    BOARD_STATE(Map44_Chr4);
-    BOARD_STATE(Map44_Chr5);
-    BOARD_STATE(Map44_Chr6);
-    BOARD_STATE(Map44_Chr7);
-    BOARD_STATE(Map44_IRQ_Enable);
-    BOARD_STATE(Map44_IRQ_Cnt);
-    BOARD_STATE(Map44_IRQ_Latch);
+    BOARD_STRUCT(Map44, Map44_Fields);
     Map44_Set_CPU_Banks();
     Map44_Set_PPU_Banks();
 }

@@ -3,14 +3,53 @@
 
 namespace ombrix {
 
-uint8_t Map47_Regs[8];
-uint32_t Map47_Rom_Bank;
-uint32_t Map47_Prg0, Map47_Prg1;
-uint32_t Map47_Chr01, Map47_Chr23;
-uint32_t Map47_Chr4, Map47_Chr5, Map47_Chr6, Map47_Chr7;
-uint8_t Map47_IRQ_Enable;
-uint8_t Map47_IRQ_Cnt;
-uint8_t Map47_IRQ_Latch;
+struct Map47_State {
+    uint32_t Rom_Bank;   // outer 128 KB block, chosen by bit 0 of a $6000 write
+    uint32_t Prg0;       // program page of bank register 6
+    uint32_t Prg1;       // program page of bank register 7
+    uint32_t Chr01;      // first page of the 2 KB bank at register 0, always even
+    uint32_t Chr23;      // first page of the 2 KB bank at register 1, always even
+    uint32_t Chr4;       // page of the 1 KB bank at register 2
+    uint32_t Chr5;       // page of the 1 KB bank at register 3
+    uint32_t Chr6;       // page of the 1 KB bank at register 4
+    uint32_t Chr7;       // page of the 1 KB bank at register 5
+    uint8_t Regs[8];     // last value of each register, $A000 kept at [3]; [0] the bank select
+    uint8_t IRQ_Enable;  // 1: the counter counts and requests
+    uint8_t IRQ_Cnt;     // the line counter
+    uint8_t IRQ_Latch;   // its reload value
+    uint8_t Pad;         // unused: no hidden padding
+};
+static Map47_State Map47;
+static uint32_t &Map47_Rom_Bank = Map47.Rom_Bank;
+static uint32_t &Map47_Prg0 = Map47.Prg0;
+static uint32_t &Map47_Prg1 = Map47.Prg1;
+static uint32_t &Map47_Chr01 = Map47.Chr01;
+static uint32_t &Map47_Chr23 = Map47.Chr23;
+static uint32_t &Map47_Chr4 = Map47.Chr4;
+static uint32_t &Map47_Chr5 = Map47.Chr5;
+static uint32_t &Map47_Chr6 = Map47.Chr6;
+static uint32_t &Map47_Chr7 = Map47.Chr7;
+static auto &Map47_Regs = Map47.Regs;
+static uint8_t &Map47_IRQ_Enable = Map47.IRQ_Enable;
+static uint8_t &Map47_IRQ_Cnt = Map47.IRQ_Cnt;
+static uint8_t &Map47_IRQ_Latch = Map47.IRQ_Latch;
+
+static constexpr StateField Map47_Fields[] = {
+    STATE_VALUE(Map47_State, Rom_Bank, "Map47_Rom_Bank", 0, 1),
+    STATE_VALUE(Map47_State, Prg0, "Map47_Prg0", 0, 255),
+    STATE_VALUE(Map47_State, Prg1, "Map47_Prg1", 0, 255),
+    STATE_VALUE(Map47_State, Chr01, "Map47_Chr01", 0, 254),
+    STATE_VALUE(Map47_State, Chr23, "Map47_Chr23", 0, 254),
+    STATE_VALUE(Map47_State, Chr4, "Map47_Chr4", 0, 255),
+    STATE_VALUE(Map47_State, Chr5, "Map47_Chr5", 0, 255),
+    STATE_VALUE(Map47_State, Chr6, "Map47_Chr6", 0, 255),
+    STATE_VALUE(Map47_State, Chr7, "Map47_Chr7", 0, 255),
+    STATE_VALUE(Map47_State, Regs, "Map47_Regs", 0, 255),
+    STATE_VALUE(Map47_State, IRQ_Enable, "Map47_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map47_State, IRQ_Cnt, "Map47_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map47_State, IRQ_Latch, "Map47_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map47_State, Pad, "Map47_Pad", 0, 0),
+};
 
 static const Mmc3like_Banks<uint32_t> kMap47_Banks = {&Map47_Prg0,  &Map47_Prg1, &Map47_Chr01,
                                                       &Map47_Chr23, &Map47_Chr4, &Map47_Chr5,
@@ -29,7 +68,7 @@ static void Map47_Set_PPU_Banks() {
 }
 
 static void Map47_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Map4_RegisterKey(wAddr);
+    uint16_t key = Mmc3like_RegisterKey(wAddr);
     // $A000 is recorded in place of $A001, which is not wired.
     if (key == 0xA000)
         Map47_Regs[3] = byData;
@@ -84,19 +123,7 @@ void Map47_Init() {
     Map47_Chr6 = 6;
     Map47_Chr7 = 7;
     Map47_IRQ_Enable = Map47_IRQ_Cnt = Map47_IRQ_Latch = 0;
-    BOARD_STATE(Map47_Regs);
-    BOARD_STATE(Map47_Rom_Bank);
-    BOARD_STATE(Map47_Prg0);
-    BOARD_STATE(Map47_Prg1);
-    BOARD_STATE(Map47_Chr01);
-    BOARD_STATE(Map47_Chr23);
-    BOARD_STATE(Map47_Chr4);
-    BOARD_STATE(Map47_Chr5);
-    BOARD_STATE(Map47_Chr6);
-    BOARD_STATE(Map47_Chr7);
-    BOARD_STATE(Map47_IRQ_Enable);
-    BOARD_STATE(Map47_IRQ_Cnt);
-    BOARD_STATE(Map47_IRQ_Latch);
+    BOARD_STRUCT(Map47, Map47_Fields);
     Map47_Set_CPU_Banks();
     Map47_Set_PPU_Banks();
 }

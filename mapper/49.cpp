@@ -4,13 +4,52 @@
 
 namespace ombrix {
 
-uint8_t Map49_Regs[3];  // 0 bank select, 1 outer register, 2 outer register enable
-uint32_t Map49_Prg0, Map49_Prg1;
-uint32_t Map49_Chr01, Map49_Chr23;
-uint32_t Map49_Chr4, Map49_Chr5, Map49_Chr6, Map49_Chr7;
-uint8_t Map49_IRQ_Enable;
-uint8_t Map49_IRQ_Cnt;
-uint8_t Map49_IRQ_Latch;
+struct Map49_State {
+    uint32_t Prg0;       // program page of bank register 6
+    uint32_t Prg1;       // program page of bank register 7
+    uint32_t Chr01;      // first page of the 2 KB bank at register 0, in its 128-page block
+    uint32_t Chr23;      // first page of the 2 KB bank at register 1, in its block
+    uint32_t Chr4;       // page of the 1 KB bank at register 2, in its block
+    uint32_t Chr5;       // page of the 1 KB bank at register 3, in its block
+    uint32_t Chr6;       // page of the 1 KB bank at register 4, in its block
+    uint32_t Chr7;       // page of the 1 KB bank at register 5, in its block
+    uint8_t Regs[3];     // 0 bank select, 1 outer register, 2 outer register enable
+    uint8_t IRQ_Enable;  // 1: the counter counts and requests
+    uint8_t IRQ_Cnt;     // the line counter
+    uint8_t IRQ_Latch;   // its reload value
+    uint8_t Pad[2];      // unused: no hidden padding
+};
+static Map49_State Map49;
+static uint32_t &Map49_Prg0 = Map49.Prg0;
+static uint32_t &Map49_Prg1 = Map49.Prg1;
+static uint32_t &Map49_Chr01 = Map49.Chr01;
+static uint32_t &Map49_Chr23 = Map49.Chr23;
+static uint32_t &Map49_Chr4 = Map49.Chr4;
+static uint32_t &Map49_Chr5 = Map49.Chr5;
+static uint32_t &Map49_Chr6 = Map49.Chr6;
+static uint32_t &Map49_Chr7 = Map49.Chr7;
+static auto &Map49_Regs = Map49.Regs;
+static uint8_t &Map49_IRQ_Enable = Map49.IRQ_Enable;
+static uint8_t &Map49_IRQ_Cnt = Map49.IRQ_Cnt;
+static uint8_t &Map49_IRQ_Latch = Map49.IRQ_Latch;
+
+// The pattern registers hold the block the top two outer bits gave (128 pages each) above
+// their own seven bits.
+static constexpr StateField Map49_Fields[] = {
+    STATE_VALUE(Map49_State, Prg0, "Map49_Prg0", 0, 255),
+    STATE_VALUE(Map49_State, Prg1, "Map49_Prg1", 0, 255),
+    STATE_VALUE(Map49_State, Chr01, "Map49_Chr01", 0, 510),
+    STATE_VALUE(Map49_State, Chr23, "Map49_Chr23", 0, 510),
+    STATE_VALUE(Map49_State, Chr4, "Map49_Chr4", 0, 511),
+    STATE_VALUE(Map49_State, Chr5, "Map49_Chr5", 0, 511),
+    STATE_VALUE(Map49_State, Chr6, "Map49_Chr6", 0, 511),
+    STATE_VALUE(Map49_State, Chr7, "Map49_Chr7", 0, 511),
+    STATE_VALUE(Map49_State, Regs, "Map49_Regs", 0, 255),
+    STATE_VALUE(Map49_State, IRQ_Enable, "Map49_IRQ_Enable", 0, 1),
+    STATE_VALUE(Map49_State, IRQ_Cnt, "Map49_IRQ_Cnt", 0, 255),
+    STATE_VALUE(Map49_State, IRQ_Latch, "Map49_IRQ_Latch", 0, 255),
+    STATE_VALUE(Map49_State, Pad, "Map49_Pad", 0, 0),
+};
 
 static const Mmc3like_Banks<uint32_t> kMap49_Banks = {&Map49_Prg0,  &Map49_Prg1, &Map49_Chr01,
                                                       &Map49_Chr23, &Map49_Chr4, &Map49_Chr5,
@@ -20,7 +59,7 @@ static const Mmc3like_Banks<uint32_t> kMap49_Banks = {&Map49_Prg0,  &Map49_Prg1,
 static void Map49_Set_CPU_Banks() {
     uint8_t outer_reg = Map49_Regs[1];
     if ((outer_reg & 1) == 0) {
-        Mapper_Prg32K((outer_reg >> 2) & 0x1Cu);
+        Board_Prg32K((outer_reg >> 2) & 0x1Cu);
         return;
     }
     uint32_t outer = (outer_reg >> 2) & 0x30u;
@@ -46,12 +85,12 @@ static void Map49_Sram(uint16_t, uint8_t byData) {
 }
 
 static void Map49_Write(uint16_t wAddr, uint8_t byData) {
-    switch (Map4_RegisterKey(wAddr)) {
+    switch (Mmc3like_RegisterKey(wAddr)) {
         case 0x8000: {
             uint8_t changed = Map49_Regs[0] ^ byData;
             Map49_Regs[0] = byData;
-            if (changed & MAP4_SELECT_PRG_MODE) Map49_Set_CPU_Banks();
-            if (changed & MAP4_SELECT_CHR_INVERT) Map49_Set_PPU_Banks();
+            if (changed & MMC3LIKE_SELECT_PRG_MODE) Map49_Set_CPU_Banks();
+            if (changed & MMC3LIKE_SELECT_CHR_INVERT) Map49_Set_PPU_Banks();
             break;
         }
         case 0x8001:
@@ -62,7 +101,7 @@ static void Map49_Write(uint16_t wAddr, uint8_t byData) {
             else
                 Map49_Set_PPU_Banks();
             break;
-        case 0xA000: Map4_WriteMirroring(byData); break;
+        case 0xA000: Mmc3like_WriteMirroring(byData); break;
         case 0xA001: Map49_Regs[2] = byData; break;
         case 0xC000: Map49_IRQ_Cnt = byData; break;
         case 0xC001: Map49_IRQ_Latch = byData; break;
@@ -88,20 +127,9 @@ void Map49_Init() {
     Map49_Chr6 = 6;
     Map49_Chr7 = 7;
     Map49_IRQ_Enable = Map49_IRQ_Cnt = Map49_IRQ_Latch = 0;
-    BOARD_STATE(Map49_Regs);
-    BOARD_STATE(Map49_Prg0);
-    BOARD_STATE(Map49_Prg1);
-    BOARD_STATE(Map49_Chr01);
-    BOARD_STATE(Map49_Chr23);
-    BOARD_STATE(Map49_Chr4);
-    BOARD_STATE(Map49_Chr5);
-    BOARD_STATE(Map49_Chr6);
-    BOARD_STATE(Map49_Chr7);
-    BOARD_STATE(Map49_IRQ_Enable);
-    BOARD_STATE(Map49_IRQ_Cnt);
-    BOARD_STATE(Map49_IRQ_Latch);
-    Mapper_Prg32K(0);
-    Mapper_ChrPowerOn();
+    BOARD_STRUCT(Map49, Map49_Fields);
+    Board_Prg32K(0);
+    Board_ChrPowerOn();
 }
 
 }  // namespace ombrix

@@ -1,34 +1,60 @@
 // Board 95: board 4's register file without its counter, with mirroring taken from bit 5 of
 // the pattern register values.
-#include "mapper/95.h"
-#include "mapper/4.h"
-#include "mapper/board.h"
+#include "mapper/mmc3like.h"
 
 namespace ombrix {
 
-uint8_t Map95_Regs;
-uint32_t Map95_Prg0, Map95_Prg1;
-uint32_t Map95_Chr01, Map95_Chr23;
-uint32_t Map95_Chr4, Map95_Chr5, Map95_Chr6, Map95_Chr7;
+struct Map95_State {
+    uint32_t Prg0;   // program page of bank register 6
+    uint32_t Prg1;   // program page of bank register 7
+    uint32_t Chr01;  // first page of the 2 KB bank at register 0, always even
+    uint32_t Chr23;  // first page of the 2 KB bank at register 1, always even
+    uint32_t Chr4;   // page of the 1 KB bank at register 2
+    uint32_t Chr5;   // page of the 1 KB bank at register 3
+    uint32_t Chr6;   // page of the 1 KB bank at register 4
+    uint32_t Chr7;   // page of the 1 KB bank at register 5
+    uint8_t Regs;    // last select value: register number, layout bits
+    uint8_t Pad[3];  // unused: no hidden padding
+};
+static Map95_State Map95;
+static uint32_t &Map95_Prg0 = Map95.Prg0;
+static uint32_t &Map95_Prg1 = Map95.Prg1;
+static uint32_t &Map95_Chr01 = Map95.Chr01;
+static uint32_t &Map95_Chr23 = Map95.Chr23;
+static uint32_t &Map95_Chr4 = Map95.Chr4;
+static uint32_t &Map95_Chr5 = Map95.Chr5;
+static uint32_t &Map95_Chr6 = Map95.Chr6;
+static uint32_t &Map95_Chr7 = Map95.Chr7;
+static uint8_t &Map95_Regs = Map95.Regs;
+
+static constexpr StateField Map95_Fields[] = {
+    STATE_VALUE(Map95_State, Prg0, "Map95_Prg0", 0, 255),
+    STATE_VALUE(Map95_State, Prg1, "Map95_Prg1", 0, 255),
+    STATE_VALUE(Map95_State, Chr01, "Map95_Chr01", 0, 254),
+    STATE_VALUE(Map95_State, Chr23, "Map95_Chr23", 0, 254),
+    STATE_VALUE(Map95_State, Chr4, "Map95_Chr4", 0, 255),
+    STATE_VALUE(Map95_State, Chr5, "Map95_Chr5", 0, 255),
+    STATE_VALUE(Map95_State, Chr6, "Map95_Chr6", 0, 255),
+    STATE_VALUE(Map95_State, Chr7, "Map95_Chr7", 0, 255),
+    STATE_VALUE(Map95_State, Regs, "Map95_Regs", 0, 255),
+    STATE_VALUE(Map95_State, Pad, "Map95_Pad", 0, 0),
+};
 
 // Every page is reduced by itself, which the page functions do.
 static void Map95_ApplyPattern() {
     if (C8() == 0) return;
     uint32_t slots[8];
-    Map4_PatternSlots(Map95_Regs, Map95_Chr01, Map95_Chr23, Map95_Chr4, Map95_Chr5, Map95_Chr6,
-                      Map95_Chr7, slots);
+    Mmc3like_PatternSlots(Map95_Regs, Map95_Chr01, Map95_Chr23, Map95_Chr4, Map95_Chr5, Map95_Chr6,
+                          Map95_Chr7, slots);
     Board_ChrSlots(slots);
 }
 
-static void Map95_ApplyProgram() {
-    Map4_MapProgram(Map95_Regs, PrgPage8K(Map95_Prg0), PrgPage8K(Map95_Prg1), PrgLastPage8K(1),
-                    PrgLastPage8K(0));
-}
+static void Map95_ApplyProgram() { Mmc3like_MapProgramLast(Map95_Regs, Map95_Prg0, Map95_Prg1); }
 
 static void Map95_WritePatternRegister(uint8_t byData) {
     // An image with pattern RAM has no pattern registers to keep.
     if (C8() == 0) return;
-    switch (Map95_Regs & MAP4_SELECT_TARGET) {
+    switch (Map95_Regs & MMC3LIKE_SELECT_TARGET) {
         case 0: Map95_Chr01 = byData & 0xFEu; break;
         case 1: Map95_Chr23 = byData & 0xFEu; break;
         case 2: Map95_Chr4 = byData; break;
@@ -46,7 +72,7 @@ static void Map95_WriteData(uint8_t byData) {
         Ombrix_Mirroring((byData & 0x20) ? MIRROR_SCREEN_B : MIRROR_SCREEN_A);
         byData &= 0x1F;
     }
-    switch (Map95_Regs & MAP4_SELECT_TARGET) {
+    switch (Map95_Regs & MMC3LIKE_SELECT_TARGET) {
         case 6:
             Map95_Prg0 = byData;
             Map95_ApplyProgram();
@@ -60,7 +86,7 @@ static void Map95_WriteData(uint8_t byData) {
 }
 
 static void Map95_Write(uint16_t wAddr, uint8_t byData) {
-    switch (Map4_RegisterKey(wAddr)) {
+    switch (Mmc3like_RegisterKey(wAddr)) {
         case 0x8000:
             Map95_Regs = byData;
             Map95_ApplyPattern();
@@ -84,15 +110,7 @@ void Map95_Init() {
     Map95_Chr5 = chr ? 5 : 0;
     Map95_Chr6 = chr ? 6 : 0;
     Map95_Chr7 = chr ? 7 : 0;
-    BOARD_STATE(Map95_Regs);
-    BOARD_STATE(Map95_Prg0);
-    BOARD_STATE(Map95_Prg1);
-    BOARD_STATE(Map95_Chr01);
-    BOARD_STATE(Map95_Chr23);
-    BOARD_STATE(Map95_Chr4);
-    BOARD_STATE(Map95_Chr5);
-    BOARD_STATE(Map95_Chr6);
-    BOARD_STATE(Map95_Chr7);
+    BOARD_STRUCT(Map95, Map95_Fields);
     Map95_ApplyProgram();
     Map95_ApplyPattern();
 }

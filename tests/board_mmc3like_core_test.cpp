@@ -1,7 +1,8 @@
 // Boards built on board 4's register core (44, 45, 47, 49, 74, 114, 115, 116, 118, 119, 248):
-// windows, pattern slots and name tables after each board's writes.
+// windows, pattern slots and name tables after each board's writes, and board 45's state check.
 #include <gtest/gtest.h>
 #include <vector>
+#include "core/snapshot.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "mapper/45.h"
@@ -699,6 +700,45 @@ TEST(Board45, OuterIndexStaysInFourRegisters) {
     EXPECT_EQ(Map45_Regs[3], 0x55);
     EXPECT_EQ(Map45_Regs[5], 0);
     EXPECT_EQ(Map45_Regs[6], 0);  // the bank select is untouched
+}
+
+// Board 45's program fields hold a register's bits or one of the image's last two pages, so a
+// state's range alone cannot tell a page the board could show: on an image past 256 pages the
+// check refuses any other value above the registers' and names the field.
+TEST(Board45, StateCheckHoldsProgramPagesToTheImage) {
+    ASSERT_EQ(LoadImage(MakeBoardImage(45, 200, 1)), 0);  // pages 0-399
+    ASSERT_EQ(Snapshot_BoardStructCount(), 1);
+    const StateStruct &board = Snapshot_BoardStruct(0);
+    ASSERT_EQ(board.data, &Map45);
+    EXPECT_EQ(StateStructOutside(board, &Map45), nullptr) << "at power-on";
+    K6502_Write(0x8000, 0x40);  // the mode change moves page 398 into window 0's register
+    ASSERT_EQ(Map45_Prg0, 398u);
+    EXPECT_EQ(StateStructOutside(board, &Map45), nullptr) << "after a mode change";
+    struct Row {
+        const char *what;
+        void (*edit)(Map45_State &s);
+        const char *refused;  // null: the candidate loads
+    };
+    const Row rows[] = {
+        {"window 0 on a register value", [](Map45_State &s) { s.Prg0 = 63; }, nullptr},
+        {"window 0 past the registers", [](Map45_State &s) { s.Prg0 = 64; }, "Map45_Prg0"},
+        {"window 0 on a page of another image", [](Map45_State &s) { s.Prg0 = 300; }, "Map45_Prg0"},
+        {"window 0 past every image", [](Map45_State &s) { s.Prg0 = 509; }, "Map45_Prg0"},
+        {"window 2 back on the second-last page", [](Map45_State &s) { s.Prg2 = 398; }, nullptr},
+        {"window 2 on the last page", [](Map45_State &s) { s.Prg2 = 399; }, nullptr},
+        {"window 3's register moved", [](Map45_State &s) { s.Prg3 = 398; }, "Map45_Prg3"},
+        {"window 3's register on a register value", [](Map45_State &s) { s.Prg3 = 3; },
+         "Map45_Prg3"},
+        {"an effective page of the outer base", [](Map45_State &s) { s.P[1] = 255; }, nullptr},
+        {"an effective page above it", [](Map45_State &s) { s.P[1] = 256; }, "Map45_P"},
+        {"an effective page on the last page", [](Map45_State &s) { s.P[0] = 399; }, nullptr},
+    };
+    for (const Row &row : rows) {
+        Map45_State candidate = Map45;
+        row.edit(candidate);
+        const char *bad = StateStructOutside(board, &candidate);
+        EXPECT_STREQ(bad, row.refused) << row.what;
+    }
 }
 
 }  // namespace
