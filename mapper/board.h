@@ -1,24 +1,35 @@
-// Everything a board file needs: the hooks, the page steps, name-table modes and state registry.
+// Everything a board file needs: the hooks, the page steps, name-table modes, interrupts and
+// the board's state struct.
 //
 // Adding board N (CONTRIBUTING.md says the same at more length):
-//   1. Copy a small board (mapper/2.cpp, mapper/7.cpp) to mapper/N.cpp. Hooks are `static`;
-//      MapN_Init is declared for you from the list. State a test must see goes in mapper/N.h.
+//   1. Copy a small board (mapper/2.cpp without state, mapper/32.cpp with it) to mapper/N.cpp.
+//      Hooks are `static`; MapN_Init is declared for you from the list. State a test must see
+//      goes in mapper/N.h.
 //   2. Add BOARD(N) to mapper/boards.def at its place in ascending order (README's list too).
 //   3. Put its table rows in a tests/*_test.cpp file (as tests/discrete_boards_latch_test.cpp
 //      does) as named BoardCase rows with BOARD_CASES(Suite, rows) (tests/support/board_case.h);
-//      the sweep over MapperTable in tests/board_sweep_test.cpp covers the new board by itself.
+//      the sweep over MapperTable in tests/board_sweep_test.cpp covers the new board by itself,
+//      and fails if the board's code ever puts a field outside its declared range.
+// State: everything the board changes lives in one `struct MapN_State` (a comment per field)
+// with one variable `MapN`; the old names stay as references the compiler folds. A constexpr
+// StateField table (core/statefields.h) lists every field in order with its legal range and
+// is checked at compile time to cover the struct; BOARD_STRUCT(MapN, MapN_Fields) registers it
+// (BOARD_STRUCT_CHECKED adds a rule a range cannot say, such as a value the image fixes).
 // An init starts with Board_Install(MapN_Init) (defaults in all hooks, $6000 at cartridge RAM,
 // idle interrupt wiring (1, 1), the board's state list cleared), installs its own hooks, gives
-// its globals their power-on values, registers every global with BOARD_STATE, and sets its
-// power-on layout with the page steps below. A board wired otherwise (66) overrides after.
+// its fields their power-on values, registers its struct, and sets its power-on layout with the
+// page steps below. A board wired otherwise (66) overrides after.
 //
-// Steps: program windows Board_Prg8K / Board_PrgLast8K (one window), Mapper_Prg8000 and
-// Mapper_PrgC000 (16 KB), Mapper_Prg32K, Mapper_PrgFirstLast, Board_PrgLast32K; pattern slots
-// Mapper_Chr (pattern ROM), Board_ChrRam (PPU memory), Board_ChrSlots (all eight at once),
-// Mapper_ChrPowerOn. Every pattern step refreshes the decoded cache itself: no board calls
-// Ombrix_SetupChr. Name tables: Ombrix_Mirroring(MIRROR_...).
+// Steps: program windows Board_Prg8K / Board_PrgLast8K (one window), Board_Prg8000 and
+// Board_PrgC000 (16 KB), Board_Prg32K, Board_PrgFirstLast, Board_PrgLast32K; pattern slots
+// Board_Chr (pattern ROM), Board_ChrRam (PPU memory), Board_ChrSlots (all eight at once),
+// Board_ChrPowerOn, each refreshing the decoded cache itself; a board that sets slots one by one
+// uses Board_SetChrSlot1K and then Board_RefreshPatterns once. Name tables:
+// Ombrix_Mirroring(MIRROR_...). Interrupts: Board_RequestIrq; counted lines: Board_CountedLine.
+// A few boards point a window at memory of their own (board RAM, a work-RAM page at $6000):
+// they assign ROMBANKn, SRAMBANK or PPUBANK directly, to memory registered with their state.
 //
-// Reductions, by the words of the board tables:
+// Reductions of page numbers:
 //   "each mod P8/C1" (per page)  nothing: the page functions wrap every page themselves.
 //   "x mod P8" (base only)       nothing either: the pages counted on from the reduced base
 //                                land where the wrap puts them.
@@ -118,18 +129,13 @@ inline void Board_PrgLast32K() {
 
 // --- Pattern slots (PPU $0000-$1FFF = slots 0-7). ---
 
-// Pattern slot 0-7 on pattern ROM page n, without refreshing the decoded cache: for a board
-// that sets several slots one by one and then calls Board_RefreshPatterns once. Without
-// pattern ROM the slot keeps its pattern RAM page.
-inline void Board_SetChrSlot1K(int slot, uint32_t n) { SetChrSlot1K(slot, n); }
-
 // The decoded pattern cache brought up to the slots now in place.
 inline void Board_RefreshPatterns() { Ombrix_SetupChr(); }
 
 // Pattern slots first .. first + count - 1 = pattern ROM pages q, q + 1, ..., then the decoded
 // cache refreshed. Without pattern ROM the slots keep their pattern RAM pages.
 inline void Board_Chr(int first, int count, uint32_t q) {
-    for (int i = 0; i < count; ++i) SetChrSlot1K(first + i, q + static_cast<uint32_t>(i));
+    for (int i = 0; i < count; ++i) Board_SetChrSlot1K(first + i, q + static_cast<uint32_t>(i));
     Ombrix_SetupChr();
 }
 
@@ -143,7 +149,7 @@ inline void Board_ChrRam(int first, int count, uint32_t k) {
 // All eight pattern slots from pattern ROM pages, refreshed once. Without pattern ROM the
 // slots keep their pattern RAM pages.
 inline void Board_ChrSlots(const uint32_t pages[8]) {
-    for (int i = 0; i < 8; ++i) SetChrSlot1K(i, pages[i]);
+    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, pages[i]);
     Ombrix_SetupChr();
 }
 
@@ -163,16 +169,6 @@ inline void Board_Install(MapperInitFunc init) {
     K6502_Set_Int_Wiring(1, 1);
     Snapshot_ClearBoard();
 }
-
-// TRANSITION: the older names, removed once every board and test uses the Board_ names.
-inline uint32_t Mapper_Mod(uint32_t x, uint32_t n) { return Board_Mod(x, n); }
-inline uint8_t Mapper_Mod8(uint32_t x, uint32_t n) { return Board_Mod8(x, n); }
-inline void Mapper_Prg8000(uint32_t p) { Board_Prg8000(p); }
-inline void Mapper_PrgC000(uint32_t p) { Board_PrgC000(p); }
-inline void Mapper_Prg32K(uint32_t p) { Board_Prg32K(p); }
-inline void Mapper_PrgFirstLast() { Board_PrgFirstLast(); }
-inline void Mapper_Chr(int first, int count, uint32_t q) { Board_Chr(first, count, q); }
-inline void Mapper_ChrPowerOn() { Board_ChrPowerOn(); }
 
 // The board's state struct and its field table (core/statefields.h) into the save-state list;
 // the table is checked at compile time to cover the struct. BOARD_STRUCT_CHECKED adds the

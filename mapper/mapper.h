@@ -58,14 +58,13 @@ inline uint8_t *ChrPage1K(uint32_t n) {
 
 inline uint8_t *PpuRamPage1K(uint32_t n) { return PPURAM + (n & 15u) * 0x400u; }
 
-// Assigns pattern slot 0-7 to pattern ROM page n, without refreshing the decoded cache (the
-// pattern steps of mapper/board.h do that). An image without pattern ROM keeps its pattern
-// RAM in the slot, so a board's pattern write there does nothing.
-inline void SetChrSlot1K(int slot, uint32_t n) {
+// Pattern slot 0-7 on pattern ROM page n, without refreshing the decoded cache: for a board
+// that sets several slots one by one and then calls Board_RefreshPatterns once (the pattern
+// steps of mapper/board.h refresh by themselves). An image without pattern ROM keeps its
+// pattern RAM in the slot, so a board's pattern write there does nothing.
+inline void Board_SetChrSlot1K(int slot, uint32_t n) {
     if (VROM != nullptr && C1() != 0) PPUBANK[slot] = ChrPage1K(n);
 }
-// The older name of SetChrSlot1K.
-inline void ChrBank1K(int slot, uint32_t n) { SetChrSlot1K(slot, n); }
 
 // Runs the selection for MapperNo: init and processor reset, or the unsupported message.
 int Ombrix_SelectMapper();

@@ -47,7 +47,7 @@ TEST(PageFunctions, PatternAssignmentWithoutPatternRomDoesNothing) {
     ImageLayout layout;
     layout.chr8 = 0;
     ASSERT_EQ(LoadImage(MakeNumberedImage(layout)), 0);
-    ChrBank1K(3, 12);
+    Board_SetChrSlot1K(3, 12);
     EXPECT_EQ(PPUBANK[3], PPURAM + 3 * 0x400);
 }
 
