@@ -1,5 +1,4 @@
 // ombrix-headless: runs a cartridge without display or audio device, for tests and tools.
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +31,19 @@ const char kUsage[] =
     "       [--status] [--dump FILE] [--bench] [--battery]\n"
     "       [--load-state FILE] [--save-state FILE]\n";
 
+// Plain digits, 0 to 4294967295: the leading blank or sign that strtoll would take is refused.
+bool ParseFrames(const std::string &text, uint32_t &frames) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (n > UINT32_MAX) return false;
+    frames = static_cast<uint32_t>(n);
+    return true;
+}
+
 bool ParseArgs(int argc, char **argv, Options &opt) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -43,11 +55,7 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
         std::string text;
         if (arg == "--frames") {
             if (!value(text)) return false;
-            char *end = nullptr;
-            errno = 0;
-            long long n = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > UINT32_MAX) return false;
-            opt.frames = static_cast<uint32_t>(n);
+            if (!ParseFrames(text, opt.frames)) return false;
         } else if (arg == "--input") {
             if (!value(opt.input)) return false;
         } else if (arg == "--screenshot") {
