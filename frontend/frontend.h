@@ -63,8 +63,9 @@ int States_Slot();
 // True while a key's request waits for the end of the line.
 bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);
-// Ends the run like Escape (Ctrl+C in the terminal, a logout).
-void Signals_Install();
+// Test seam: when set, called at every vertical blank before the controllers are read (the
+// quit watchdog's test uses it to make a frame that never ends).
+extern void (*Frontend_FrameHook)();
 // Loads a cartridge and its battery file without running it; 1 when loaded, else 0.
 int start_application(const char *path);
 

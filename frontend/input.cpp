@@ -1,8 +1,8 @@
 // Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
 // fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
-#include <csignal>
 #include <string>
 #include "core/host.h"
+#include "core/quitwatch.h"
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
@@ -10,6 +10,8 @@
 #include "sound/apu.h"
 
 namespace ombrix {
+
+void (*Frontend_FrameHook)() = nullptr;
 
 uint32_t dwPad1;
 uint32_t dwPad2;
@@ -19,8 +21,6 @@ int8_t x_joy;
 int8_t y_joy;
 
 namespace {
-
-volatile std::sig_atomic_t g_signalled;
 
 // Buttons pressed since the controllers were last read: a tap that is over before the frame
 // ends still reaches the game for one frame.
@@ -33,8 +33,6 @@ bool g_paused;
 bool g_fast;
 // The sound setting to go back to when fast-forward ends (it mutes the sound meanwhile).
 int32_t g_mute_before_fast;
-
-void OnSignal(int) { g_signalled = 1; }
 
 uint32_t &PadWord(int pad) { return pad == 0 ? dwPad1 : dwPad2; }
 
@@ -174,13 +172,6 @@ void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
 
 }  // namespace
 
-void Signals_Install() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    // Closing the terminal or logging out ends the run as Escape does, battery saved.
-    std::signal(SIGHUP, OnSignal);
-}
-
 void handle_event(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN: KeyDown(event.key.keysym); break;
@@ -206,7 +197,8 @@ void handle_event(const SDL_Event &event) {
 int poll_event() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
-    if (g_signalled) RequestQuit();
+    // Ctrl+C, a logout or a kill ends the run as Escape does, battery saved.
+    if (Ombrix_QuitSignal()) RequestQuit();
     return 0;
 }
 
@@ -234,7 +226,9 @@ bool Input_PresentFrame() {
 }
 
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
+    if (Frontend_FrameHook) Frontend_FrameHook();
     SRAM_AutosaveFrame();
+    SRAM_KeepCopy();
     poll_event();
     // Paused: the game waits here at vertical blank, the window keeps answering and showing
     // the last picture; no sound frame is made, so the speaker stays silent. A save-state key

@@ -5,6 +5,7 @@
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/palette.h"
+#include "core/quitwatch.h"
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
@@ -35,6 +36,10 @@ bool g_running = false;
 void SaveOnUnexpectedExit() {
     if (g_running) SaveSRAM();
 }
+
+// A quit signal the loop did not answer in time (a frame that never ends): the battery RAM of
+// the last whole frame is saved, and the status is the one a normal end would give.
+int SaveOnStuckQuit(int) { return SRAM_SaveCopy() == 0 ? 0 : 1; }
 
 // Reads the image and checks its board before any window opens, so a bad image never
 // flashes one. Returns false after the one message that says why.
@@ -123,10 +128,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     LoadSRAM();
-    Signals_Install();
+    Ombrix_WatchQuitSignals(SaveOnStuckQuit);
     g_running = true;
     std::atexit(SaveOnUnexpectedExit);
     Ombrix_Main();
+    Ombrix_QuitServiced();
     g_running = false;
     int status = SaveSRAM() == 0 ? 0 : 1;
 

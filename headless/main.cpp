@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/quitwatch.h"
 #include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
@@ -132,6 +133,19 @@ bool WriteDump(const std::string &path) {
     return (std::fclose(file) == 0) && ok;
 }
 
+// A quit signal ends the run at the next frame with the battery saved; the other outputs
+// are not written (the run did not reach its last frame), and the status says which signal.
+int Interrupted(const Options &opt) {
+    if (opt.battery) SaveSRAM();
+    return 128 + Ombrix_QuitSignal();
+}
+
+// The same when the frame never ends: the watchdog saves the last whole frame's battery RAM.
+int SaveOnStuckQuit(int signal) {
+    SRAM_SaveCopy();
+    return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -172,11 +186,14 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (opt.battery) LoadSRAM();
+    Ombrix_WatchQuitSignals(SaveOnStuckQuit);
 
     auto start = std::chrono::steady_clock::now();
     if (opt.frames > 0) Ombrix_Main();
+    Ombrix_QuitServiced();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Ombrix_QuitSignal()) return Interrupted(opt);
 
     int code = Headless.state_failed ? 2 : 0;
     if (opt.battery && SaveSRAM() != 0) code = 2;  // SaveSRAM has said why

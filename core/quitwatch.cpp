@@ -1,0 +1,75 @@
+// Quit requests by signal, and a watchdog for a run that stops answering them.
+#include "core/quitwatch.h"
+#include <semaphore.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace ombrix {
+
+namespace {
+
+// The loop reads the request only between frames: a frame that never ends (a hang in the
+// core, a state that loops the sound for ever) would leave the signal unanswered. The handler
+// may do almost nothing, so it only notes the signal and wakes the watchdog (sem_post is one
+// of the few calls allowed there); the watchdog gives the loop its grace, then saves and ends.
+volatile std::sig_atomic_t g_signal;
+sem_t g_wake;
+int (*g_on_stuck)(int);
+
+std::mutex g_mutex;
+std::condition_variable g_serviced_cv;
+bool g_serviced;
+
+void OnQuitSignal(int signal) {
+    if (g_signal != 0) return;
+    g_signal = signal;
+    sem_post(&g_wake);
+}
+
+void Watch() {
+    while (sem_wait(&g_wake) != 0 && errno == EINTR) {}
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_serviced_cv.wait_for(lock, std::chrono::milliseconds(QUIT_WATCH_GRACE_MS),
+                               [] { return g_serviced; }))
+        return;
+    lock.unlock();
+    int signal = g_signal;
+    std::fprintf(stderr,
+                 "The emulation did not stop within %d ms of signal %d; saving from the last "
+                 "whole frame and ending.\n",
+                 QUIT_WATCH_GRACE_MS, signal);
+    int status = g_on_stuck ? g_on_stuck(signal) : 1;
+    std::fflush(stderr);
+    // Not exit(): the main thread is still running the game, and exit handlers and static
+    // destructors would run under its feet.
+    _exit(status);
+}
+
+}  // namespace
+
+void Ombrix_WatchQuitSignals(int (*on_stuck)(int signal)) {
+    static bool installed = false;
+    g_on_stuck = on_stuck;
+    if (installed) return;
+    installed = true;
+    sem_init(&g_wake, 0, 0);
+    std::thread(Watch).detach();
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
+}
+
+int Ombrix_QuitSignal() { return g_signal; }
+
+void Ombrix_QuitServiced() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_serviced = true;
+    g_serviced_cv.notify_all();
+}
+
+}  // namespace ombrix
