@@ -53,6 +53,8 @@ void Watch() {
 
 }  // namespace
 
+void Ombrix_IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void Ombrix_WatchQuitSignals(int (*on_stuck)(int signal)) {
     static bool installed = false;
     g_on_stuck = on_stuck;
@@ -60,7 +62,7 @@ void Ombrix_WatchQuitSignals(int (*on_stuck)(int signal)) {
     installed = true;
     sem_init(&g_wake, 0, 0);
     std::thread(Watch).detach();
-    std::signal(SIGXFSZ, SIG_IGN);
+    Ombrix_IgnoreFileSizeSignal();
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnQuitSignal);
 }
 

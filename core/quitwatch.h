@@ -6,10 +6,13 @@ namespace ombrix {
 // How long the loop has, after a quit signal, to stop by itself before the watchdog steps in.
 constexpr int QUIT_WATCH_GRACE_MS = 500;
 
+// Needs nothing; ignores SIGXFSZ, so a file-size limit (ulimit -f) fails a write with EFBIG,
+// an ordinary failed save with its message, instead of ending the program. Hosts call it first.
+void Ombrix_IgnoreFileSizeSignal();
 // Needs a function that saves what must not be lost and returns the exit status; it runs on
 // the watchdog's own thread, so it may touch only what is safe there (SRAM_SaveCopy is).
-// Makes SIGINT, SIGTERM and SIGHUP quit requests (see Ombrix_QuitSignal) and ignores SIGXFSZ,
-// so a file-size limit fails a write with EFBIG instead of ending the program. When the loop
+// Makes SIGINT, SIGTERM and SIGHUP quit requests (see Ombrix_QuitSignal) and ignores SIGXFSZ
+// as above. When the loop
 // has not reported its end (Ombrix_QuitServiced) within QUIT_WATCH_GRACE_MS of the first
 // request, calls on_stuck with the signal's number and ends the process with its result.
 void Ombrix_WatchQuitSignals(int (*on_stuck)(int signal));

@@ -96,6 +96,7 @@ bool OpenWindow(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    Ombrix_IgnoreFileSizeSignal();
     Options options;
     std::string error;
     switch (Options_Parse(argc, argv, options, error)) {

@@ -149,6 +149,7 @@ int SaveOnStuckQuit(int signal) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    Ombrix_IgnoreFileSizeSignal();
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr, kUsage, argv[0]);
