@@ -132,14 +132,15 @@ counter=$(power_ons)
 # periodic save could).
 if command -v Xvfb >/dev/null; then
     rm -f "$WORK/demo.srm"
-    Xvfb :97 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    sleep 1
-    SDL_VIDEODRIVER=x11 DISPLAY=:97 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/out" 2>&1 &
+    XSERVER_FIRST=97
+    . "$2/tests/scripts/lib/xserver.sh"
+    xserver_start
+    SDL_VIDEODRIVER=x11 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/out" 2>&1 &
     pid=$!
     sleep 0.7
-    kill -TERM "$xpid"
-    wait "$xpid" 2>/dev/null
+    kill -TERM "$XVFB"
+    wait "$XVFB" 2>/dev/null
+    kill "$WM" 2>/dev/null
     timeout 10 tail --pid="$pid" -f /dev/null
     if [ -s "$WORK/demo.srm" ]; then counter=$(power_ons); else counter=none; fi
     if [ "$counter" = 2 ]; then echo "ok: lost display still saves"; else
