@@ -1,5 +1,7 @@
 // Battery RAM files: a run-length code with an escape byte chosen per file.
 #include "core/sram.h"
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,13 +75,20 @@ bool Decode(const std::vector<uint8_t> &data, size_t &used) {
     return true;
 }
 
-// Other emulators keep battery RAM as the raw 8192 bytes. Such a file is taken as raw unless it
-// is exactly one whole encoding: an encoding this program wrote always ends with its last item.
+std::vector<uint8_t> Encode(const uint8_t *ram);
+
+// Other emulators keep battery RAM as the raw 8192 bytes, and some such files are also one
+// whole encoding of this format. The file is read as this format only when this program would
+// have written exactly these bytes: it decodes to 8192 bytes using every byte, and encoding
+// what it decodes to gives the same file back. Every file this program writes passes, so its
+// own saves are never misread; a raw file that fails is read raw and saved back raw. A raw
+// file that passes too is saved back byte for byte the same either way, so the file itself is
+// never changed by the choice.
 bool IsRawImage(const std::vector<uint8_t> &data) {
     if (data.size() != kSramSize) return false;
     size_t used = 0;
     bool whole = Decode(data, used) && used == data.size();
-    return !whole;
+    return !(whole && Encode(SRAM) == data);
 }
 
 // The bytes of a save that would not decode, kept until they are safe in the ".bak" file.
@@ -92,9 +101,10 @@ uint32_t g_quiet_frames;
 uint32_t g_frame;
 
 // Saves come from the main thread and, once, from the quit watchdog (core/quitwatch.h): one at
-// a time. The watchdog saves from the copy that the main thread refreshes once per frame, never
-// from SRAM itself, which the still running game may be changing.
-std::timed_mutex g_save_mutex;
+// a time (recursive: a save may start another on the same thread, as the two-writers test
+// does through the replacement hook). The watchdog saves from the copy that the main thread
+// refreshes once per frame, never from SRAM itself, which the still running game may be changing.
+std::recursive_timed_mutex g_save_mutex;
 std::mutex g_copy_mutex;
 uint8_t g_copy[kSramSize];
 bool g_have_copy;
@@ -180,7 +190,7 @@ static int LoadFile() {
 int LoadSRAM() {
     int result = 0;
     {
-        std::lock_guard<std::timed_mutex> lock(g_save_mutex);
+        std::lock_guard<std::recursive_timed_mutex> lock(g_save_mutex);
         result = LoadFile();
         RememberOnDisk();
     }
@@ -192,12 +202,31 @@ int LoadSRAM() {
     return result;
 }
 
+// The first of NAME.bak, NAME.bak2, NAME.bak3... that does not exist (not even as a link):
+// a second damaged save never replaces the copy of the first. "" when all 999 are taken.
+static std::string FreeBackupName(const std::string &save) {
+    constexpr int kMaxBackups = 999;
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        std::string name = save + ".bak" + (n == 1 ? std::string() : std::to_string(n));
+        struct stat info;
+        if (lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+    }
+    return std::string();
+}
+
 // The save itself, of the given 8 KB; the caller holds g_save_mutex.
 static int SaveBytes(const uint8_t *ram) {
     if (nSRAM_SaveFlag == 0) return 0;
     std::string error;
     if (!g_damaged_file.empty()) {
-        std::string backup = szSaveName + ".bak";
+        std::string backup = FreeBackupName(szSaveName);
+        if (backup.empty()) {
+            std::fprintf(stderr,
+                         "Can't keep the damaged battery save: %s.bak to .bak999 are all taken; "
+                         "not saving.\n",
+                         szSaveName.c_str());
+            return -1;
+        }
         if (!Ombrix_ReplaceFile(backup, g_damaged_file.data(), g_damaged_file.size(), error)) {
             std::fprintf(stderr, "Can't keep the damaged battery save as %s (%s); not saving.\n",
                          backup.c_str(), error.c_str());
@@ -218,7 +247,7 @@ static int SaveBytes(const uint8_t *ram) {
 }
 
 int SaveSRAM() {
-    std::lock_guard<std::timed_mutex> lock(g_save_mutex);
+    std::lock_guard<std::recursive_timed_mutex> lock(g_save_mutex);
     return SaveBytes(SRAM);
 }
 
@@ -238,7 +267,7 @@ int SRAM_SaveCopy() {
     }
     // A save already under way on the main thread (stuck in a slow disk, say) writes through
     // its own temporary and rename; waiting for it briefly is enough, racing it is not.
-    std::unique_lock<std::timed_mutex> lock(g_save_mutex, std::chrono::milliseconds(200));
+    std::unique_lock<std::recursive_timed_mutex> lock(g_save_mutex, std::chrono::milliseconds(200));
     if (!lock.owns_lock()) {
         std::fprintf(stderr, "A battery save is still under way; not saving again.\n");
         return -1;
