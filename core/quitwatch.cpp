@@ -21,6 +21,7 @@ namespace {
 volatile std::sig_atomic_t g_signal;
 sem_t g_wake;
 int (*g_on_stuck)(int);
+bool g_installed;
 
 std::mutex g_mutex;
 std::condition_variable g_serviced_cv;
@@ -56,10 +57,9 @@ void Watch() {
 void Ombrix_IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void Ombrix_WatchQuitSignals(int (*on_stuck)(int signal)) {
-    static bool installed = false;
     g_on_stuck = on_stuck;
-    if (installed) return;
-    installed = true;
+    if (g_installed) return;
+    g_installed = true;
     sem_init(&g_wake, 0, 0);
     std::thread(Watch).detach();
     Ombrix_IgnoreFileSizeSignal();
