@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 #include "core/safefile.h"
+#include "frontend/keys.h"
 
 namespace ombrix {
 
@@ -28,9 +29,6 @@ const SDLKey kDefaultKeys[BINDINGS_PADS][BINDINGS_BUTTONS] = {
 // Joystick buttons 2 and 1 are A and B, 8 and 9 Select and Start; directions come from the
 // stick and the hat unless a button is bound to them.
 const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
-
-const SDLKey kReservedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_c,  SDLK_m,  SDLK_p,  SDLK_TAB,
-                                SDLK_F12,    SDLK_F5,     SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9};
 
 std::string Lower(std::string text) {
     for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -159,11 +157,7 @@ uint32_t Bindings_ButtonBits(int pad, int button) {
     return bits;
 }
 
-bool Bindings_IsReserved(SDLKey key) {
-    for (SDLKey reserved : kReservedKeys)
-        if (key == reserved) return true;
-    return false;
-}
+bool Bindings_IsReserved(SDLKey key) { return Keys_Find(key) != nullptr; }
 
 void Bindings_Parse(const std::string &text, std::vector<std::string> &problems) {
     std::istringstream lines(text);
@@ -180,8 +174,10 @@ std::string Bindings_DefaultText() {
         "# CONTROL = BUTTON NUMBER (joy1.* for the first joystick, joy2.* for the second).\n"
         "# Keys go by the names SDL gives them: letters, digits, up, down, left, right, space,\n"
         "# right shift, left ctrl, [1] for keypad 1, f1... A binding of none unbinds.\n"
-        "# Kept for the emulator itself: escape, return, c, m, p, tab, f5-f9, f12.\n"
-        "# Joystick sticks and hats always give the directions.\n";
+        "# Kept for the emulator itself:";
+    for (int i = 0; i < Keys_Count(); ++i)
+        text += std::string(i ? ", " : " ") + Lower(SDL_GetKeyName(Keys_Table()[i].key));
+    text += ".\n# Joystick sticks and hats always give the directions.\n";
     Bindings defaults = g_bindings;
     Bindings_Reset();
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) {

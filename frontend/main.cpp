@@ -9,6 +9,7 @@
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/keys.h"
 #include "frontend/options.h"
 
 namespace ombrix {
@@ -105,7 +106,10 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
                          VERSION, argv[0]);
             return 0;
-        case OptionsResult::Help: Options_PrintUsage(stdout, argv[0]); return 0;
+        case OptionsResult::Help:
+            Options_PrintUsage(stdout, argv[0]);
+            Keys_PrintHelp(stdout);
+            return 0;
         case OptionsResult::Error:
             std::fprintf(stderr, "%s\n", error.c_str());
             Options_PrintUsage(stderr, argv[0]);
