@@ -2,6 +2,7 @@
 #include "core/quitwatch.h"
 #include <semaphore.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,9 @@ namespace {
 // core, a state that loops the sound for ever) would leave the signal unanswered. The handler
 // may do almost nothing, so it only notes the signal and wakes the watchdog (sem_post is one
 // of the few calls allowed there); the watchdog gives the loop its grace, then saves and ends.
-volatile std::sig_atomic_t g_signal;
+// Lock-free, so safe in the handler and read by the other threads without a race.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 sem_t g_wake;
 int (*g_on_stuck)(int);
 bool g_installed;
@@ -28,9 +31,8 @@ std::condition_variable g_serviced_cv;
 bool g_serviced;
 
 void OnQuitSignal(int signal) {
-    if (g_signal != 0) return;
-    g_signal = signal;
-    sem_post(&g_wake);
+    int none = 0;
+    if (g_signal.compare_exchange_strong(none, signal)) sem_post(&g_wake);
 }
 
 void Watch() {
