@@ -30,5 +30,11 @@ constexpr uint32_t SRAM_AUTOSAVE_LOOK_FRAMES = 15;
 constexpr uint32_t SRAM_AUTOSAVE_QUIET_FRAMES = 120;
 // Called once per frame by a host that saves while running (after LoadSRAM).
 void SRAM_AutosaveFrame();
+// Called once per frame by a host that may have to save from another thread: keeps a copy of
+// battery RAM as the frame left it (nothing when there is no battery file to write).
+void SRAM_KeepCopy();
+// Safe on any thread: writes the copy SRAM_KeepCopy kept as SaveSRAM would write battery RAM;
+// 0 when written or nothing to save, -1 with a message on standard error.
+int SRAM_SaveCopy();
 
 }  // namespace ombrix

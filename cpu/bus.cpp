@@ -89,8 +89,13 @@ static void WriteRegister(uint16_t wAddr, uint8_t byData) {
     } else {
         FrameStep = 0;
         FrameIRQ_Enable = (byData & 0xC0) ? 0 : 1;
-        // Disabling the frame interrupt withdraws a request the processor has not taken yet.
-        if (byData & 0x40) FrameIRQ_Request = 0;
+        // Disabling the frame interrupt withdraws a request the processor has not taken yet,
+        // and its flag with it: a program polling $4015 would otherwise see an interrupt
+        // that can never come.
+        if (byData & 0x40) {
+            FrameIRQ_Request = 0;
+            FrameIRQ_Flag &= static_cast<uint8_t>(~0x40);
+        }
     }
     APU_Reg[i] = byData;
 }

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <sstream>
+#include "core/safefile.h"
+#include "frontend/keys.h"
 
 namespace ombrix {
 
@@ -28,12 +30,31 @@ const SDLKey kDefaultKeys[BINDINGS_PADS][BINDINGS_BUTTONS] = {
 // stick and the hat unless a button is bound to them.
 const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
 
-const SDLKey kReservedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_c,  SDLK_m,  SDLK_p,  SDLK_TAB,
-                                SDLK_F12,    SDLK_F5,     SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9};
-
 std::string Lower(std::string text) {
     for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A player's text in a message: at most kQuoteChars characters, control bytes and bytes past
+// ASCII as \xNN, so a binary or huge line cannot flood or steer the terminal.
+constexpr size_t kQuoteChars = 80;
+
+std::string Quote(const std::string &text) {
+    std::string out = "\"";
+    size_t shown = std::min(text.size(), kQuoteChars);
+    for (size_t i = 0; i < shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "\"";
+    if (shown < text.size()) out += " (" + std::to_string(text.size()) + " characters, cut)";
+    return out;
 }
 
 std::string Trim(const std::string &text) {
@@ -78,13 +99,14 @@ std::string ParseLine(const std::string &raw) {
     std::string line = Trim(raw.substr(0, raw.find('#')));
     if (line.empty()) return "";
     size_t equals = line.find('=');
-    if (equals == std::string::npos) return "expected CONTROL = KEY, found \"" + line + "\"";
+    if (equals == std::string::npos) return "expected CONTROL = KEY, found " + Quote(line);
     std::string control = Lower(Trim(line.substr(0, equals)));
     std::string value = Lower(Trim(line.substr(equals + 1)));
     std::string kind;
     int pad = 0, button = 0;
     if (!ControlByName(control, kind, pad, button))
-        return "unknown control \"" + control + "\" (pad1.a ... pad2.right, joy1.a ... joy2.right)";
+        return "unknown control " + Quote(control) +
+               " (pad1.a ... pad2.right, joy1.a ... joy2.right)";
     if (kind == "joy") {
         if (value == "none") {
             g_bindings.button[pad][button] = -1;
@@ -93,7 +115,7 @@ std::string ParseLine(const std::string &raw) {
         char *end = nullptr;
         long number = std::strtol(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || number < 0 || number > 255)
-            return "\"" + value + "\" is not a joystick button number (0-255, or none)";
+            return Quote(value) + " is not a joystick button number (0-255, or none)";
         g_bindings.button[pad][button] = static_cast<int>(number);
         return "";
     }
@@ -102,9 +124,9 @@ std::string ParseLine(const std::string &raw) {
         g_bindings.key[pad][button] = SDLK_UNKNOWN;
         return "";
     }
-    if (!KeyByName(value, key)) return "unknown key \"" + value + "\"";
+    if (!KeyByName(value, key)) return "unknown key " + Quote(value);
     if (Bindings_IsReserved(key))
-        return "the key \"" + value + "\" is kept for the emulator itself";
+        return "the key " + Quote(value) + " is kept for the emulator itself";
     g_bindings.key[pad][button] = key;
     return "";
 }
@@ -135,11 +157,7 @@ uint32_t Bindings_ButtonBits(int pad, int button) {
     return bits;
 }
 
-bool Bindings_IsReserved(SDLKey key) {
-    for (SDLKey reserved : kReservedKeys)
-        if (key == reserved) return true;
-    return false;
-}
+bool Bindings_IsReserved(SDLKey key) { return Keys_Find(key) != nullptr; }
 
 void Bindings_Parse(const std::string &text, std::vector<std::string> &problems) {
     std::istringstream lines(text);
@@ -156,8 +174,10 @@ std::string Bindings_DefaultText() {
         "# CONTROL = BUTTON NUMBER (joy1.* for the first joystick, joy2.* for the second).\n"
         "# Keys go by the names SDL gives them: letters, digits, up, down, left, right, space,\n"
         "# right shift, left ctrl, [1] for keypad 1, f1... A binding of none unbinds.\n"
-        "# Kept for the emulator itself: escape, return, c, m, p, tab, f5-f9, f12.\n"
-        "# Joystick sticks and hats always give the directions.\n";
+        "# Kept for the emulator itself:";
+    for (int i = 0; i < Keys_Count(); ++i)
+        text += std::string(i ? ", " : " ") + Lower(SDL_GetKeyName(Keys_Table()[i].key));
+    text += ".\n# Joystick sticks and hats always give the directions.\n";
     Bindings defaults = g_bindings;
     Bindings_Reset();
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
@@ -184,43 +204,60 @@ std::string Bindings_ConfigPath() {
     return "";
 }
 
-// Writes the defaults where the file belongs, making its folders; a failure is only reported:
-// the game still runs on the built-in controls.
+// Writes the defaults where the file belongs, making its folders, through the safe
+// replacement (a private temporary renamed into place: never half a file, never a file made
+// through a link planted there); a failure is only reported, the game runs on the built-in
+// controls.
 static void WriteDefaults(const std::string &path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         std::string folder = path.substr(0, slash);
         if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) break;
     }
-    std::ofstream file(path);
-    file << Bindings_DefaultText();
-    file.close();
-    if (!file)
-        std::fprintf(stderr, "Can't write the controls file %s; using the built-in controls.\n",
-                     path.c_str());
+    std::string text = Bindings_DefaultText(), error;
+    if (!Ombrix_ReplaceFile(path, reinterpret_cast<const uint8_t *>(text.data()), text.size(),
+                            error))
+        std::fprintf(stderr,
+                     "Can't write the controls file %s (%s); using the built-in controls.\n",
+                     path.c_str(), error.c_str());
 }
+
+// Only a missing name is a first run: a link there, even one to nothing, is the player's, and
+// writing would create its target wherever it points.
+static bool FirstRun(const std::string &path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0) return false;
+    return errno == ENOENT;
+}
+
+// Bad lines are reported one by one up to this many; a file of nothing but bad lines would
+// otherwise print thousands.
+constexpr size_t kMaxProblemsShown = 20;
 
 void Bindings_Load() {
     Bindings_Reset();
     std::string path = Bindings_ConfigPath();
     if (path.empty()) return;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (FirstRun(path)) {
         WriteDefaults(path);
         return;
     }
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "Can't read the controls file %s; using the built-in controls.\n",
-                     path.c_str());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    OpenFailure why = OpenFailure::None;
+    if (!Ombrix_ReadRegularFile(path, BINDINGS_MAX_FILE_BYTES, bytes, error, &why)) {
+        if (why == OpenFailure::Missing) error = "a link to a file that does not exist";
+        std::fprintf(stderr, "Can't read the controls file %s (%s); using the built-in controls.\n",
+                     path.c_str(), error.c_str());
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::vector<std::string> problems;
-    Bindings_Parse(text.str(), problems);
-    for (const std::string &problem : problems)
-        std::fprintf(stderr, "%s:%s (line ignored)\n", path.c_str(), problem.c_str());
+    Bindings_Parse(std::string(bytes.begin(), bytes.end()), problems);
+    for (size_t i = 0; i < problems.size() && i < kMaxProblemsShown; ++i)
+        std::fprintf(stderr, "%s:%s (line ignored)\n", path.c_str(), problems[i].c_str());
+    if (problems.size() > kMaxProblemsShown)
+        std::fprintf(stderr, "%s: %zu more bad lines ignored\n", path.c_str(),
+                     problems.size() - kMaxProblemsShown);
 }
 
 }  // namespace ombrix

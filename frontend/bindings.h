@@ -1,6 +1,7 @@
 // Controls of the two controllers: which key and which joystick button presses which button.
 #pragma once
 #include <SDL.h>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +35,13 @@ std::string Bindings_DefaultText();
 // Where the controls file lives: $XDG_CONFIG_HOME/ombrix/ombrix.conf, else under
 // $HOME/.config; "" when neither variable is set.
 std::string Bindings_ConfigPath();
-// Reads the controls file (writing the defaults there first when it is missing); problems
-// are written to standard error with the file name and line number.
+// A controls file is a few lines; a larger one is refused whole.
+constexpr size_t BINDINGS_MAX_FILE_BYTES = 64 * 1024;
+// Reads the controls file (writing the defaults there first when it is missing) if it is a
+// regular file of at most BINDINGS_MAX_FILE_BYTES: a FIFO, a device, a folder or a link to
+// nothing is refused at once with a message, and the built-in controls stay. Problems are
+// written to standard error with the file name and line number, quoting at most 80
+// characters of the line with control bytes escaped.
 void Bindings_Load();
 
 }  // namespace ombrix

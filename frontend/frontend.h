@@ -22,6 +22,19 @@ extern int8_t y_joy;
 int poll_event();
 // Handles one SDL event as the bindings (frontend/bindings.h) and the front end's keys say.
 void handle_event(const SDL_Event &event);
+// What the front end's keys do (frontend/keys.cpp binds them).
+void Input_RequestQuit();
+void Input_TogglePause();
+void Input_SetFastForward(bool fast);
+void Input_ToggleClip();
+void Input_ToggleMute();
+void Input_TakeScreenshot();
+// Needs the three words the loop latches; stores the pads as held and tapped since the last
+// call (taps then forgotten) and the system requests.
+void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system);
+// The front end's frame at vertical blank, in order: the test seam below, battery RAM saved
+// and copied, events drained, the pause wait, then pacing and showing the frame.
+void Frontend_Frame();
 // Needs nothing; releases every button and leaves pause and fast-forward.
 void Input_Reset();
 // True while the player has paused the game (p) / holds fast-forward (Tab).
@@ -63,8 +76,9 @@ int States_Slot();
 // True while a key's request waits for the end of the line.
 bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);
-// Ends the run like Escape (Ctrl+C in the terminal, a logout).
-void Signals_Install();
+// Test seam: when set, called first in every Frontend_Frame (the quit watchdog's test uses it
+// to make a frame that never ends).
+extern void (*Frontend_FrameHook)();
 // Loads a cartridge and its battery file without running it; 1 when loaded, else 0.
 int start_application(const char *path);
 

@@ -1,11 +1,12 @@
 // Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
 // fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
-#include <csignal>
 #include <string>
 #include "core/host.h"
+#include "core/quitwatch.h"
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/keys.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -20,8 +21,6 @@ int8_t y_joy;
 
 namespace {
 
-volatile std::sig_atomic_t g_signalled;
-
 // Buttons pressed since the controllers were last read: a tap that is over before the frame
 // ends still reaches the game for one frame.
 uint32_t g_tapped[BINDINGS_PADS];
@@ -34,8 +33,6 @@ bool g_fast;
 // The sound setting to go back to when fast-forward ends (it mutes the sound meanwhile).
 int32_t g_mute_before_fast;
 
-void OnSignal(int) { g_signalled = 1; }
-
 uint32_t &PadWord(int pad) { return pad == 0 ? dwPad1 : dwPad2; }
 
 void Press(int pad, uint32_t bits) {
@@ -43,14 +40,16 @@ void Press(int pad, uint32_t bits) {
     g_tapped[pad] |= bits;
 }
 
-void RequestQuit() {
+void ShowStatus() { Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr); }
+
+}  // namespace
+
+void Input_RequestQuit() {
     quit = 1;
     dwSystem |= 1;
 }
 
-void ShowStatus() { Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr); }
-
-void SetFast(bool fast) {
+void Input_SetFastForward(bool fast) {
     if (fast == g_fast) return;
     g_fast = fast;
     if (fast) {
@@ -62,13 +61,23 @@ void SetFast(bool fast) {
     ShowStatus();
 }
 
-void ToggleMute() {
+void Input_TogglePause() {
+    g_paused = !g_paused;
+    ShowStatus();
+}
+
+void Input_ToggleClip() {
+    PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1;
+    Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden" : "Top and bottom lines shown");
+}
+
+void Input_ToggleMute() {
     int32_t &mute = g_fast ? g_mute_before_fast : APU_Mute;
     mute = mute ? 0 : 1;
     Overlay_Show(mute ? "Sound off" : "Sound on");
 }
 
-void TakeScreenshot() {
+void Input_TakeScreenshot() {
     std::string error;
     std::string path = Screenshot_Save(szRomName, error);
     if (path.empty()) {
@@ -80,6 +89,8 @@ void TakeScreenshot() {
     const char *name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
     Overlay_Show("Screenshot %s", name);
 }
+
+namespace {
 
 // A direction bit changes only when the stick crosses into or out of the dead zone, or from
 // one side to the other; in between the keys own the same bits.
@@ -111,39 +122,21 @@ void MoveHat(int pad, Uint8 value) {
     g_hat_bits[pad] = bits;
 }
 
+// The front end's keys come first; the controls file cannot bind them (Bindings_IsReserved).
 void KeyDown(const SDL_keysym &key) {
-    if (States_Key(key.sym)) return;
-    uint32_t bits1 = Bindings_KeyBits(0, key.sym), bits2 = Bindings_KeyBits(1, key.sym);
-    if (bits1 | bits2) {
-        Press(0, bits1);
-        Press(1, bits2);
+    if (const FrontendKey *row = Keys_Find(key.sym)) {
+        if (row->mod == KMOD_NONE || (key.mod & row->mod)) row->down();
         return;
     }
-    switch (key.sym) {
-        case SDLK_ESCAPE: RequestQuit(); break;
-        case SDLK_RETURN:
-            if (key.mod & (KMOD_LALT | KMOD_RALT)) Video_ToggleFullScreen();
-            break;
-        case SDLK_c:
-            PPU_UpDown_Clip = PPU_UpDown_Clip ? 0 : 1;
-            Overlay_Show(PPU_UpDown_Clip ? "Top and bottom lines hidden"
-                                         : "Top and bottom lines shown");
-            break;
-        case SDLK_m: ToggleMute(); break;
-        case SDLK_p:
-            g_paused = !g_paused;
-            ShowStatus();
-            break;
-        case SDLK_TAB: SetFast(true); break;
-        case SDLK_F12: TakeScreenshot(); break;
-        default: break;
-    }
+    Press(0, Bindings_KeyBits(0, key.sym));
+    Press(1, Bindings_KeyBits(1, key.sym));
 }
 
 void KeyUp(const SDL_keysym &key) {
     dwPad1 &= ~Bindings_KeyBits(0, key.sym);
     dwPad2 &= ~Bindings_KeyBits(1, key.sym);
-    if (key.sym == SDLK_TAB) SetFast(false);
+    const FrontendKey *row = Keys_Find(key.sym);
+    if (row && row->up) row->up();
 }
 
 // Joystick 0 drives controller 1 and joystick 1 controller 2; any further one is ignored.
@@ -174,13 +167,6 @@ void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
 
 }  // namespace
 
-void Signals_Install() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    // Closing the terminal or logging out ends the run as Escape does, battery saved.
-    std::signal(SIGHUP, OnSignal);
-}
-
 void handle_event(const SDL_Event &event) {
     switch (event.type) {
         case SDL_KEYDOWN: KeyDown(event.key.keysym); break;
@@ -196,9 +182,10 @@ void handle_event(const SDL_Event &event) {
         }
         case SDL_ACTIVEEVENT:
             // Keys released while another window has the focus send no release here.
-            if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain) SetFast(false);
+            if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain)
+                Input_SetFastForward(false);
             break;
-        case SDL_QUIT: RequestQuit(); break;
+        case SDL_QUIT: Input_RequestQuit(); break;
         default: break;
     }
 }
@@ -206,7 +193,8 @@ void handle_event(const SDL_Event &event) {
 int poll_event() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
-    if (g_signalled) RequestQuit();
+    // Ctrl+C, a logout or a kill ends the run as Escape does, battery saved.
+    if (Ombrix_QuitSignal()) Input_RequestQuit();
     return 0;
 }
 
@@ -215,7 +203,7 @@ void Input_Reset() {
     x_joy = y_joy = g_x_joy2 = g_y_joy2 = 0;
     g_tapped[0] = g_tapped[1] = 0;
     g_hat_bits[0] = g_hat_bits[1] = 0;
-    if (g_fast) SetFast(false);
+    if (g_fast) Input_SetFastForward(false);
     g_paused = false;
     ShowStatus();
 }
@@ -236,29 +224,17 @@ bool Input_PresentFrame() {
 // The window does not count the frames in which the game reads no controller.
 void Ombrix_PadRead() {}
 
-void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
-    SRAM_AutosaveFrame();
-    poll_event();
-    // Paused: the game waits here at vertical blank, the window keeps answering and showing
-    // the last picture; no sound frame is made, so the speaker stays silent. A save-state key
-    // lets the loop go on to the end of this line, where its request is carried out, and the
-    // game pauses again at the next vertical blank.
-    while (g_paused && !quit && !States_Pending()) {
-        Ombrix_LoadFrame();
-        Video_Present();
-        SDL_Delay(20);
-        poll_event();
-    }
+void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     *pad1 = dwPad1 | g_tapped[0];
     *pad2 = dwPad2 | g_tapped[1];
     g_tapped[0] = g_tapped[1] = 0;
     *system = dwSystem;
-    // Fast-forward shows its frames (one per 1/60 s, see Input_PresentFrame) without waiting
-    // for the frame clock.
-    if (g_fast)
-        Video_Present();
-    else
-        Pacing_FrameDone();
+}
+
+// The front end's work of a frame is Frontend_Frame (frontend/frame.cpp); then the pads.
+void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
+    Frontend_Frame();
+    Input_TakePads(pad1, pad2, system);
 }
 
 int Ombrix_Menu() { return quit ? -1 : 0; }

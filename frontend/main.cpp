@@ -5,9 +5,11 @@
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/palette.h"
+#include "core/quitwatch.h"
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/keys.h"
 #include "frontend/options.h"
 
 namespace ombrix {
@@ -35,6 +37,10 @@ bool g_running = false;
 void SaveOnUnexpectedExit() {
     if (g_running) SaveSRAM();
 }
+
+// A quit signal the loop did not answer in time (a frame that never ends): the battery RAM of
+// the last whole frame is saved, and the status is the one a normal end would give.
+int SaveOnStuckQuit(int) { return SRAM_SaveCopy() == 0 ? 0 : 1; }
 
 // Reads the image and checks its board before any window opens, so a bad image never
 // flashes one. Returns false after the one message that says why.
@@ -91,6 +97,7 @@ bool OpenWindow(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    Ombrix_IgnoreFileSizeSignal();
     Options options;
     std::string error;
     switch (Options_Parse(argc, argv, options, error)) {
@@ -99,7 +106,10 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "%s. Usage: %s [NES format file] [-b border size; default=8]\n",
                          VERSION, argv[0]);
             return 0;
-        case OptionsResult::Help: Options_PrintUsage(stdout, argv[0]); return 0;
+        case OptionsResult::Help:
+            Options_PrintUsage(stdout, argv[0]);
+            Keys_PrintHelp(stdout);
+            return 0;
         case OptionsResult::Error:
             std::fprintf(stderr, "%s\n", error.c_str());
             Options_PrintUsage(stderr, argv[0]);
@@ -123,10 +133,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     LoadSRAM();
-    Signals_Install();
+    Ombrix_WatchQuitSignals(SaveOnStuckQuit);
     g_running = true;
     std::atexit(SaveOnUnexpectedExit);
     Ombrix_Main();
+    Ombrix_QuitServiced();
     g_running = false;
     int status = SaveSRAM() == 0 ? 0 : 1;
 

@@ -9,9 +9,13 @@ namespace ombrix {
 
 namespace {
 
-// A whole decimal integer and nothing else: "12xyz" or "" is no number.
+// A whole decimal integer and nothing else: "12xyz", "" and the " 12" or "+12" that strtol
+// would take are no number. The minus sign stays: a negative border has always meant 0.
 bool ParseInteger(const char *text, long &value) {
-    if (*text == '\0') return false;
+    const char *digits = *text == '-' ? text + 1 : text;
+    if (*digits == '\0') return false;
+    for (const char *c = digits; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
     char *end = nullptr;
     errno = 0;
     value = std::strtol(text, &end, 10);

@@ -9,6 +9,8 @@
 #include "core/host.h"
 #include "core/state.h"
 #include "core/palette.h"
+#include "core/quitwatch.h"
+#include "core/sram.h"
 #include "sound/apu.h"
 
 namespace ombrix {
@@ -59,7 +61,9 @@ int Ombrix_Menu() {
         Headless.started = true;
         if (!Headless.load_state.empty()) StateStep(Ombrix_LoadState(Headless.load_state.c_str()));
     }
-    if (Headless.stop && !Headless.save_state.empty() && !Headless.state_failed)
+    // An interrupted run (a quit signal) writes no state: it did not reach its last frame.
+    if (Headless.stop && !Headless.save_state.empty() && !Headless.state_failed &&
+        !Ombrix_QuitSignal())
         StateStep(Ombrix_SaveState(Headless.save_state.c_str()));
     return Headless.stop ? -1 : 0;
 }
@@ -89,8 +93,9 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     *pad1 = input.pad1;
     *pad2 = input.pad2;
     Headless.frames_run++;
+    SRAM_KeepCopy();
     if (Headless.on_vblank) Headless.on_vblank();
-    if (Headless.frames_run >= Headless.frames_wanted) Headless.stop = true;
+    if (Headless.frames_run >= Headless.frames_wanted || Ombrix_QuitSignal()) Headless.stop = true;
     *system = Headless.stop ? 1 : 0;
 }
 

@@ -1,5 +1,4 @@
 // ombrix-headless: runs a cartridge without display or audio device, for tests and tools.
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "core/cartridge.h"
 #include "core/loop.h"
 #include "core/movie.h"
+#include "core/quitwatch.h"
 #include "core/safefile.h"
 #include "core/sram.h"
 #include "core/state.h"
@@ -35,6 +35,19 @@ const char kUsage[] =
     "       [--status] [--dump FILE] [--bench] [--battery]\n"
     "       [--load-state FILE] [--save-state FILE] [--play MOVIE] [--record MOVIE]\n";
 
+// Plain digits, 0 to 4294967295: the leading blank or sign that strtoll would take is refused.
+bool ParseFrames(const std::string &text, uint32_t &frames) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (n > UINT32_MAX) return false;
+    frames = static_cast<uint32_t>(n);
+    return true;
+}
+
 bool ParseArgs(int argc, char **argv, Options &opt) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -46,11 +59,7 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
         std::string text;
         if (arg == "--frames") {
             if (!value(text)) return false;
-            char *end = nullptr;
-            errno = 0;
-            long long n = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > UINT32_MAX) return false;
-            opt.frames = static_cast<uint32_t>(n);
+            if (!ParseFrames(text, opt.frames)) return false;
             opt.frames_given = true;
         } else if (arg == "--play") {
             if (!value(opt.play)) return false;
@@ -195,9 +204,23 @@ bool WriteDump(const std::string &path) {
     return (std::fclose(file) == 0) && ok;
 }
 
+// A quit signal ends the run at the next frame with the battery saved; the other outputs
+// are not written (the run did not reach its last frame), and the status says which signal.
+int Interrupted(const Options &opt) {
+    if (opt.battery) SaveSRAM();
+    return 128 + Ombrix_QuitSignal();
+}
+
+// The same when the frame never ends: the watchdog saves the last whole frame's battery RAM.
+int SaveOnStuckQuit(int signal) {
+    SRAM_SaveCopy();
+    return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    Ombrix_IgnoreFileSizeSignal();
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr, kUsage, argv[0]);
@@ -238,11 +261,14 @@ int main(int argc, char **argv) {
     opt.rom_checksum = Movie_RomChecksum();
     if (!opt.play.empty() && !StartPlaying(opt)) return 2;
     Headless.recording = !opt.record.empty();
+    Ombrix_WatchQuitSignals(SaveOnStuckQuit);
 
     auto start = std::chrono::steady_clock::now();
     if (opt.frames > 0) Ombrix_Main();
+    Ombrix_QuitServiced();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Ombrix_QuitSignal()) return Interrupted(opt);
 
     int code = Headless.state_failed ? 2 : 0;
     if (!opt.record.empty() && !Headless.state_failed && !FinishRecording(opt)) code = 2;

@@ -681,3 +681,11 @@ TEST(ApuImages, SoundTestImagesAreNotSilent) {
     double expected = 44100.0 * (2u * 681417728u / 384u) / 536870912.0;  // period 0x180
     EXPECT_NEAR(MainFrequency(played), expected, expected * 0.005);
 }
+
+// A $4017 write that switches the frame interrupt off also clears its flag: a program polling
+// $4015 must not see an interrupt that will never come.
+TEST(FrameInterrupt, SwitchingOffClearsTheFlag) {
+    ASSERT_TRUE(RunImage(FixturePath("frame_irq_ack.nes"), 10));
+    EXPECT_EQ(SRAM[0], 0) << "1: the flag never rose, 2: it stayed set after $4017 = $40";
+    EXPECT_STREQ(reinterpret_cast<const char *>(SRAM + 4), "passed");
+}

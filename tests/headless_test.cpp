@@ -105,6 +105,34 @@ TEST(HeadlessTool, OptionsAndOutputs) {
         << "nestest never reports through $6000";
 }
 
+// The frame count is plain digits: whatever strtoll would skip or take as a sign is refused
+// with the usage (status 2), and the edges of the 32-bit counter are kept.
+TEST(HeadlessTool, FrameCountIsPlainDigits) {
+    const std::string demo = BuildPath("demo.nes");
+    const struct {
+        const char *value;
+        int status;
+    } cases[] = {
+        {"0", 0},
+        {"3", 0},
+        {"007", 0},
+        {"4294967295x", 2},
+        {"4294967296", 2},
+        {"18446744073709551617", 2},
+        {"' 3'", 2},
+        {"'+3'", 2},
+        {"'-0'", 2},
+        {"'3 '", 2},
+        {"''", 2},
+        {"0x10", 2},
+        {"\"$(printf '\\t3')\"", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(RunTool(demo + " --frames " + c.value), c.status);
+    }
+}
+
 TEST(HeadlessTool, LatestScriptLineWinsWhateverItsPlace) {
     Headless_Reset();
     Headless.input = {{20, 0x02}, {5, 0x01}, {20, 0x04}};

@@ -693,6 +693,19 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "g_quiet_frames",
         "g_frame",
         "Ombrix_ReplaceFileHook",
+        // The copy of battery RAM that the quit watchdog saves from, and the locks of saving.
+        "g_copy",
+        "g_copy_mutex",
+        "g_have_copy",
+        "g_save_mutex",
+        // The quit watchdog (core/quitwatch.cpp): signals and its own thread's hand-over.
+        "g_installed",
+        "g_mutex",
+        "g_on_stuck",
+        "g_serviced",
+        "g_serviced_cv",
+        "g_signal",
+        "g_wake",
         // The hosts' output filter: each stream starts afresh from its first sample, as the
         // sound does after a state is loaded.
         "Output_LastIn",

@@ -218,3 +218,76 @@ TEST(BatterySafety, SavesWhileRunningAfterAQuietSpell) {
     stat(g.save.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino) << "saved again although nothing changed";
 }
+
+// An 8192-byte file that decodes whole is read as this format only when encoding what it
+// decodes to gives the same bytes back (this program would have written exactly this file);
+// otherwise it is another emulator's raw RAM. Either way, saving unchanged RAM writes the same
+// file back: the choice never changes what is on disk.
+TEST(BatterySafety, AmbiguousFilesOfExactly8192Bytes) {
+    // Escape 0, one item of four 7s, then 8188 literals: both readings cover all 8192 bytes.
+    auto file_with = [](const std::vector<uint8_t> &rest) {
+        std::vector<uint8_t> file = {0x00, 0x00, 0x07, 0x03};
+        file.insert(file.end(), rest.begin(), rest.end());
+        return file;
+    };
+    std::vector<uint8_t> plain, with_long_run;
+    for (int i = 0; i < 8188; ++i) plain.push_back(static_cast<uint8_t>(1 + i % 255));
+    with_long_run = plain;
+    // Five equal literals: this program would have written them as an item, so not its file.
+    for (int i = 100; i < 105; ++i) with_long_run[i] = 0x42;
+    const struct {
+        const char *name;
+        std::vector<uint8_t> file;
+        bool raw;
+    } cases[] = {
+        {"round-trips: this format", file_with(plain), false},
+        {"decodes whole, does not round-trip: raw", file_with(with_long_run), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.file.size(), sizeof SRAM);
+        Game g(std::string("ambiguous") + (c.raw ? "raw" : "ours"));
+        WriteFile(g.save, c.file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSRAM(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(SRAM_RawFile, c.raw ? 1 : 0);
+        if (c.raw) {
+            EXPECT_EQ(std::vector<uint8_t>(SRAM, SRAM + sizeof SRAM), c.file);
+        } else {
+            EXPECT_EQ(SRAM[0], 0x07);
+            EXPECT_EQ(SRAM[3], 0x07);
+            EXPECT_EQ(SRAM[4], 1);
+        }
+        ASSERT_EQ(SaveSRAM(), 0);
+        EXPECT_EQ(ReadFileBytes(g.save), c.file) << "saving unchanged RAM changed the file";
+    }
+}
+
+// Each damaged save is kept under the first free numbered name: game.srm.bak, then
+// game.srm.bak2, ...; an earlier copy is never replaced.
+TEST(BatterySafety, SecondDamagedSaveGetsItsOwnBackup) {
+    Game g("damagedtwice");
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {0x01, 0x10, 0x20, 0x01, 0x30}, {0x02, 0x55, 0x02}, {0x03}};
+    const char *names[] = {".bak", ".bak2", ".bak3"};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        WriteFile(g.save, damaged[i]);
+        testing::internal::CaptureStderr();
+        LoadSRAM();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+        ASSERT_EQ(SaveSRAM(), 0);
+        for (size_t k = 0; k <= i; ++k)
+            EXPECT_EQ(ReadFileBytes(g.save + names[k]), damaged[k]) << "copy " << names[k];
+    }
+    // A link at the next name counts as taken: it is neither followed nor replaced.
+    symlink("/nonexistent-target", (g.save + ".bak4").c_str());
+    WriteFile(g.save, damaged[0]);
+    testing::internal::CaptureStderr();
+    LoadSRAM();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(SaveSRAM(), 0);
+    EXPECT_EQ(ReadFileBytes(g.save + ".bak5"), damaged[0]);
+    char target[64] = {};
+    EXPECT_GT(readlink((g.save + ".bak4").c_str(), target, sizeof target - 1), 0);
+}

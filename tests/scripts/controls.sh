@@ -21,17 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 141 190); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-WM=$!
-sleep 1
+XSERVER_FIRST=141
+XSERVER_SIZE=640x480
+. "$2/tests/scripts/lib/xserver.sh"
+xserver_start
 
 cp "$BUILD/demo.nes" "$WORK/demo.nes"
 cp "$BUILD/fixtures/pads.nes" "$WORK/pads.nes"

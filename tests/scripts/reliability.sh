@@ -43,6 +43,46 @@ check "headless: failed battery save is status 2" 2 "Can't write the battery sav
     "$WORK/nospace" "$BUILD/ombrix-headless" "$WORK/demo.nes" --battery --frames 5
 [ -e "$WORK/demo.srm" ] && fail "headless: failed save left a file"
 
+# A file-size limit (ulimit -f) without the shell's help: the programs themselves ignore
+# SIGXFSZ, so the limit is an ordinary failed save: its message, status 2, the old file
+# intact and no temporary left behind.
+printf '#!/bin/bash\n( ulimit -f 0; exec "$@" ) 2>&1 | cat\nexit ${PIPESTATUS[0]}\n' >"$WORK/limited"
+chmod +x "$WORK/limited"
+no_temporaries() {  # no_temporaries NAME: no NAME.tmp* beside it
+    local left
+    left=$(ls "$WORK" | grep -F "$1.tmp")
+    [ -z "$left" ] || fail "a temporary was left behind: $left"
+}
+"$BUILD/ombrix-headless" "$WORK/demo.nes" --battery --frames 5 >/dev/null 2>&1
+cp "$WORK/demo.srm" "$WORK/old.srm"
+check "ulimit -f: battery save is status 2" 2 "Can't write the battery save" -- \
+    "$WORK/limited" "$BUILD/ombrix-headless" "$WORK/demo.nes" --battery --frames 5
+cmp -s "$WORK/demo.srm" "$WORK/old.srm" || fail "ulimit -f: the old battery file changed"
+no_temporaries demo.srm
+"$BUILD/ombrix-headless" "$WORK/demo.nes" --frames 3 --save-state "$WORK/demo.ss1" >/dev/null 2>&1
+cp "$WORK/demo.ss1" "$WORK/old.ss1"
+check "ulimit -f: state save is status 2" 2 "Can't write the state" -- \
+    "$WORK/limited" "$BUILD/ombrix-headless" "$WORK/demo.nes" --frames 5 --save-state "$WORK/demo.ss1"
+cmp -s "$WORK/demo.ss1" "$WORK/old.ss1" || fail "ulimit -f: the old state changed"
+no_temporaries demo.ss1
+# The window's battery save at the end (after SIGTERM): status 1, the old file kept. Its
+# messages go through a FIFO, which the limit does not stop.
+mkfifo "$WORK/messages"
+cat "$WORK/messages" >"$WORK/out" &
+reader=$!
+( ulimit -f 0; exec "$BUILD/ombrix" "$WORK/demo.nes" -b 0 ) 2>"$WORK/messages" &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+wait "$reader"
+if [ "$status" = 1 ] && grep -qF "Can't write the battery save" "$WORK/out" &&
+    cmp -s "$WORK/demo.srm" "$WORK/old.srm"; then echo "ok: ulimit -f: window save fails, status 1"
+else fail "ulimit -f: window: status $status, output: $(cat "$WORK/out")"; fi
+no_temporaries demo.srm
+rm -f "$WORK/demo.ss1" "$WORK/old.ss1"
+
 # Scripts: frame numbers within 32 bits, regular files only.
 printf '4294967296 A\n' >"$WORK/wrap.txt"
 check "script: frame 2^32 refused" 2 "line 1: bad frame number '4294967296'" -- \
@@ -92,14 +132,15 @@ counter=$(power_ons)
 # periodic save could).
 if command -v Xvfb >/dev/null; then
     rm -f "$WORK/demo.srm"
-    Xvfb :97 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    sleep 1
-    SDL_VIDEODRIVER=x11 DISPLAY=:97 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/out" 2>&1 &
+    XSERVER_FIRST=97
+    . "$2/tests/scripts/lib/xserver.sh"
+    xserver_start
+    SDL_VIDEODRIVER=x11 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/out" 2>&1 &
     pid=$!
     sleep 0.7
-    kill -TERM "$xpid"
-    wait "$xpid" 2>/dev/null
+    kill -TERM "$XVFB"
+    wait "$XVFB" 2>/dev/null
+    kill "$WM" 2>/dev/null
     timeout 10 tail --pid="$pid" -f /dev/null
     if [ -s "$WORK/demo.srm" ]; then counter=$(power_ons); else counter=none; fi
     if [ "$counter" = 2 ]; then echo "ok: lost display still saves"; else

@@ -20,20 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, and a server on it.
-for n in $(seq 91 140); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-# A window manager, so the full-screen surface is scaled to the screen rather than clipped and
-# leaving full screen gives a window of the surface's size.
-openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-WM=$!
-sleep 1
+XSERVER_FIRST=91
+XSERVER_SIZE=1280x1024
+. "$2/tests/scripts/lib/xserver.sh"
+xserver_start
 
 cp "$BUILD/demo.nes" "$WORK/demo.nes"
 "$BUILD/ombrix" "$WORK/demo.nes" >"$WORK/emu.log" 2>&1 &

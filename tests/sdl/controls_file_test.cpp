@@ -1,10 +1,14 @@
 // The controls file: the built-in controls, a player's lines over them, bad lines by number,
 // where the file lives and its creation on the first run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 #include "frontend/bindings.h"
+#include "tests/support/files.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -123,4 +127,65 @@ TEST_F(ControlsFile, PathAndFirstRun) {
     EXPECT_EQ(
         testing::internal::GetCapturedStderr(),
         config + "/ombrix/ombrix.conf:1: expected CONTROL = KEY, found \"x\" (line ignored)\n");
+}
+
+// What may lie at the controls file's path: each is refused or reported at once with one
+// bounded message free of control bytes, the built-in controls stay, and nothing is written
+// anywhere else (a link to nothing at the first run creates no file where it points).
+TEST_F(ControlsFile, HostileFilesAreRefusedAtOnce) {
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &path, const std::string &outside)> make;
+        std::string message;
+    };
+    auto text = [](const std::string &line) {
+        return [line](const std::string &path, const std::string &) {
+            WriteFile(path, std::vector<uint8_t>(line.begin(), line.end()));
+        };
+    };
+    const std::string huge_line = "pad1.a = " + std::string(60000, 'q') + "\n";
+    const std::string binary_line = std::string("pad1.a = \x1b[2J\x07\xff\x01 q\n");
+    const Case cases[] = {
+        {"FIFO", [](const std::string &path, const std::string &) { mkfifo(path.c_str(), 0600); },
+         "(not a regular file); using the built-in controls."},
+        {"link to /dev/zero",
+         [](const std::string &path, const std::string &) { symlink("/dev/zero", path.c_str()); },
+         "(not a regular file); using the built-in controls."},
+        {"folder", [](const std::string &path, const std::string &) { mkdir(path.c_str(), 0700); },
+         "(it is a folder); using the built-in controls."},
+        {"file over 64 KB", text(std::string(70000, '#')),
+         "(larger than 65536 bytes); using the built-in controls."},
+        {"huge line", text(huge_line),
+         ":1: unknown key \"" + std::string(80, 'q') + "\" (60000 characters, cut) (line ignored)"},
+        {"binary line", text(binary_line),
+         ":1: unknown key \"\\x1B[2j\\x07\\xFF\\x01 q\" (line ignored)"},
+        {"dangling link at first run",
+         [](const std::string &path, const std::string &outside) {
+             symlink(outside.c_str(), path.c_str());
+         },
+         "(a link to a file that does not exist); using the built-in controls."},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string config = TempPath("hostile" + std::to_string(n)),
+                    outside = TempPath("outside" + std::to_string(n) + "/ombrix.conf");
+        ++n;
+        mkdir(config.c_str(), 0700);
+        mkdir((config + "/ombrix").c_str(), 0700);
+        mkdir(outside.substr(0, outside.rfind('/')).c_str(), 0700);
+        std::string path = config + "/ombrix/ombrix.conf";
+        c.make(path, outside);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        g_bindings.key[0][0] = SDLK_UNKNOWN;
+        testing::internal::CaptureStderr();
+        Bindings_Load();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.message), std::string::npos) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 400u);
+        for (char ch : said) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << int(ch);
+        EXPECT_EQ(g_bindings.key[0][0], SDLK_x) << "the built-in controls stay";
+        EXPECT_NE(access(outside.c_str(), F_OK), 0) << "a file was made outside the folder";
+        EXPECT_EQ(FilesIn(config + "/ombrix"), std::vector<std::string>{"ombrix.conf"});
+    }
 }

@@ -1,0 +1,51 @@
+// The front end's frame, once per vertical blank: battery RAM, events, pause, then pacing.
+#include "core/host.h"
+#include "core/sram.h"
+#include "frontend/frontend.h"
+
+namespace ombrix {
+
+void (*Frontend_FrameHook)() = nullptr;
+
+namespace {
+
+// Saved a while after the game last wrote it, and copied for the quit watchdog, which may have
+// to save from its own thread while this one is stuck.
+void KeepBattery() {
+    SRAM_AutosaveFrame();
+    SRAM_KeepCopy();
+}
+
+// Paused: the game waits here at vertical blank, the window keeps answering and showing the
+// last picture; no sound frame is made, so the speaker stays silent. A save-state key lets the
+// loop go on to the end of this line, where its request is carried out, and the game pauses
+// again at the next vertical blank.
+void WaitWhilePaused() {
+    while (Input_Paused() && !quit && !States_Pending()) {
+        Ombrix_LoadFrame();
+        Video_Present();
+        SDL_Delay(20);
+        poll_event();
+    }
+}
+
+// Fast-forward shows its frames (one per 1/60 s, see Input_PresentFrame) without waiting for
+// the frame clock.
+void PaceAndShow() {
+    if (Input_FastForward())
+        Video_Present();
+    else
+        Pacing_FrameDone();
+}
+
+}  // namespace
+
+void Frontend_Frame() {
+    if (Frontend_FrameHook) Frontend_FrameHook();
+    KeepBattery();
+    poll_event();
+    WaitWhilePaused();
+    PaceAndShow();
+}
+
+}  // namespace ombrix

@@ -1,0 +1,61 @@
+// The front end's own keys in one table: the key handler, the keys the controls file may not
+// take, --help and README's key table all read it. A new key is one row.
+#include "frontend/keys.h"
+#include "frontend/frontend.h"
+
+namespace ombrix {
+
+namespace {
+
+const FrontendKey kKeys[] = {
+    {SDLK_p, KMOD_NONE, "p",
+     "pause and resume: the game stops, the sound is silent, the window still answers",
+     Input_TogglePause, nullptr},
+    {SDLK_TAB, KMOD_NONE, "Tab (held)", "fast-forward: as fast as the machine allows, sound muted",
+     [] { Input_SetFastForward(true); }, [] { Input_SetFastForward(false); }},
+    {SDLK_F12, KMOD_NONE, "F12",
+     "screenshot: `game-1.png`, `game-2.png`... beside the image (`game.nes`)",
+     Input_TakeScreenshot, nullptr},
+    {SDLK_c, KMOD_NONE, "c", "blanks the background of the top 8 and bottom 7 lines (on/off)",
+     Input_ToggleClip, nullptr},
+    {SDLK_m, KMOD_NONE, "m", "sound off/on (the game keeps its speed)", Input_ToggleMute, nullptr},
+    {SDLK_F5, KMOD_NONE, "F5", "save the state to the current slot", [] { States_Key(SDLK_F5); },
+     nullptr},
+    {SDLK_F7, KMOD_NONE, "F7", "load the state of the current slot", [] { States_Key(SDLK_F7); },
+     nullptr},
+    {SDLK_F6, KMOD_NONE, "F6", "previous slot (1-9, round; slot 1 at start)",
+     [] { States_Key(SDLK_F6); }, nullptr},
+    {SDLK_F8, KMOD_NONE, "F8", "next slot", [] { States_Key(SDLK_F8); }, nullptr},
+    {SDLK_F9, KMOD_NONE, "F9",
+     "the console's reset button: work RAM, cartridge RAM and the board's game choice stay",
+     [] { States_Key(SDLK_F9); }, nullptr},
+    {SDLK_RETURN, static_cast<SDLMod>(KMOD_LALT | KMOD_RALT), "Alt+Return",
+     "switches between full screen and a window", Video_ToggleFullScreen, nullptr},
+    {SDLK_ESCAPE, KMOD_NONE, "Escape",
+     "quit (battery RAM is saved); closing the window and Ctrl+C do the same", Input_RequestQuit,
+     nullptr},
+};
+
+}  // namespace
+
+const FrontendKey *Keys_Table() { return kKeys; }
+int Keys_Count() { return static_cast<int>(sizeof kKeys / sizeof kKeys[0]); }
+
+const FrontendKey *Keys_Find(SDLKey key) {
+    for (const FrontendKey &row : kKeys)
+        if (row.key == key) return &row;
+    return nullptr;
+}
+
+void Keys_PrintHelp(std::FILE *to) {
+    std::fprintf(to, "Keys (controller keys are set in the controls file):\n");
+    // The texts are README's, whose `code` marks mean nothing in a terminal.
+    for (const FrontendKey &row : kKeys) {
+        std::fprintf(to, "  %-11s ", row.label);
+        for (const char *c = row.does; *c; ++c)
+            if (*c != '`') std::fputc(*c, to);
+        std::fputc('\n', to);
+    }
+}
+
+}  // namespace ombrix
