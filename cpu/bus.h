@@ -1,6 +1,7 @@
 // The processor's address space: RAM, picture-unit and sound registers, controllers, cartridge.
 #pragma once
 #include <cstdint>
+#include "core/cheats.h"
 #include "core/state.h"
 
 // The memory helpers of the instruction loop must be expanded in it whatever the compiler's
@@ -22,6 +23,12 @@ extern uint8_t FrameIRQ_Flag;
 uint8_t K6502_ReadIO(uint16_t wAddr);
 void K6502_WriteIO(uint16_t wAddr, uint8_t byData);
 
+// A Game Genie code stands between the processor and the program ROM; with none active this is
+// one test of a word that stays zero, so the branch is always predicted.
+K6502_ALWAYS_INLINE inline uint8_t K6502_RomByte(uint16_t wAddr, uint8_t byData) {
+    return __builtin_expect(Cheats_Pages != 0, 0) ? Cheats_Apply(wAddr, byData) : byData;
+}
+
 // Work RAM and the program windows are plain loads, expanded in line wherever the processor
 // reads; only the other regions leave through a call. The interpreter passes a hook that runs
 // just before such a call, so whatever the call reaches sees its registers and cycle count.
@@ -29,10 +36,10 @@ template <class BeforeCall>
 K6502_ALWAYS_INLINE inline uint8_t K6502_ReadAt(uint16_t wAddr, BeforeCall before_call) {
     switch (wAddr & 0xE000) {
         case 0x0000: return RAM[wAddr & 0x07FF];
-        case 0x8000: return ROMBANK0[wAddr & 0x1FFF];
-        case 0xA000: return ROMBANK1[wAddr & 0x1FFF];
-        case 0xC000: return ROMBANK2[wAddr & 0x1FFF];
-        case 0xE000: return ROMBANK3[wAddr & 0x1FFF];
+        case 0x8000: return K6502_RomByte(wAddr, ROMBANK0[wAddr & 0x1FFF]);
+        case 0xA000: return K6502_RomByte(wAddr, ROMBANK1[wAddr & 0x1FFF]);
+        case 0xC000: return K6502_RomByte(wAddr, ROMBANK2[wAddr & 0x1FFF]);
+        case 0xE000: return K6502_RomByte(wAddr, ROMBANK3[wAddr & 0x1FFF]);
         default: before_call(); return K6502_ReadIO(wAddr);
     }
 }
@@ -57,11 +64,14 @@ inline const uint8_t *K6502_RomWindow(uint16_t wAddr) {
 // The 2 KB of memory that processor reads of wAddr's 2 KB page come from, for fetching code
 // without the bus decode: byte wAddr & 0x7FF of the result is the byte read. Null for
 // $2000-$5FFF, whose reads have side effects. Valid until the next board hook runs: boards
-// re-point the windows.
+// re-point the windows. A page that an active cheat patches has none either, so its code is
+// fetched through the patched read.
 inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
     if (wAddr < 0x2000) return RAM;
     const uint16_t offset = wAddr & 0x1800;
-    if (wAddr >= 0x8000) return K6502_RomWindow(wAddr) + offset;
+    if (wAddr >= 0x8000)
+        return (Cheats_Pages >> ((wAddr >> 11) & 15)) & 1 ? nullptr
+                                                          : K6502_RomWindow(wAddr) + offset;
     if (wAddr >= 0x6000) return (ROM_SRAM ? SRAM : SRAMBANK) + offset;
     return nullptr;
 }

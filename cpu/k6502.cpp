@@ -77,11 +77,12 @@ void K6502_Reset() {
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops.
-#define RD(addr)                                                                         \
-    (ea = static_cast<uint16_t>(addr), ea < 0x2000    ? RAM[ea & 0x07FF]                 \
-                                       : ea >= 0x8000 ? K6502_RomWindow(ea)[ea & 0x1FFF] \
-                                       : ea < 0x4000  ? PPU_ReadRegister(ea)             \
-                                                      : (PUBLISH(), K6502_ReadIO(ea)))
+#define RD(addr)                                                                                 \
+    (ea = static_cast<uint16_t>(addr), ea < 0x2000 ? RAM[ea & 0x07FF]                            \
+                                       : ea >= 0x8000                                            \
+                                           ? K6502_RomByte(ea, K6502_RomWindow(ea)[ea & 0x1FFF]) \
+                                       : ea < 0x4000 ? PPU_ReadRegister(ea)                      \
+                                                     : (PUBLISH(), K6502_ReadIO(ea)))
 #define WR(addr, v)                                \
     do {                                           \
         uint16_t w_ = static_cast<uint16_t>(addr); \

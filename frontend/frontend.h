@@ -29,6 +29,8 @@ void Input_SetFastForward(bool fast);
 void Input_ToggleClip();
 void Input_ToggleMute();
 void Input_TakeScreenshot();
+// Switches the game's cheat codes off and on (a message says which).
+void Input_ToggleCheats();
 // Needs the three words the loop latches; stores the pads as held and tapped since the last
 // call (taps then forgotten) and the system requests.
 void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system);

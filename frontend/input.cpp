@@ -1,6 +1,7 @@
 // Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
 // fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
 #include <string>
+#include "core/cheats.h"
 #include "core/host.h"
 #include "core/quitwatch.h"
 #include "core/sram.h"
@@ -88,6 +89,17 @@ void Input_TakeScreenshot() {
     size_t slash = path.rfind('/');
     const char *name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
     Overlay_Show("Screenshot %s", name);
+}
+
+void Input_ToggleCheats() {
+    size_t count = Cheats_List().size();
+    if (count == 0) {
+        Overlay_Show("No cheats for this game");
+        return;
+    }
+    bool on = Cheats_Enable(!Cheats_Enabled());
+    std::fprintf(stderr, "Cheats %s (%zu codes).\n", on ? "on" : "off", count);
+    Overlay_Show(on ? "Cheats on (%zu codes)" : "Cheats off", count);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "core/cartridge.h"
+#include "core/cheats.h"
 #include "core/loop.h"
 #include "core/palette.h"
 #include "core/quitwatch.h"
@@ -133,6 +134,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     LoadSRAM();
+    for (const std::string &problem : Cheats_Start(options.image, options.cheats))
+        std::fprintf(stderr, "%s\n", problem.c_str());
     Ombrix_WatchQuitSignals(SaveOnStuckQuit);
     g_running = true;
     std::atexit(SaveOnUnexpectedExit);

@@ -72,6 +72,14 @@ bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &e
         options.windowed = true;
         return true;
     }
+    if (std::strcmp(arg, "--cheat") == 0) {
+        if (i + 1 >= argc) {
+            error = "The option --cheat needs a Game Genie code after it.";
+            return false;
+        }
+        options.cheats.push_back(argv[++i]);
+        return true;
+    }
     if (std::strcmp(arg, "-a") == 0) {
         options.aspect = true;
         return true;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ombrix {
 
@@ -11,6 +12,7 @@ struct Options {
     int scale = 0;  // window scale 1-8; 0 lets the window code choose
     bool windowed = false;
     bool aspect = false;
+    std::vector<std::string> cheats;  // Game Genie codes from --cheat, in order
 };
 
 enum class OptionsResult { Run, Usage, Help, Error };

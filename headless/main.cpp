@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/cartridge.h"
+#include "core/cheats.h"
 #include "core/loop.h"
 #include "core/movie.h"
 #include "core/quitwatch.h"
@@ -28,11 +29,12 @@ struct Options {
     std::string rom_checksum;   // the image's, taken while it is loaded
     std::string input, screenshot, audio, dump, load_state, save_state, play, record;
     bool status = false, bench = false, battery = false;
+    std::vector<std::string> cheats;  // Game Genie codes from --cheat
 };
 
 const char kUsage[] =
     "Usage: %s IMAGE [--frames N] [--input FILE] [--screenshot FILE] [--audio FILE]\n"
-    "       [--status] [--dump FILE] [--bench] [--battery]\n"
+    "       [--status] [--dump FILE] [--bench] [--battery] [--cheat CODE]...\n"
     "       [--load-state FILE] [--save-state FILE] [--play MOVIE] [--record MOVIE]\n";
 
 // Plain digits, 0 to 4294967295: the leading blank or sign that strtoll would take is refused.
@@ -77,6 +79,9 @@ bool ParseArgs(int argc, char **argv, Options &opt) {
             if (!value(opt.load_state)) return false;
         } else if (arg == "--save-state") {
             if (!value(opt.save_state)) return false;
+        } else if (arg == "--cheat") {
+            if (!value(text)) return false;
+            opt.cheats.push_back(text);
         } else if (arg == "--status") {
             opt.status = true;
         } else if (arg == "--bench") {
@@ -258,6 +263,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (opt.battery) LoadSRAM();
+    for (const std::string &problem : Cheats_Start(opt.image, opt.cheats))
+        std::fprintf(stderr, "%s\n", problem.c_str());
     opt.rom_checksum = Movie_RomChecksum();
     if (!opt.play.empty() && !StartPlaying(opt)) return 2;
     Headless.recording = !opt.record.empty();

@@ -731,6 +731,10 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "BoardStructs",
         "BoardStructCount",
         "g_message",
+        // The player's cheat codes (core/cheats.cpp): kept out of states on purpose.
+        "Cheats_Pages",
+        "g_cheats",
+        "g_enabled",
     };
     std::set<std::string> listed;
     for (int i = 0; i < Snapshot_CoreCount(); ++i)
