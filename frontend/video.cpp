@@ -11,6 +11,7 @@
 #include "core/palette.h"
 #include "core/state.h"
 #include "frontend/frontend.h"
+#include "frontend/geometry.h"
 
 namespace ombrix {
 
@@ -41,31 +42,17 @@ double Seconds() {
     return std::chrono::duration<double>(now).count();
 }
 
-double Horizontal(int scale) { return g_aspect ? scale * 8.0 / 7.0 : scale; }
-int SurfaceWidth(int scale) {
-    return static_cast<int>(std::lround((256 + g_border) * Horizontal(scale)));
-}
-int SurfaceHeight(int scale) { return (240 + g_border) * scale; }
-
-void LayOut(int scale, double horizontal, int x0, int y0) {
-    g_rows = scale;
-    g_x0 = x0;
-    g_y0 = y0;
-    int width = static_cast<int>(std::lround(NES_DISP_WIDTH * horizontal));
+// Every console column is g_repeat surface columns wide; the column map serves the widths the
+// unrolled copies do not.
+void LayOut(const Geometry &g) {
+    g_rows = g.rows;
+    g_x0 = g.x0;
+    g_y0 = g.y0;
+    int width = NES_DISP_WIDTH * g.columns;
     g_columns.resize(static_cast<size_t>(width));
-    for (int dx = 0; dx < width; ++dx)
-        g_columns[dx] =
-            static_cast<uint16_t>(std::min(NES_DISP_WIDTH - 1, static_cast<int>(dx / horizontal)));
-    g_repeat = horizontal == static_cast<int>(horizontal) ? static_cast<int>(horizontal) : 0;
+    for (int dx = 0; dx < width; ++dx) g_columns[dx] = static_cast<uint16_t>(dx / g.columns);
+    g_repeat = g.columns;
     g_laid_out_for = screen;
-}
-
-// The largest whole scale (1 at least, at most limit) whose surface fits width x height.
-int LargestFit(int width, int height, int limit) {
-    int scale = 1;
-    while (scale < limit && SurfaceWidth(scale + 1) <= width && SurfaceHeight(scale + 1) <= height)
-        ++scale;
-    return scale;
 }
 
 // Entry 0 (the renderer's blank) and every unused entry black; the master colours from
@@ -81,23 +68,17 @@ void LoadPalette() {
 }
 
 bool SetMode(bool fullscreen) {
-    int scale = g_scale, width = SurfaceWidth(scale), height = SurfaceHeight(scale);
-    Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE;
-    if (fullscreen) {
-        // The whole screen at its own size, so nothing rescales (and blurs) the picture; the
-        // largest whole scale that fits, centred.
-        scale = LargestFit(g_desktop_w, g_desktop_h, 64);
-        width = std::max(g_desktop_w, SurfaceWidth(scale));
-        height = std::max(g_desktop_h, SurfaceHeight(scale));
-        flags |= SDL_FULLSCREEN;
-    }
-    SDL_Surface *surface = SDL_SetVideoMode(width, height, 8, flags);
+    // Full screen is the whole screen at its own size, so nothing rescales (and blurs) the
+    // picture: the largest whole scale that fits, centred.
+    Geometry g = fullscreen ? Geometry_FullScreen(g_desktop_w, g_desktop_h, g_aspect)
+                            : Geometry_Window(g_scale, g_border, g_aspect);
+    Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE | (fullscreen ? SDL_FULLSCREEN : 0);
+    SDL_Surface *surface = SDL_SetVideoMode(g.surface_w, g.surface_h, 8, flags);
     if (surface == nullptr) return false;
     screen = surface;
     g_fullscreen = fullscreen;
     LoadPalette();
-    LayOut(scale, Horizontal(scale), (width - SurfaceWidth(scale)) / 2,
-           (height - SurfaceHeight(scale)) / 2);
+    LayOut(g);
     // The border strip and the bars around a full-screen picture are black, in both buffers.
     for (int i = 0; i < 2; ++i) {
         SDL_FillRect(screen, nullptr, 0);
@@ -112,7 +93,7 @@ std::string BaseName(const char *path) {
 }
 
 // Repeating each pixel with a fixed count (one for each whole scale) lets the compiler unroll
-// it; only the 8:7 aspect needs the column map. A full screen is a million pixels a frame.
+// it; only the widest 8:7 columns need the column map. A full screen is a million pixels a frame.
 template <int N>
 void RepeatRow(uint8_t *to, const uint16_t *from) {
     for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N)
@@ -144,7 +125,9 @@ bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *i
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
     g_desktop_w = info ? info->current_w : 0;
     g_desktop_h = info ? info->current_h : 0;
-    g_scale = scale > 0 ? scale : LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4, 8);
+    g_scale = scale > 0 ? Geometry_ClampScale(scale, border, aspect, g_desktop_w, g_desktop_h)
+                        : Geometry_LargestFit(g_desktop_w * 3 / 4, g_desktop_h * 3 / 4, border,
+                                              aspect, 8);
     // The picture is scaled here, so SDL only has to show the surface as it is: through the
     // window system's own framebuffer, not through OpenGL, which on a display without a GPU
     // (software GL) costs three times the CPU and makes each flip take 1-30 ms instead of
@@ -169,7 +152,7 @@ void Video_ToggleFullScreen() {
 
 void Ombrix_LoadFrame() {
     if (!Input_PresentFrame()) return;
-    if (g_laid_out_for != screen) LayOut(1, 1.0, 0, 0);  // a surface made elsewhere
+    if (g_laid_out_for != screen) LayOut(Geometry{});  // a surface made elsewhere
     // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
     if (SDL_LockSurface(screen) != 0) return;
     uint8_t *pixels = static_cast<uint8_t *>(screen->pixels) + g_x0;

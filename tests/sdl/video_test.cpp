@@ -81,25 +81,22 @@ TEST(Video, WindowLoadsTheMasterPaletteAndScalesByWholePixels) {
     SDL_Quit();
 }
 
-TEST(Video, AspectWidensColumnsBySevenToEightWithoutMixingThem) {
+TEST(Video, AspectWidensEveryColumnAlike) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_TRUE(Video_Open(0, 2, true, true, "game.nes"));
-    ASSERT_EQ(screen->w, 585);  // 256 x 2 x 8/7
-    ASSERT_EQ(screen->h, 480);
+    // Scale 4 would be 5 columns by 4 rows a console pixel; on a screen too small for that
+    // (the test display's), the scale that fits, its columns as equal.
+    ASSERT_TRUE(Video_Open(0, 4, true, true, "game.nes"));
+    const int columns = screen->w / 256;
+    ASSERT_EQ(screen->w, 256 * columns);
+    ASSERT_EQ(columns, screen->h / 240 == 4 ? 5 : screen->h / 240);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 256; ++x) WorkFrame[y * 256 + x] = NesPalette[x % 64];
     Ombrix_LoadFrame();
     ASSERT_EQ(SDL_LockSurface(screen), 0);
     const uint8_t *row = static_cast<const uint8_t *>(screen->pixels) + 101 * screen->pitch;
-    std::vector<int> widths(256);
     int wrong = 0;
-    for (int dx = 0; dx < 585; ++dx) {
-        int x = dx * 7 / 16;  // the picture column under surface column dx
-        wrong += row[dx] != NesPalette[x % 64];
-        widths[x]++;
-    }
+    for (int dx = 0; dx < 256 * columns; ++dx) wrong += row[dx] != NesPalette[(dx / columns) % 64];
     SDL_UnlockSurface(screen);
-    EXPECT_EQ(wrong, 0);
-    for (int x = 0; x < 256; ++x) EXPECT_TRUE(widths[x] == 2 || widths[x] == 3) << x;
+    EXPECT_EQ(wrong, 0) << "every console column exactly " << columns << " surface columns";
     SDL_Quit();
 }
