@@ -204,28 +204,35 @@ card_end
 
 card "full screen"
 if [ -n "$WIN" ]; then
-    # 1280 x 1024 holds the 264 x 248 surface 4 times (1056 x 992), centred at (112, 16).
+    # 1280 x 1024 holds the 256 x 240 picture 4 times (1024 x 960), the picture itself centred
+    # at (128, 32): margins of 128 left and right, 32 above and below.
     import -window root "$WORK/card-full.png"
     convert "$WORK/card.png" -scale 400% "$WORK/card-x4.png"
-    convert "$WORK/card-full.png" -crop 1024x960+112+16 +repage "$WORK/card-full-picture.png"
+    convert "$WORK/card-full.png" -crop 1024x960+128+32 +repage "$WORK/card-full-picture.png"
     d=$(differing "$WORK/card-full-picture.png" "$WORK/card-x4.png")
     [ "$d" = 0 ] && echo "ok: full screen shows the picture at scale 4, centred, pixel for pixel" ||
-        fail "full screen differs from the headless picture at scale 4, offset 112,16 in $d pixels"
+        fail "full screen differs from the headless picture at scale 4, offset 128,32 in $d pixels"
     n=$(convert "$WORK/card-full.png" -format %k info:)
     [ "$n" = 14 ] || fail "full screen holds $n colours, not the picture's 14"
     # Everything around the picture is black: the bars and the border strip.
-    lit=$(convert "$WORK/card-full.png" -fill black -draw "rectangle 112,16 1135,975" -fill white +opaque black -format "%[fx:mean*w*h]" info:)
+    lit=$(convert "$WORK/card-full.png" -fill black -draw "rectangle 128,32 1151,991" -fill white +opaque black -format "%[fx:mean*w*h]" info:)
     [ "${lit%.*}" = 0 ] || fail "$lit pixels around the full-screen picture are not black"
 fi
 card_end
 
-card "8:7 aspect" -w -s 3 -a
+card "8:7 aspect" -w -b 0 -s 4 -a
 if [ -n "$WIN" ]; then
+    # Scale 4 with the 8:7 aspect: every console pixel 5 columns wide and 4 rows high, so the
+    # window is the headless picture scaled 5 x 4, pixel for pixel (no column wider than another).
     w=$(xwininfo -id "$WIN" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-    [ "$w" = "905x744" ] || fail "-w -s 3 -a gives a window of $w, not 905x744 (264 x 3 x 8/7)"
+    [ "$w" = "1280x960" ] || fail "-w -b 0 -s 4 -a gives a window of $w, not 1280x960 (256 x 5, 240 x 4)"
     import -window "$WIN" "$WORK/card-aspect.png"
     n=$(convert "$WORK/card-aspect.png" -format %k info:)
     [ "$n" = 14 ] || fail "the 8:7 window holds $n colours, not the picture's 14 (smoothed?)"
+    convert "$WORK/card.png" -scale 500%x400% "$WORK/card-x5x4.png"
+    d=$(differing "$WORK/card-aspect.png" "$WORK/card-x5x4.png")
+    [ "$d" = 0 ] && echo "ok: -a makes every console column 5 screen columns wide" ||
+        fail "the 8:7 window differs from the picture scaled 5 x 4 in $d pixels (unequal columns)"
 fi
 card_end
 
