@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include "core/host.h"
 #include "frontend/frontend.h"
 #include "sound/apu.h"
@@ -40,7 +42,27 @@ double g_fill;
 // dry only after a stall longer than its 70 ms; waiting for the full target then costs one
 // longer hole instead of a string of short ones while the rate control slowly refills it.
 bool g_primed;
-uint8_t g_held;
+double g_held;
+// Set by the emulation thread before it closes the device: the callback then leaves the ring
+// and fades to the midpoint, so the last buffer played ends where silence is.
+std::atomic<bool> g_fading{false};
+// A device that could not be opened once is not asked for again (a reset, the next game): the
+// player hears of it once.
+bool g_open_failed;
+
+// A hole in the ring (pause, mute, a stall) and the end of the sound glide to the midpoint in
+// about four milliseconds: holding a level, or cutting from it, clicks.
+constexpr double kFadePerSample = OUTPUT_MIDPOINT / (0.004 * kDeviceRate);
+constexpr Uint32 kFadeWaitMillis = 60;  // longer than one device buffer plus the fade
+
+// Fills samples with the held level moving to the midpoint by at most kFadePerSample each.
+void Fade(Uint8 *stream, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        double gap = OUTPUT_MIDPOINT - g_held;
+        g_held += std::clamp(gap, -kFadePerSample, kFadePerSample);
+        stream[i] = static_cast<uint8_t>(std::lround(g_held));
+    }
+}
 
 void ResetRing() {
     waveptr.store(0, std::memory_order_relaxed);
@@ -60,6 +82,20 @@ bool GrantedAsAsked(const SDL_AudioSpec &wanted) {
            audio_spec.freq == wanted.freq;
 }
 
+// The audio library's own complaints about a missing device (eight lines from ALSA) go to
+// the null device; the one line that matters is ours.
+int QuietOpen(SDL_AudioSpec *wanted, SDL_AudioSpec *obtained) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    int result = SDL_OpenAudio(wanted, obtained);
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return result;
+}
+
 // Asks for unsigned 8-bit mono; if the device offers something else, SDL is asked again to
 // convert from our format itself.
 bool OpenDevice(int sample_rate) {
@@ -70,7 +106,7 @@ bool OpenDevice(int sample_rate) {
     wanted.samples = AUDIO_HALF;
     wanted.callback = waveout;
     SDL_AudioSpec request = wanted;
-    if (SDL_OpenAudio(&request, &audio_spec) < 0) return false;
+    if (QuietOpen(&request, &audio_spec) < 0) return false;
     if (GrantedAsAsked(wanted)) return true;
     SDL_CloseAudio();
     request = wanted;
@@ -114,10 +150,20 @@ double Audio_Step(double fill) {
 }
 
 int Ombrix_SoundOpen(int, int sample_rate) {
-    if (g_device_open) Ombrix_SoundClose();
+    // The reset button resets the sound, not the device: the open one plays on from an empty
+    // ring.
+    if (g_device_open) {
+        SDL_LockAudio();
+        ResetRing();
+        SDL_UnlockAudio();
+        return 1;
+    }
     ResetRing();
+    if (g_open_failed) return -1;
     if (!OpenDevice(sample_rate)) {
-        std::fprintf(stderr, "Can't Open SDL Audio\n");
+        g_open_failed = true;
+        std::fprintf(stderr, "Can't Open SDL Audio - the game runs silently (%s)\n",
+                     SDL_GetError());
         return -1;
     }
     // The ring steers its fill to three buffers of 1024; a device taking far larger buffers
@@ -145,15 +191,22 @@ void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, c
 
 void Ombrix_SoundClose() {
     if (!g_device_open) return;
+    g_fading.store(true, std::memory_order_release);
+    SDL_Delay(kFadeWaitMillis);
     SDL_CloseAudio();
+    g_fading.store(false, std::memory_order_relaxed);
     g_device_open = false;
     ResetRing();
 }
 
-// Plays what the ring holds once it is primed; a dry ring holds the last level played (no
-// click) until it is primed again.
+// Plays what the ring holds once it is primed; a dry ring fades from the last level played to
+// the midpoint (no click) and stays there until it is primed again.
 void waveout(void *, Uint8 *stream, int len) {
     if (len <= 0) return;
+    if (g_fading.load(std::memory_order_acquire)) {
+        Fade(stream, static_cast<size_t>(len));
+        return;
+    }
     uint32_t read = waveplayed.load(std::memory_order_relaxed);
     uint32_t fill = waveptr.load(std::memory_order_acquire) - read;
     if (!g_primed && fill >= AUDIO_TARGET) g_primed = true;
@@ -162,7 +215,7 @@ void waveout(void *, Uint8 *stream, int len) {
     if (take > 0) g_held = stream[take - 1];
     waveplayed.store(read + take, std::memory_order_release);
     if (take < static_cast<uint32_t>(len)) {
-        std::memset(stream + take, g_held, static_cast<size_t>(len) - take);
+        Fade(stream + take, static_cast<size_t>(len) - take);
         if (g_primed) {
             Audio_Underruns.fetch_add(1, std::memory_order_relaxed);
             Audio_HeldSamples.fetch_add(static_cast<uint32_t>(len) - take,

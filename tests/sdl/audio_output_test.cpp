@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 #include "core/host.h"
 #include "core/loop.h"
@@ -131,32 +132,77 @@ TEST_F(AudioOutput, StartsAtSilenceThenPlaysTheRingInOrderOncePrimed) {
     EXPECT_EQ(Audio_Underruns.load(), 0u);
 }
 
-TEST_F(AudioOutput, DryRingHoldsTheLastLevelUntilItHoldsItsTargetAgain) {
+// A glide from the last level to the midpoint: each step small, there within about 4 ms.
+static void ExpectFade(const std::vector<uint8_t> &samples, uint8_t from) {
+    int previous = from;
+    size_t reached = samples.size();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_LE(std::abs(samples[i] - previous), 1) << "a step at sample " << i;
+        previous = samples[i];
+        if (samples[i] == OUTPUT_MIDPOINT && reached == samples.size()) reached = i;
+    }
+    EXPECT_LE(reached, 200u) << "the midpoint reached after " << reached << " samples";
+    EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(std::min(reached, samples.size())),
+                            samples.end(), [](uint8_t v) { return v == OUTPUT_MIDPOINT; }))
+        << "the level leaves the midpoint again";
+}
+
+TEST_F(AudioOutput, DryRingFadesToTheMidpointUntilItHoldsItsTargetAgain) {
     StartQuiet();
+    // A loud constant level: the output stage moves it away from the midpoint.
     for (int f = 0; Audio_Fill() < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
     uint32_t fill = Audio_Fill();
     std::vector<uint8_t> ring(final_wave, final_wave + fill);
     Callback(1024);
     Callback(1024);
-    std::vector<uint8_t> last = Callback(2048);  // more than is left
+    std::vector<uint8_t> last = Callback(2048);  // more than is left: paused, muted, a stall
     uint32_t left = fill - 2048;
     EXPECT_TRUE(std::equal(last.begin(), last.begin() + left, ring.begin() + 2048));
-    EXPECT_TRUE(std::all_of(last.begin() + left, last.end(), [&](uint8_t v) {
-        return v == ring[fill - 1];
-    })) << "the hole holds the last level played";
+    ASSERT_NE(ring[fill - 1], OUTPUT_MIDPOINT) << "the case needs a level away from the midpoint";
+    ExpectFade(std::vector<uint8_t>(last.begin() + left, last.end()), ring[fill - 1]);
     EXPECT_EQ(Audio_Underruns.load(), 1u);
     EXPECT_EQ(Audio_HeldSamples.load(), 2048u - left);
 
-    // Below the target: still held, and not counted as a new hole; at the target it plays.
+    // Below the target: still silent, and not counted as a new hole; at the target it plays.
     int f = 0;
     for (; Audio_Fill() + 735 < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
-    EXPECT_TRUE(All(Callback(1024), ring[fill - 1]));
+    EXPECT_TRUE(All(Callback(1024), OUTPUT_MIDPOINT));
     EXPECT_EQ(Audio_Underruns.load(), 1u) << "a held buffer while priming is not a new hole";
     OutputFrame(Square(f, 50, 51));
     ASSERT_GE(Audio_Fill(), AUDIO_TARGET);
     uint32_t at = waveplayed.load();
     std::vector<uint8_t> again = Callback(1024);
     for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(again[i], final_wave[(at + i) % AUDIO_RING]) << i;
+}
+
+TEST_F(AudioOutput, ClosingFadesTheLastBufferToTheMidpoint) {
+    Start("dummy");
+    ASSERT_EQ(Ombrix_SoundOpen(735, 44100), 1);
+    SDL_PauseAudio(1);
+    for (int f = 0; Audio_Fill() < AUDIO_TARGET; ++f) OutputFrame(Square(f, 50, 51));
+    std::vector<uint8_t> first = Callback(1000);
+    // The device asks for its buffers while the close waits: they glide down, whatever the
+    // ring still holds.
+    std::vector<uint8_t> during;
+    std::thread device([&] {
+        SDL_Delay(10);
+        std::vector<uint8_t> a = Callback(512), b = Callback(512);
+        during.insert(during.end(), a.begin(), a.end());
+        during.insert(during.end(), b.begin(), b.end());
+    });
+    Ombrix_SoundClose();
+    device.join();
+    ExpectFade(during, first.back());
+}
+
+TEST_F(AudioOutput, ResetKeepsTheDeviceOpen) {
+    StartQuiet();  // opened, then paused by the test
+    for (int f = 0; f < 3; ++f) OutputFrame(Square(f, 50, 51));
+    ASSERT_GT(Audio_Fill(), 0u);
+    // The reset button opens the sound again: the device stays as it is, the ring starts afresh.
+    EXPECT_EQ(Ombrix_SoundOpen(735, 44100), 1);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "the device was closed and opened again";
+    EXPECT_EQ(Audio_Fill(), 0u);
 }
 
 TEST_F(AudioOutput, RateControlNudgesByAtMostHalfAPercent) {
@@ -232,8 +278,11 @@ TEST_F(AudioOutput, NoDeviceRunsPacedByTime) {
     Start("no-such-driver");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Ombrix_SoundOpen(735, 44100), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't Open SDL Audio\n"),
-              std::string::npos);
+    // A reset or the next game does not ask again, nor say it again.
+    EXPECT_EQ(Ombrix_SoundOpen(735, 44100), -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("Can't Open SDL Audio - the game runs silently", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     std::vector<uint8_t> wave(735, 50);
     for (int f = 0; f < 100; ++f)  // never waits
         Ombrix_SoundOutput(735, wave.data(), wave.data(), wave.data(), wave.data(), wave.data());
