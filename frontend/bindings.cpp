@@ -234,11 +234,17 @@ static bool FirstRun(const std::string &path) {
 // otherwise print thousands.
 constexpr size_t kMaxProblemsShown = 20;
 
+static bool g_first_start;
+
+bool Bindings_FirstStart() { return g_first_start; }
+
 void Bindings_Load() {
     Bindings_Reset();
+    g_first_start = false;
     std::string path = Bindings_ConfigPath();
     if (path.empty()) return;
     if (FirstRun(path)) {
+        g_first_start = true;
         WriteDefaults(path);
         return;
     }

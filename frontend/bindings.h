@@ -43,5 +43,7 @@ constexpr size_t BINDINGS_MAX_FILE_BYTES = 64 * 1024;
 // written to standard error with the file name and line number, quoting at most 80
 // characters of the line with control bytes escaped.
 void Bindings_Load();
+// True when the last Bindings_Load found no controls file at all (a first start) and wrote one.
+bool Bindings_FirstStart();
 
 }  // namespace ombrix

@@ -47,13 +47,19 @@ bool Input_PresentFrame();
 
 // Needs a text; shows it over the picture for two seconds (printf-style format).
 void Overlay_Show(const char *format, ...);
+// Needs a time in milliseconds and a text; shows it over the picture that long.
+void Overlay_ShowFor(Uint32 millis, const char *format, ...);
+// Shows or hides the front end's keys over the picture (F1).
+void Overlay_ToggleHelp();
+bool Overlay_HelpShown();
 // Needs a text or null; shows it over the picture until it is changed (null: nothing).
 void Overlay_SetStatus(const char *text);
 // The short-lived message still on screen, or "".
 const std::string &Overlay_Message();
-// Needs the display surface; draws the status line and message over the picture whose
-// top-left corner is at (x, y) and which is width pixels wide.
-void Overlay_Draw(SDL_Surface *surface, int x, int y, int width);
+// Needs the display surface; draws the status line, the message and the key help over the
+// picture whose top-left corner is at (x, y), width pixels wide and shown at scale (surface
+// rows per console row): the letters grow with it.
+void Overlay_Draw(SDL_Surface *surface, int x, int y, int width, int scale = 1);
 
 // Needs the image path and a presented frame in WorkFrame; writes it as stem-N.png beside the
 // image (the first N not taken) in the colours the surface shows. Returns the path written,
@@ -78,6 +84,9 @@ int States_Slot();
 // True while a key's request waits for the end of the line.
 bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);
+// Needs a save or load message and the state's path; its reason short enough for the picture,
+// without the path (the slot names it): "was saved from another image".
+std::string States_ShortReason(const std::string &message, const std::string &path);
 // Test seam: when set, called first in every Frontend_Frame (the quit watchdog's test uses it
 // to make a frame that never ends).
 extern void (*Frontend_FrameHook)();

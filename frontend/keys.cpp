@@ -8,6 +8,8 @@ namespace ombrix {
 namespace {
 
 const FrontendKey kKeys[] = {
+    {SDLK_F1, KMOD_NONE, "F1", "shows these keys over the picture (F1 again hides them)",
+     Overlay_ToggleHelp, nullptr},
     {SDLK_p, KMOD_NONE, "p",
      "pause and resume: the game stops, the sound is silent, the window still answers",
      Input_TogglePause, nullptr},

@@ -30,6 +30,7 @@ using namespace ombrix;
 namespace {
 
 constexpr int kStatusUsage = 2;
+constexpr Uint32 kFirstStartMillis = 6000;
 
 // Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
 // goes away) still saves battery RAM on the way out.
@@ -89,6 +90,9 @@ bool OpenWindow(const Options &options) {
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
+    // A first start (no controls file before this one) says how to get help and out.
+    if (Bindings_FirstStart())
+        Overlay_ShowFor(kFirstStartMillis, "F1 keys - Esc quits - Alt+Return window");
     // The first joystick is controller 1's, the second controller 2's.
     for (int i = 0; i < SDL_NumJoysticks() && i < 2; ++i) SDL_JoystickOpen(i);
     if (SDL_NumJoysticks() > 0) SDL_JoystickEventState(SDL_ENABLE);
@@ -110,6 +114,7 @@ int main(int argc, char **argv) {
         case OptionsResult::Help:
             Options_PrintUsage(stdout, argv[0]);
             Keys_PrintHelp(stdout);
+            Options_PrintFiles(stdout);
             return 0;
         case OptionsResult::Error:
             std::fprintf(stderr, "%s\n", error.c_str());

@@ -94,9 +94,29 @@ void Options_PrintUsage(std::FILE *to, const char *program) {
     std::fprintf(to, "%s. Usage: %s [NES format file] [-b border size; default=8]\n", VERSION,
                  program);
     std::fprintf(to,
-                 "  -b N  blank border of N pixels right and below (0-4096)\n"
-                 "  -s N  window scale 1-8    -w  start in a window    -a  8:7 pixel aspect\n"
-                 "  --help  this text\n");
+                 "  -b N         blank border of N pixels right and below (0-4096)\n"
+                 "  -s N         window scale 1-8 (a scale too large for the screen is lowered)\n"
+                 "  -w           start in a window, not full screen\n"
+                 "  -a           8:7 pixel aspect (every pixel the same whole width)\n"
+                 "  --cheat CODE a Game Genie code of 6 or 8 letters (repeatable)\n"
+                 "  --help       this text\n"
+                 "  A folder in place of the image opens the game list.\n");
+}
+
+void Options_PrintFiles(std::FILE *to) {
+    std::fprintf(
+        to,
+        "Files:\n"
+        "  $XDG_CONFIG_HOME/ombrix/ombrix.conf (~/.config/ombrix/ombrix.conf)  the controls\n"
+        "  game.srm beside game.nes      battery RAM\n"
+        "  game.ss1 ... game.ss9         save states (F5 / F7)\n"
+        "  game-1.png, game-2.png ...    screenshots (F12)\n"
+        "  game.cht                      cheat codes, one a line\n"
+        "  $XDG_STATE_HOME/ombrix/recent (~/.local/state/ombrix/recent)  the game list's\n"
+        "                                last 10 played\n"
+        "Exit status: 0 after a normal end or --help; 1 when the image is refused, the display\n"
+        "  cannot be opened or the battery save cannot be written; 2 for a mistake on the\n"
+        "  command line.\n");
 }
 
 OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string &error) {

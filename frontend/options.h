@@ -26,5 +26,7 @@ constexpr int OPTIONS_MAX_BORDER = 4096;
 OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string &error);
 // Writes the usage line (with the program name) to the given stream.
 void Options_PrintUsage(std::FILE *to, const char *program);
+// Writes --help's list of the files the program reads and writes, and its exit statuses.
+void Options_PrintFiles(std::FILE *to);
 
 }  // namespace ombrix

@@ -22,19 +22,44 @@ void ShowSlot() {
     Overlay_Show("Slot %d", g_slot);
 }
 
+}  // namespace
+
+std::string States_ShortReason(const std::string &message, const std::string &path) {
+    std::string text = message;
+    size_t at = text.find(path);
+    if (at != std::string::npos) text.erase(at, path.size() + (at == 0 ? 1 : 0));
+    const std::string unreadable = "Can't read the state  (";
+    if (text.rfind(unreadable, 0) == 0) text = text.substr(unreadable.size());
+    while (!text.empty() && (text.back() == '.' || text.back() == ')' || text.back() == ' '))
+        text.pop_back();
+    constexpr size_t kMaxChars = 40;
+    if (text.size() > kMaxChars) text = text.substr(0, kMaxChars - 3) + "...";
+    return text;
+}
+
+namespace {
+
 void RunRequest(StateRequest request) {
     std::string path = States_FileName(szRomName, g_slot);
     switch (request) {
         case StateRequest::Save: {
             bool saved = Ombrix_SaveState(path.c_str()) == 0;
             std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
-            Overlay_Show(saved ? "State %d saved" : "State %d not saved", g_slot);
+            if (saved)
+                Overlay_Show("State %d saved", g_slot);
+            else
+                Overlay_Show("State %d not saved: %s", g_slot,
+                             States_ShortReason(Ombrix_StateMessage(), path).c_str());
             break;
         }
         case StateRequest::Load: {
             bool loaded = Ombrix_LoadState(path.c_str()) == 0;
             std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
-            Overlay_Show(loaded ? "State %d loaded" : "State %d not loaded", g_slot);
+            if (loaded)
+                Overlay_Show("State %d loaded", g_slot);
+            else
+                Overlay_Show("State %d not loaded: %s", g_slot,
+                             States_ShortReason(Ombrix_StateMessage(), path).c_str());
             break;
         }
         case StateRequest::Reset:

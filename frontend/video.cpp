@@ -164,7 +164,7 @@ void Ombrix_LoadFrame() {
     }
     SDL_UnlockSurface(screen);
     // Over the copy, so the messages never reach the emulated frame or a screenshot.
-    Overlay_Draw(screen, g_x0, g_y0, static_cast<int>(width));
+    Overlay_Draw(screen, g_x0, g_y0, static_cast<int>(width), g_rows);
     g_frame_ready = true;
 }
 

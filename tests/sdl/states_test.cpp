@@ -95,3 +95,19 @@ TEST(StateKeys, SaveLoadSlotsAndResetButton) {
     EXPECT_EQ(PC, ROMBANK3[0x1FFC] | (ROMBANK3[0x1FFD] << 8));
     SDL_Quit();
 }
+
+TEST(StateKeys, RefusedStateShowsItsReasonShortened) {
+    const std::string path = "/home/player/games/mario.ss2";
+    struct Case {
+        std::string message, shown;
+    } cases[] = {
+        {path + " was saved from another image.", "was saved from another image"},
+        {path + " is damaged.", "is damaged"},
+        {"Can't read the state " + path + " (No such file or directory).",
+         "No such file or directory"},
+        {path + " was saved by another version of Ombrix (state format 7).",
+         "was saved by another version of Ombri..."},
+        {"Can't load a state: no image is loaded.", "Can't load a state: no image is loaded"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(States_ShortReason(c.message, path), c.shown);
+}
