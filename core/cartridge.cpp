@@ -268,6 +268,8 @@ int Ombrix_SoftReset() {
     return ResetConsole();
 }
 
+uint16_t Ombrix_BoardNumber() { return BoardNumber(); }
+
 bool Ombrix_BoardSupported() {
     uint16_t number = BoardNumber();
     for (const MapperTable_tag *entry = MapperTable; entry->nMapperNo != -1; ++entry)

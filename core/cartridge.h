@@ -1,5 +1,6 @@
 // Loading a cartridge image and putting the console into its power-on state.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace ombrix {
@@ -12,6 +13,8 @@ const std::string &Ombrix_LoadError();
 // Needs an image read by Ombrix_ReadRom; true when its board is emulated, otherwise reports
 // "Mapper #N is unsupported." through Ombrix_MessageBox. Changes no console state.
 bool Ombrix_BoardSupported();
+// Needs an image read by Ombrix_ReadRom; the board number its header gives.
+uint16_t Ombrix_BoardNumber();
 void Ombrix_ReleaseRom();
 // Needs an image read by Ombrix_ReadRom; true when its NES 2.0 header marks it for PAL
 // consoles only (it still runs, at the NTSC timing emulated here).

@@ -24,6 +24,12 @@ int poll_event();
 void handle_event(const SDL_Event &event);
 // What the front end's keys do (frontend/keys.cpp binds them).
 void Input_RequestQuit();
+// Needs to know whether a game list is open (ombrix FOLDER); the back key (F2) then ends the
+// game and returns to it, otherwise it only says there is none.
+void Input_SetListMode(bool list);
+void Input_RequestBack();
+// True once after a game ended by the back key (and not by a quit signal).
+bool Input_TakeBackRequest();
 void Input_TogglePause();
 void Input_SetFastForward(bool fast);
 void Input_ToggleClip();
@@ -49,6 +55,10 @@ bool Input_PresentFrame();
 void Overlay_Show(const char *format, ...);
 // Needs a time in milliseconds and a text; shows it over the picture that long.
 void Overlay_ShowFor(Uint32 millis, const char *format, ...);
+// Needs the display surface; draws one line of text on a box of the console colour paper, its
+// font pixels zoom screen pixels, cut to width. Returns the line's height.
+int Overlay_DrawText(SDL_Surface *surface, const std::string &text, int x, int y, int width,
+                     int zoom, int paper);
 // Shows or hides the front end's keys over the picture (F1).
 void Overlay_ToggleHelp();
 bool Overlay_HelpShown();
@@ -81,6 +91,8 @@ void Pacing_FrameDone();
 bool States_Key(SDLKey key);
 // The current slot, 1-9, and its file beside the image: game.nes, slot 3 -> game.ss3.
 int States_Slot();
+// Needs nothing; slot 1 and no request waiting, as at the start (each game of the list).
+void States_Reset();
 // True while a key's request waits for the end of the line.
 bool States_Pending();
 std::string States_FileName(const std::string &rom, int slot);

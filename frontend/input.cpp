@@ -50,6 +50,29 @@ void Input_RequestQuit() {
     dwSystem |= 1;
 }
 
+namespace {
+bool g_list_mode;
+bool g_back;
+}  // namespace
+
+void Input_SetListMode(bool list) { g_list_mode = list; }
+
+void Input_RequestBack() {
+    if (!g_list_mode) {
+        Overlay_Show("No game list: start with a folder");
+        return;
+    }
+    // The game ends as for Escape (battery RAM saved on the way), then the list comes back.
+    g_back = true;
+    Input_RequestQuit();
+}
+
+bool Input_TakeBackRequest() {
+    bool back = g_back;
+    g_back = false;
+    return back && !Ombrix_QuitSignal();
+}
+
 void Input_SetFastForward(bool fast) {
     if (fast == g_fast) return;
     g_fast = fast;

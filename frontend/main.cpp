@@ -1,4 +1,6 @@
 // Program entry: command line, the image, SDL start-up, the window and the run.
+#include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "core/sram.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/gamelist.h"
 #include "frontend/keys.h"
 #include "frontend/options.h"
 
@@ -45,14 +48,85 @@ void SaveOnUnexpectedExit() {
 int SaveOnStuckQuit(int) { return SRAM_SaveCopy() == 0 ? 0 : 1; }
 
 // Reads the image and checks its board before any window opens, so a bad image never
-// flashes one. Returns false after the one message that says why.
-bool ReadImage(const std::string &path) {
+// flashes one. Returns false after the one message that says why, also kept in reason.
+bool ReadImage(const std::string &path, std::string &reason) {
     szRomName = path;
     if (Ombrix_ReadRom(szRomName.c_str()) < 0) {
-        std::fprintf(stderr, "%s\n", Ombrix_LoadError().c_str());
+        reason = Ombrix_LoadError();
+        std::fprintf(stderr, "%s\n", reason.c_str());
         return false;
     }
-    return Ombrix_BoardSupported();
+    if (Ombrix_BoardSupported()) return true;
+    reason = "Mapper #" + std::to_string(Ombrix_BoardNumber()) + " is unsupported.";
+    Ombrix_ReleaseRom();
+    return false;
+}
+
+void SetCaption(const std::string &path) {
+    size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+    std::string caption =
+        std::string(VERSION) + " - " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    SDL_WM_SetCaption(caption.c_str(), VERSION);
+}
+
+// Plays the image just read: power on, battery file and cheats, the run, and the battery saved
+// at its end. Every game starts from the same front-end state: no button held, not paused,
+// slot 1. Returns 0, or 1 when the battery file could not be written.
+int Play(const Options &options) {
+    Input_Reset();
+    States_Reset();
+    // The image was read and its board checked; the reset powers the console on.
+    if (Ombrix_Reset() < 0) return 1;
+    LoadSRAM();
+    for (const std::string &problem : Cheats_Start(szRomName, options.cheats))
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    g_running = true;
+    Ombrix_Main();  // ends with the cartridge released and the sound closed
+    // A quit signal ended the game: the exit is under way, the watchdog may stand down.
+    if (Ombrix_QuitSignal()) Ombrix_QuitServiced();
+    g_running = false;
+    int status = SaveSRAM() == 0 ? 0 : 1;
+    Cheats_Set({});
+    return status;
+}
+
+// ombrix FOLDER: the list, a game, back to the list (F2) until Escape or a quit. Returns the
+// exit status: 1 when a battery file could not be written.
+int RunList(const Options &options) {
+    std::vector<GameEntry> entries;
+    std::string error;
+    if (!GameList_Scan(options.image, entries, error)) {
+        std::fprintf(stderr, "Can't read the folder %s\n", error.c_str());
+        return 1;
+    }
+    int status = 0, selected = 0;
+    for (;;) {
+        std::vector<GameEntry> shown = entries;
+        GameList_Order(shown, GameList_ReadHistory());
+        SetCaption(options.image);
+        int chosen = GameList_Choose(options.image, shown, selected);
+        if (chosen < 0) break;
+        GameEntry &pick = shown[static_cast<size_t>(chosen)];
+        auto original = std::find_if(entries.begin(), entries.end(),
+                                     [&](const GameEntry &e) { return e.path == pick.path; });
+        std::string reason;
+        if (!ReadImage(pick.path, reason)) {
+            // The line names the image already: its reason without the path.
+            size_t at = reason.find(pick.path);
+            if (at != std::string::npos) reason.erase(at, pick.path.size());
+            while (!reason.empty() && (reason[0] == ' ' || reason[0] == ':')) reason.erase(0, 1);
+            if (original != entries.end()) original->error = reason;
+            continue;
+        }
+        if (original != entries.end()) original->error.clear();
+        GameList_Remember(pick.path);
+        selected = 0;  // the game just played is first in the list from now on
+        SetCaption(pick.path);
+        status |= Play(options);
+        if (!Input_TakeBackRequest()) break;
+        quit = 0;
+    }
+    return status;
 }
 
 // SDL falls back to a driver that shows nothing (no DISPLAY): unless that was asked for, a
@@ -122,7 +196,10 @@ int main(int argc, char **argv) {
             return kStatusUsage;
         case OptionsResult::Run: break;
     }
-    if (!ReadImage(options.image)) return 1;
+    struct stat info;
+    const bool list = stat(options.image.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    std::string reason;
+    if (!list && !ReadImage(options.image, reason)) return 1;
     Bindings_Load();
 
     if (!StartSdl()) {
@@ -133,21 +210,11 @@ int main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
-    // The image was read and its board checked above; the reset powers the console on.
-    if (Ombrix_Reset() < 0) {
-        SDL_Quit();
-        return 1;
-    }
-    LoadSRAM();
-    for (const std::string &problem : Cheats_Start(options.image, options.cheats))
-        std::fprintf(stderr, "%s\n", problem.c_str());
     Ombrix_WatchQuitSignals(SaveOnStuckQuit);
-    g_running = true;
     std::atexit(SaveOnUnexpectedExit);
-    Ombrix_Main();
+    Input_SetListMode(list);
+    int status = list ? RunList(options) : Play(options);
     Ombrix_QuitServiced();
-    g_running = false;
-    int status = SaveSRAM() == 0 ? 0 : 1;
 
     SDL_FreeSurface(screen);
     SDL_Quit();

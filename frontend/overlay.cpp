@@ -80,11 +80,12 @@ void Fill(SDL_Surface *surface, int x, int y, int w, int h, Uint32 pixel) {
 }
 
 // One line of text on a dark box, cut to the picture's width.
-void DrawLine(SDL_Surface *surface, const std::string &text, int x, int y, int width) {
+void DrawLine(SDL_Surface *surface, const std::string &text, int x, int y, int width,
+              int paper_colour = 0x0F) {
     const int zoom = g_zoom, advance = Advance();
     int fits = (width - 2 * zoom) / advance;
     std::string shown = static_cast<int>(text.size()) > fits ? text.substr(0, fits) : text;
-    Uint32 ink = NesPalette[0x30], paper = NesPalette[0x0F];
+    Uint32 ink = NesPalette[0x30], paper = NesPalette[paper_colour];
     Fill(surface, x, y, static_cast<int>(shown.size()) * advance + zoom, LineHeight(), paper);
     for (size_t i = 0; i < shown.size(); ++i) {
         const Glyph *glyph = GlyphOf(shown[i]);
@@ -137,6 +138,13 @@ void Overlay_ShowFor(Uint32 millis, const char *format, ...) {
     va_start(args, format);
     ShowFor(millis, format, args);
     va_end(args);
+}
+
+int Overlay_DrawText(SDL_Surface *surface, const std::string &text, int x, int y, int width,
+                     int zoom, int paper) {
+    g_zoom = std::max(1, zoom);
+    DrawLine(surface, text, x, y, width, paper & 0x3F);
+    return LineHeight();
 }
 
 void Overlay_ToggleHelp() { g_help = !g_help; }

@@ -82,6 +82,11 @@ std::string States_FileName(const std::string &rom, int slot) {
 
 int States_Slot() { return g_slot; }
 
+void States_Reset() {
+    g_slot = 1;
+    g_request = StateRequest::None;
+}
+
 bool States_Pending() { return g_request != StateRequest::None; }
 
 bool States_Key(SDLKey key) {
