@@ -29,6 +29,20 @@ const SDLKey kDefaultKeys[BINDINGS_PADS][BINDINGS_BUTTONS] = {
 // Joystick buttons 2 and 1 are A and B, 8 and 9 Select and Start; directions come from the
 // stick and the hat unless a button is bound to them.
 const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
+// Turbo A and B on the two face buttons the plain ones leave; no key by default (the free
+// letters are the player's to choose).
+const int kDefaultTurboButtons[BINDINGS_TURBOS] = {3, 0};
+const char *const kTurboNames[BINDINGS_TURBOS] = {"turbo_a", "turbo_b"};
+const char *const kActionNames[BINDINGS_ACTIONS] = {"save_state", "load_state",   "slot_previous",
+                                                    "slot_next",  "pause",        "screenshot",
+                                                    "reset",      "fast_forward", "back_to_list"};
+
+// The index of name in a table of count names, or -1.
+int IndexOf(const std::string &name, const char *const *names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
 
 std::string Lower(std::string text) {
     for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -76,8 +90,13 @@ bool KeyByName(const std::string &name, SDLKey &key) {
     return false;
 }
 
-// "pad2.start" gives kind "pad", controller 1 and button 3.
-bool ControlByName(const std::string &name, std::string &kind, int &pad, int &button) {
+// What a control name binds: a controller button, a turbo button or (joysticks) an action.
+enum class Target { Button, Turbo, Action };
+
+// "pad2.start" gives kind "pad", controller 1, Button 3; "joy1.turbo_b" Turbo 1;
+// "joy2.pause" Action 4.
+bool ControlByName(const std::string &name, std::string &kind, int &pad, Target &target,
+                   int &index) {
     size_t dot = name.find('.');
     if (dot != 4 || (name.compare(0, 3, "pad") != 0 && name.compare(0, 3, "joy") != 0))
         return false;
@@ -85,13 +104,27 @@ bool ControlByName(const std::string &name, std::string &kind, int &pad, int &bu
     if (name[3] != '1' && name[3] != '2') return false;
     pad = name[3] - '1';
     std::string rest = name.substr(dot + 1);
-    for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
-        if (rest == kButtonNames[b]) {
-            button = b;
-            return true;
-        }
+    if ((index = IndexOf(rest, kButtonNames, BINDINGS_BUTTONS)) >= 0) {
+        target = Target::Button;
+        return true;
     }
-    return false;
+    if ((index = IndexOf(rest, kTurboNames, BINDINGS_TURBOS)) >= 0) {
+        target = Target::Turbo;
+        return true;
+    }
+    target = Target::Action;
+    return kind == "joy" && (index = IndexOf(rest, kActionNames, BINDINGS_ACTIONS)) >= 0;
+}
+
+// "turbo.rate = 15": presses a second of the turbo buttons.
+std::string ParseRate(const std::string &value) {
+    char *end = nullptr;
+    long rate = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || rate < BINDINGS_TURBO_MIN || rate > BINDINGS_TURBO_MAX)
+        return Quote(value) + " is not a turbo rate (" + std::to_string(BINDINGS_TURBO_MIN) + "-" +
+               std::to_string(BINDINGS_TURBO_MAX) + " presses a second)";
+    g_bindings.turbo_rate = static_cast<int>(rate);
+    return "";
 }
 
 // One line of the file; "" when it was applied, else why not.
@@ -102,32 +135,39 @@ std::string ParseLine(const std::string &raw) {
     if (equals == std::string::npos) return "expected CONTROL = KEY, found " + Quote(line);
     std::string control = Lower(Trim(line.substr(0, equals)));
     std::string value = Lower(Trim(line.substr(equals + 1)));
+    if (control == "turbo.rate") return ParseRate(value);
     std::string kind;
-    int pad = 0, button = 0;
-    if (!ControlByName(control, kind, pad, button))
+    int pad = 0, index = 0;
+    Target target = Target::Button;
+    if (!ControlByName(control, kind, pad, target, index))
         return "unknown control " + Quote(control) +
                " (pad1.a ... pad2.right, joy1.a ... joy2.right)";
     if (kind == "joy") {
+        int &slot = target == Target::Button  ? g_bindings.button[pad][index]
+                    : target == Target::Turbo ? g_bindings.turbo_button[pad][index]
+                                              : g_bindings.action_button[pad][index];
         if (value == "none") {
-            g_bindings.button[pad][button] = -1;
+            slot = -1;
             return "";
         }
         char *end = nullptr;
         long number = std::strtol(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || number < 0 || number > 255)
             return Quote(value) + " is not a joystick button number (0-255, or none)";
-        g_bindings.button[pad][button] = static_cast<int>(number);
+        slot = static_cast<int>(number);
         return "";
     }
+    SDLKey &slot =
+        target == Target::Turbo ? g_bindings.turbo_key[pad][index] : g_bindings.key[pad][index];
     SDLKey key = SDLK_UNKNOWN;
     if (value == "none") {
-        g_bindings.key[pad][button] = SDLK_UNKNOWN;
+        slot = SDLK_UNKNOWN;
         return "";
     }
     if (!KeyByName(value, key)) return "unknown key " + Quote(value);
     if (Bindings_IsReserved(key))
         return "the key " + Quote(value) + " is kept for the emulator itself";
-    g_bindings.key[pad][button] = key;
+    slot = key;
     return "";
 }
 
@@ -139,8 +179,38 @@ void Bindings_Reset() {
             g_bindings.key[pad][b] = kDefaultKeys[pad][b];
             g_bindings.button[pad][b] = kDefaultButtons[b];
         }
+        for (int t = 0; t < BINDINGS_TURBOS; ++t) {
+            g_bindings.turbo_key[pad][t] = SDLK_UNKNOWN;
+            g_bindings.turbo_button[pad][t] = kDefaultTurboButtons[t];
+        }
+        for (int a = 0; a < BINDINGS_ACTIONS; ++a) g_bindings.action_button[pad][a] = -1;
     }
+    g_bindings.turbo_rate = BINDINGS_TURBO_RATE;
 }
+
+uint32_t Bindings_TurboKeyBits(int pad, SDLKey key) {
+    uint32_t bits = 0;
+    if (key == SDLK_UNKNOWN) return 0;
+    for (int t = 0; t < BINDINGS_TURBOS; ++t)
+        if (g_bindings.turbo_key[pad][t] == key) bits |= 1u << t;
+    return bits;
+}
+
+uint32_t Bindings_TurboButtonBits(int pad, int button) {
+    uint32_t bits = 0;
+    for (int t = 0; t < BINDINGS_TURBOS; ++t)
+        if (g_bindings.turbo_button[pad][t] == button) bits |= 1u << t;
+    return bits;
+}
+
+uint32_t Bindings_ActionBits(int pad, int button) {
+    uint32_t bits = 0;
+    for (int a = 0; a < BINDINGS_ACTIONS; ++a)
+        if (g_bindings.action_button[pad][a] == button) bits |= 1u << a;
+    return bits;
+}
+
+const char *Bindings_ActionName(int action) { return kActionNames[action]; }
 
 uint32_t Bindings_KeyBits(int pad, SDLKey key) {
     uint32_t bits = 0;
@@ -168,6 +238,15 @@ void Bindings_Parse(const std::string &text, std::vector<std::string> &problems)
     }
 }
 
+static std::string KeyText(SDLKey key) {
+    return key == SDLK_UNKNOWN ? std::string("none") : std::string(SDL_GetKeyName(key));
+}
+
+static std::string ButtonLine(int pad, const char *name, int button) {
+    return "joy" + std::to_string(pad + 1) + "." + name + " = " +
+           (button < 0 ? std::string("none") : std::to_string(button)) + "\n";
+}
+
 std::string Bindings_DefaultText() {
     std::string text =
         "# Ombrix controls. One binding a line: CONTROL = KEY (pad1.*, pad2.*) or\n"
@@ -177,7 +256,14 @@ std::string Bindings_DefaultText() {
         "# Kept for the emulator itself:";
     for (int i = 0; i < Keys_Count(); ++i)
         text += std::string(i ? ", " : " ") + Lower(SDL_GetKeyName(Keys_Table()[i].key));
-    text += ".\n# Joystick sticks and hats always give the directions.\n";
+    text +=
+        ".\n# Joystick sticks and hats always give the directions.\n"
+        "# pad1.turbo_a, joy1.turbo_b...: held, they press A or B turbo.rate times a second.\n"
+        "# A joystick button may also do what the emulator's keys do: joy1.save_state,\n"
+        "# load_state, slot_previous, slot_next, pause, screenshot, reset, fast_forward (held),\n"
+        "# back_to_list.\n"
+        "turbo.rate = " +
+        std::to_string(BINDINGS_TURBO_RATE) + "\n";
     Bindings defaults = g_bindings;
     Bindings_Reset();
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
@@ -186,11 +272,15 @@ std::string Bindings_DefaultText() {
             text += "pad" + std::to_string(pad + 1) + "." + kButtonNames[b] + " = " +
                     SDL_GetKeyName(g_bindings.key[pad][b]) + "\n";
         }
-        for (int b = 0; b < BINDINGS_BUTTONS; ++b) {
-            int button = g_bindings.button[pad][b];
-            text += "joy" + std::to_string(pad + 1) + "." + kButtonNames[b] + " = " +
-                    (button < 0 ? std::string("none") : std::to_string(button)) + "\n";
-        }
+        for (int t = 0; t < BINDINGS_TURBOS; ++t)
+            text += "pad" + std::to_string(pad + 1) + "." + kTurboNames[t] + " = " +
+                    KeyText(g_bindings.turbo_key[pad][t]) + "\n";
+        for (int b = 0; b < BINDINGS_BUTTONS; ++b)
+            text += ButtonLine(pad, kButtonNames[b], g_bindings.button[pad][b]);
+        for (int t = 0; t < BINDINGS_TURBOS; ++t)
+            text += ButtonLine(pad, kTurboNames[t], g_bindings.turbo_button[pad][t]);
+        for (int a = 0; a < BINDINGS_ACTIONS; ++a)
+            text += ButtonLine(pad, kActionNames[a], g_bindings.action_button[pad][a]);
     }
     g_bindings = defaults;
     return text;

@@ -11,9 +11,34 @@ namespace ombrix {
 constexpr int BINDINGS_PADS = 2;
 constexpr int BINDINGS_BUTTONS = 8;  // A B Select Start Up Down Left Right, bit 0 to bit 7
 
+constexpr int BINDINGS_TURBOS = 2;  // turbo A (pad bit 0) and turbo B (pad bit 1)
+
+// What a joystick button may do besides pressing controller buttons: the front end's own keys.
+enum BindingAction {
+    ACTION_SAVE_STATE,
+    ACTION_LOAD_STATE,
+    ACTION_SLOT_PREVIOUS,
+    ACTION_SLOT_NEXT,
+    ACTION_PAUSE,
+    ACTION_SCREENSHOT,
+    ACTION_RESET,
+    ACTION_FAST_FORWARD,  // held, as Tab
+    ACTION_BACK,          // to the game list
+    BINDINGS_ACTIONS
+};
+
+// Turbo presses a second: the default, and the range the file may set.
+constexpr int BINDINGS_TURBO_RATE = 15;
+constexpr int BINDINGS_TURBO_MIN = 1;
+constexpr int BINDINGS_TURBO_MAX = 30;
+
 struct Bindings {
     SDLKey key[BINDINGS_PADS][BINDINGS_BUTTONS];
     int button[BINDINGS_PADS][BINDINGS_BUTTONS];  // joystick button number, -1 for none
+    SDLKey turbo_key[BINDINGS_PADS][BINDINGS_TURBOS];
+    int turbo_button[BINDINGS_PADS][BINDINGS_TURBOS];
+    int action_button[BINDINGS_PADS][BINDINGS_ACTIONS];  // of joystick 1 / 2, -1 for none
+    int turbo_rate;
 };
 
 extern Bindings g_bindings;
@@ -24,6 +49,14 @@ void Bindings_Reset();
 uint32_t Bindings_KeyBits(int pad, SDLKey key);
 // Needs a joystick button of controller pad; the pad bits it presses, 0 when none.
 uint32_t Bindings_ButtonBits(int pad, int button);
+// Needs a key / a joystick button of controller pad; the turbo buttons it holds (bit 0 A,
+// bit 1 B), 0 when none.
+uint32_t Bindings_TurboKeyBits(int pad, SDLKey key);
+uint32_t Bindings_TurboButtonBits(int pad, int button);
+// Needs a button of joystick pad; the actions it does (bit N for BindingAction N).
+uint32_t Bindings_ActionBits(int pad, int button);
+// The name of an action in the controls file ("save_state").
+const char *Bindings_ActionName(int action);
 // True for a key the front end keeps for itself (quit, pause, screenshot, save states...).
 bool Bindings_IsReserved(SDLKey key);
 

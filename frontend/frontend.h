@@ -40,6 +40,9 @@ void Input_ToggleCheats();
 // Needs the three words the loop latches; stores the pads as held and tapped since the last
 // call (taps then forgotten) and the system requests.
 void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system);
+// Needs a frame count and a turbo rate (presses a second); true when the turbo buttons are
+// down on that frame.
+bool Input_TurboPressed(uint32_t frame, int rate);
 // The front end's frame at vertical blank, in order: the test seam below, battery RAM saved
 // and copied, events drained, the pause wait, then pacing and showing the frame.
 void Frontend_Frame();

@@ -1,5 +1,6 @@
 // Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
 // fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
+#include <algorithm>
 #include <string>
 #include "core/cheats.h"
 #include "core/host.h"
@@ -28,6 +29,11 @@ uint32_t g_tapped[BINDINGS_PADS];
 // The second joystick's stick, and the direction bits each joystick's hat holds.
 int8_t g_x_joy2, g_y_joy2;
 uint32_t g_hat_bits[BINDINGS_PADS];
+
+// Turbo buttons held, per controller (bit 0 A, bit 1 B), by keys and by joystick buttons apart
+// so releasing one source leaves the other; and the frames counted for their beat.
+uint32_t g_turbo_keys[BINDINGS_PADS], g_turbo_buttons[BINDINGS_PADS];
+uint32_t g_turbo_frame;
 
 bool g_paused;
 bool g_fast;
@@ -163,13 +169,17 @@ void KeyDown(const SDL_keysym &key) {
         if (row->mod == KMOD_NONE || (key.mod & row->mod)) row->down();
         return;
     }
-    Press(0, Bindings_KeyBits(0, key.sym));
-    Press(1, Bindings_KeyBits(1, key.sym));
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
+        Press(pad, Bindings_KeyBits(pad, key.sym));
+        g_turbo_keys[pad] |= Bindings_TurboKeyBits(pad, key.sym);
+    }
 }
 
 void KeyUp(const SDL_keysym &key) {
     dwPad1 &= ~Bindings_KeyBits(0, key.sym);
     dwPad2 &= ~Bindings_KeyBits(1, key.sym);
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad)
+        g_turbo_keys[pad] &= ~Bindings_TurboKeyBits(pad, key.sym);
     const FrontendKey *row = Keys_Find(key.sym);
     if (row && row->up) row->up();
 }
@@ -190,14 +200,41 @@ void JoyAxis(const SDL_JoyAxisEvent &event) {
     if (event.axis == 1) MoveAxis(pad, event.value, y, 0x10, 0x20);
 }
 
+// A joystick button bound to one of the front end's own actions does it as its key would.
+void RunAction(int action, bool down) {
+    if (action == ACTION_FAST_FORWARD) {
+        Input_SetFastForward(down);
+        return;
+    }
+    if (!down) return;
+    switch (action) {
+        case ACTION_SAVE_STATE: States_Key(SDLK_F5); break;
+        case ACTION_LOAD_STATE: States_Key(SDLK_F7); break;
+        case ACTION_SLOT_PREVIOUS: States_Key(SDLK_F6); break;
+        case ACTION_SLOT_NEXT: States_Key(SDLK_F8); break;
+        case ACTION_PAUSE: Input_TogglePause(); break;
+        case ACTION_SCREENSHOT: Input_TakeScreenshot(); break;
+        case ACTION_RESET: States_Key(SDLK_F9); break;
+        case ACTION_BACK: Input_RequestBack(); break;
+        default: break;
+    }
+}
+
 void JoyButton(const SDL_JoyButtonEvent &event, bool down) {
     int pad = 0;
     if (!PadOfJoystick(event.which, pad)) return;
     uint32_t bits = Bindings_ButtonBits(pad, event.button);
-    if (down)
+    uint32_t turbo = Bindings_TurboButtonBits(pad, event.button);
+    if (down) {
         Press(pad, bits);
-    else
+        g_turbo_buttons[pad] |= turbo;
+    } else {
         PadWord(pad) &= ~bits;
+        g_turbo_buttons[pad] &= ~turbo;
+    }
+    uint32_t actions = Bindings_ActionBits(pad, event.button);
+    for (int a = 0; a < BINDINGS_ACTIONS; ++a)
+        if (actions & (1u << a)) RunAction(a, down);
 }
 
 }  // namespace
@@ -238,6 +275,8 @@ void Input_Reset() {
     x_joy = y_joy = g_x_joy2 = g_y_joy2 = 0;
     g_tapped[0] = g_tapped[1] = 0;
     g_hat_bits[0] = g_hat_bits[1] = 0;
+    for (int pad = 0; pad < BINDINGS_PADS; ++pad) g_turbo_keys[pad] = g_turbo_buttons[pad] = 0;
+    g_turbo_frame = 0;
     if (g_fast) Input_SetFastForward(false);
     g_paused = false;
     ShowStatus();
@@ -259,9 +298,17 @@ bool Input_PresentFrame() {
 // The window does not count the frames in which the game reads no controller.
 void Ombrix_PadRead() {}
 
+bool Input_TurboPressed(uint32_t frame, int rate) {
+    // One press a beat: the button down for the first half of the beat's frames, up for the
+    // rest (15 a second: 2 frames down, 2 up).
+    int beat = std::max(2, static_cast<int>(60.0988 / std::max(1, rate) + 0.5));
+    return static_cast<int>(frame % static_cast<uint32_t>(beat)) < beat / 2;
+}
+
 void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
-    *pad1 = dwPad1 | g_tapped[0];
-    *pad2 = dwPad2 | g_tapped[1];
+    uint32_t turbo = Input_TurboPressed(g_turbo_frame++, g_bindings.turbo_rate) ? 0x3u : 0u;
+    *pad1 = dwPad1 | g_tapped[0] | ((g_turbo_keys[0] | g_turbo_buttons[0]) & turbo);
+    *pad2 = dwPad2 | g_tapped[1] | ((g_turbo_keys[1] | g_turbo_buttons[1]) & turbo);
     g_tapped[0] = g_tapped[1] = 0;
     *system = dwSystem;
 }

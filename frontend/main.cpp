@@ -47,6 +47,20 @@ void SaveOnUnexpectedExit() {
 // the last whole frame is saved, and the status is the one a normal end would give.
 int SaveOnStuckQuit(int) { return SRAM_SaveCopy() == 0 ? 0 : 1; }
 
+// The first joystick is controller 1's, the second controller 2's.
+void OpenJoysticks() {
+    for (int i = 0; i < SDL_NumJoysticks() && i < 2; ++i) SDL_JoystickOpen(i);
+    if (SDL_NumJoysticks() > 0) SDL_JoystickEventState(SDL_ENABLE);
+}
+
+// SDL 1.2 counts the joysticks only when its joystick part starts and has no event for one
+// plugged in later; between two games of the list nothing is held, so it is started afresh
+// there and finds what was plugged in meanwhile.
+void RescanJoysticks() {
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) OpenJoysticks();
+}
+
 // Reads the image and checks its board before any window opens, so a bad image never
 // flashes one. Returns false after the one message that says why, also kept in reason.
 bool ReadImage(const std::string &path, std::string &reason) {
@@ -104,6 +118,7 @@ int RunList(const Options &options) {
         std::vector<GameEntry> shown = entries;
         GameList_Order(shown, GameList_ReadHistory());
         SetCaption(options.image);
+        RescanJoysticks();
         int chosen = GameList_Choose(options.image, shown, selected);
         if (chosen < 0) break;
         GameEntry &pick = shown[static_cast<size_t>(chosen)];
@@ -167,9 +182,7 @@ bool OpenWindow(const Options &options) {
     // A first start (no controls file before this one) says how to get help and out.
     if (Bindings_FirstStart())
         Overlay_ShowFor(kFirstStartMillis, "F1 keys - Esc quits - Alt+Return window");
-    // The first joystick is controller 1's, the second controller 2's.
-    for (int i = 0; i < SDL_NumJoysticks() && i < 2; ++i) SDL_JoystickOpen(i);
-    if (SDL_NumJoysticks() > 0) SDL_JoystickEventState(SDL_ENABLE);
+    OpenJoysticks();
     return true;
 }
 

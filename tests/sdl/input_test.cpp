@@ -314,3 +314,83 @@ TEST_F(Input, SystemKeys) {
     EXPECT_EQ(dwSystem, 1u);
     EXPECT_EQ(Ombrix_Menu(), -1);
 }
+
+TEST(Turbo, PressesTheRateASecond) {
+    for (int rate : {1, 5, 10, 15, 20, 30}) {
+        int presses = 0, down = 0;
+        bool was = false;
+        for (uint32_t frame = 0; frame < 600; ++frame) {  // ten seconds
+            bool now = Input_TurboPressed(frame, rate);
+            presses += now && !was;
+            down += now;
+            was = now;
+        }
+        // Whole frames a beat: within 15% of the rate, and down for half the beat (its
+        // whole frames: one of three at 20 a second) and never all of it.
+        EXPECT_NEAR(presses, rate * 10, rate * 10 * 0.15 + 1) << rate;
+        EXPECT_GE(down, 200) << rate;
+        EXPECT_LE(down, 300) << rate;
+    }
+}
+
+TEST_F(Input, TurboButtonsPressAndReleaseOnTheBeat) {
+    std::vector<std::string> problems;
+    Bindings_Parse("pad1.turbo_a = v\npad2.turbo_b = n\njoy1.turbo_b = 5\nturbo.rate = 15\n",
+                   problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    handle_event(Key(SDL_KEYDOWN, SDLK_v));
+    handle_event(Key(SDL_KEYDOWN, SDLK_n));
+    handle_event(Button(SDL_JOYBUTTONDOWN, 5));
+    std::string pad1, pad2;
+    for (int frame = 0; frame < 8; ++frame) {
+        uint32_t p1 = 0, p2 = 0, system = 0;
+        Input_TakePads(&p1, &p2, &system);
+        pad1 += std::to_string(p1);
+        pad2 += std::to_string(p2);
+    }
+    // 15 a second: two frames down, two up; A (1) and B (2) together on controller 1.
+    EXPECT_EQ(pad1, "33003300");
+    EXPECT_EQ(pad2, "22002200");
+    handle_event(Key(SDL_KEYUP, SDLK_v));
+    uint32_t p1 = 0, p2 = 0, system = 0;
+    Input_Reset();  // a fresh beat: the next frame is a down frame
+    handle_event(Button(SDL_JOYBUTTONDOWN, 5));
+    Input_TakePads(&p1, &p2, &system);
+    EXPECT_EQ(p1, 2u) << "releasing the key left the joystick's turbo B";
+    handle_event(Button(SDL_JOYBUTTONUP, 5));
+    Input_TakePads(&p1, &p2, &system);
+    Input_TakePads(&p1, &p2, &system);
+    Input_TakePads(&p1, &p2, &system);
+    Input_TakePads(&p1, &p2, &system);  // a down frame of the beat again
+    EXPECT_EQ(p1, 0u);
+}
+
+TEST_F(Input, JoystickButtonsDoTheEmulatorsActions) {
+    std::vector<std::string> problems;
+    Bindings_Parse(
+        "joy1.pause = 7\njoy1.fast_forward = 6\njoy2.save_state = 4\n"
+        "joy1.screenshots = 1\njoy1.turbo.rate = 3\nturbo.rate = 31\n",
+        problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("unknown control \"joy1.screenshots\""), std::string::npos);
+    EXPECT_NE(problems[2].find("not a turbo rate (1-30"), std::string::npos) << problems[2];
+    EXPECT_EQ(g_bindings.turbo_rate, 15) << "a bad rate changes nothing";
+
+    handle_event(Button(SDL_JOYBUTTONDOWN, 7));
+    EXPECT_TRUE(Input_Paused());
+    handle_event(Button(SDL_JOYBUTTONUP, 7));
+    EXPECT_TRUE(Input_Paused()) << "the release toggles nothing";
+    handle_event(Button(SDL_JOYBUTTONDOWN, 7));
+    EXPECT_FALSE(Input_Paused());
+
+    handle_event(Button(SDL_JOYBUTTONDOWN, 6));
+    EXPECT_TRUE(Input_FastForward());
+    handle_event(Button(SDL_JOYBUTTONUP, 6));
+    EXPECT_FALSE(Input_FastForward());
+
+    handle_event(Button(SDL_JOYBUTTONDOWN, 4));  // joystick 1: not bound there
+    EXPECT_FALSE(States_Pending());
+    handle_event(Button(SDL_JOYBUTTONDOWN, 4, 1));
+    EXPECT_TRUE(States_Pending());
+    States_Reset();
+}
