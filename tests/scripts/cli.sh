@@ -71,7 +71,9 @@ only() {  # only NAME EXPECTED_LINE ARGUMENT...
 }
 only "missing file" "$WORK/none.nes: no such file." "$WORK/none.nes"
 mkdir "$WORK/folder.nes"
-only "a folder" "$WORK/folder.nes is a folder, not an image." "$WORK/folder.nes"
+# The window program opens its game list on a folder (tests/scripts/player.sh); the headless
+# host, which has no list, still refuses one.
+check "a folder (headless)" 1 "$WORK/folder.nes is a folder, not an image." -- "$BUILD/ombrix-headless" "$WORK/folder.nes"
 mkfifo "$WORK/pipe.nes"
 only "a FIFO is refused, not waited on" \
     "$WORK/pipe.nes is not a regular file (a device or a pipe); images are read from files." "$WORK/pipe.nes"
