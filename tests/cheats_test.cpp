@@ -161,15 +161,24 @@ TEST(Cheats, ProcessorReadsThroughTheTable) {
     }
 }
 
-TEST(Cheats, NeverReachTheImageOrAState) {
+// The cartridge's byte as the console holds it, looked at while the game runs.
+int g_rom_byte = -1;
+void LookAtRom() { g_rom_byte = ROMBANK0[0x11D9]; }
+
+TEST(Cheats, NeverReachTheImage) {
     std::vector<Cheat> cheats(1);
     std::string error;
     ASSERT_TRUE(Cheats_Decode("SXIOPO", cheats[0], error));
     Cheats_Set(cheats);
-    ASSERT_TRUE(test::RunImage(test::FixturePath("cheat_probe.nes"), 2));
+    Headless_Reset();
+    Headless.frames_wanted = 2;
+    Headless.on_vblank = LookAtRom;
+    ASSERT_EQ(Ombrix_Load(test::FixturePath("cheat_probe.nes").c_str()), 0);
+    Ombrix_Main();
+    Cheats_Set({});
     EXPECT_EQ(RAM[0], 0xAD);
-    // The cartridge's byte is untouched: the patch is made on the way to the processor.
-    EXPECT_EQ(ROMBANK0[0x11D9], 0x5A);
+    // The patch is made on the way to the processor: the program ROM keeps its byte.
+    EXPECT_EQ(g_rom_byte, 0x5A);
 }
 
 // A state holds the console, not the player's codes: a code on a byte the program never reads
