@@ -61,7 +61,7 @@ const Glyph kFont[] = {
     {'?', {"###", "..#", ".##", "...", ".#."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
     {'=', {"...", "###", "...", "###", "..."}}, {'#', {"#.#", "###", "#.#", "###", "#.#"}},
     {'*', {"#.#", ".#.", "#.#", "...", "..."}}, {'>', {"#..", ".#.", "..#", ".#.", "#.."}},
-    {'<', {"..#", ".#.", "#..", ".#.", "..#"}}, {'[', {"##.", "#..", "#..", "#..", "##."}},
+    {'<', {"..#", ".#.", "#..", ".#.", "..#"}}, {';', {"...", ".#.", "...", ".#.", "#.."}}, {'[', {"##.", "#..", "#..", "#..", "##."}},
     {']', {".##", "..#", "..#", "..#", ".##"}}, {'&', {".#.", "#.#", ".#.", "#.#", ".##"}},
 };
 // clang-format on
@@ -98,14 +98,16 @@ void DrawLine(SDL_Surface *surface, const std::string &text, int x, int y, int w
     }
 }
 
-// The key table, one key a line: its label, then what it does up to the first comma or
-// colon (the whole text is in --help), without README's `code` marks.
+// The key table, one key a line: its label, then what it does up to the first comma, colon or
+// semicolon (the whole text is in --help), without README's `code` marks.
 void DrawHelp(SDL_Surface *surface, int x, int y, int width) {
     for (int i = 0; i < Keys_Count(); ++i) {
         const FrontendKey &row = Keys_Table()[i];
         std::string does;
-        for (const char *c = row.does; *c && *c != ':' && *c != ','; ++c)
+        for (const char *c = row.does; *c && !std::strchr(":;,", *c); ++c)
             if (*c != '`') does += *c;
+        if (std::count(does.begin(), does.end(), '(') > std::count(does.begin(), does.end(), ')'))
+            does += ')';
         std::string label = row.label;
         label.resize(std::max<size_t>(label.size() + 1, 12), ' ');
         DrawLine(surface, label + does, x, y, width);
