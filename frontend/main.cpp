@@ -90,7 +90,10 @@ int Play(const Options &options) {
     Input_Reset();
     States_Reset();
     // The image was read and its board checked; the reset powers the console on.
-    if (Ombrix_Reset() < 0) return 1;
+    if (Ombrix_Reset() < 0) {
+        Ombrix_ReleaseRom();
+        return 1;
+    }
     LoadSRAM();
     for (const std::string &problem : Cheats_Start(szRomName, options.cheats))
         std::fprintf(stderr, "%s\n", problem.c_str());

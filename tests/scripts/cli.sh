@@ -109,4 +109,19 @@ fi
 briefly() { "$@" & local pid=$!; sleep 1; kill -TERM "$pid"; wait "$pid"; }
 check "huge border clamped" 0 "Border 100000 is too large; using 4096." -- briefly "$BUILD/ombrix" "$WORK/demo.nes" -b 100000
 
+# Cheats in the headless host: --cheat and the file beside the image, bad codes named and
+# ignored; the probe copies what it reads at $91D9 (the cartridge holds $5A) to work RAM 0.
+cp "$BUILD/fixtures/cheat_probe.nes" "$WORK/probe.nes"
+probe() {  # probe ARGUMENT...: the byte the program saw
+    "$BUILD/ombrix-headless" "$WORK/probe.nes" --frames 3 --dump "$WORK/dump" "$@" >"$WORK/out" 2>&1
+    od -An -tx1 -N1 "$WORK/dump" | tr -d ' '
+}
+same "no cheat" "5a" "$(probe)"
+same "--cheat SXIOPO" "ad" "$(probe --cheat sxiopo)"
+check "a bad --cheat is named" 0 '--cheat: "SXIOPB" holds' -- "$BUILD/ombrix-headless" "$WORK/probe.nes" --frames 1 --cheat SXIOPB
+printf '# lives\nNOTACODE x\nSXIOPO  Infinite lives\n' >"$WORK/probe.cht"
+same "probe.cht beside the image" "ad" "$(probe)"
+grep -qF "$WORK/probe.cht:2: " "$WORK/out" && echo "ok: a bad line of the cheat file is named" ||
+    { echo "FAIL: no message for line 2 of probe.cht: $(cat "$WORK/out")"; failures=$((failures + 1)); }
+
 exit $((failures > 0))

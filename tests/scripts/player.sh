@@ -63,6 +63,8 @@ echo "not an image" >"$WORK/games/1-broken.nes"
 cp "$BUILD/demo.nes" "$WORK/games/2-demo.nes"
 cp "$BUILD/fixtures/colour_card.nes" "$WORK/games/sub/3-card.nes"
 echo "not listed" >"$WORK/games/notes.txt"
+# A well-made image for a board not emulated (20, the disk system's number).
+{ printf 'NES\x1a\x01\x01\x40\x10'; head -c 8 /dev/zero; head -c 24576 /dev/zero; } >"$WORK/games/4-board20.nes"
 
 "$BUILD/ombrix" -w -s 2 "$WORK/games" >"$WORK/list.log" 2>&1 &
 EMU=$!
@@ -119,6 +121,14 @@ if window 2-demo.nes; then
             fail "Return on the first line did not start the recently played demo"
         xdotool key --window "$WIN" F2
         window games || fail "the second F2 did not come back"
+        # The last line but one is the image of an unknown board: refused, the list stays.
+        sleep 0.3
+        xdotool key --window "$WIN" End Up Return
+        sleep 0.5
+        window games || fail "the list went away after an unsupported board"
+        grep -q "Mapper #20 is unsupported." "$WORK/list.log" &&
+            echo "ok: an unsupported board is refused in the list" ||
+            fail "no 'Mapper #20 is unsupported.' for the unknown board"
     else
         fail "F2 did not bring the list back"
     fi
