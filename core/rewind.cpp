@@ -23,6 +23,7 @@ size_t g_first, g_count;
 std::vector<MovieFrame> g_inputs;
 uint32_t g_newest;
 size_t g_largest_snapshot;
+std::vector<uint8_t> g_scratch;
 
 // The one place the history reaches the console's state.
 bool TakeSnapshot(std::vector<uint8_t> &out) { return Snapshot_Save(out); }
@@ -59,10 +60,9 @@ bool AddSnapshot(uint32_t frame) {
     }
     // Taken into a scratch buffer, then copied into the ring's buffer at its exact size: the
     // ring's memory stays what Rewind_MemoryBound states.
-    static std::vector<uint8_t> scratch;
-    if (!TakeSnapshot(scratch)) return false;
+    if (!TakeSnapshot(g_scratch)) return false;
     Key &key = KeyAt(g_count);
-    key.data.assign(scratch.begin(), scratch.end());
+    key.data.assign(g_scratch.begin(), g_scratch.end());
     key.frame = frame;
     ++g_count;
     g_largest_snapshot = std::max(g_largest_snapshot, key.data.size());

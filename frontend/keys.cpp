@@ -2,6 +2,8 @@
 // take, --help and README's key table all read it. A new key is one row.
 #include "frontend/keys.h"
 #include "frontend/frontend.h"
+#include "frontend/speed.h"
+#include "frontend/timeline.h"
 
 namespace ombrix {
 
@@ -11,8 +13,22 @@ const FrontendKey kKeys[] = {
     {SDLK_p, KMOD_NONE, "p",
      "pause and resume: the game stops, the sound is silent, the window still answers",
      Input_TogglePause, nullptr},
-    {SDLK_TAB, KMOD_NONE, "Tab (held)", "fast-forward: as fast as the machine allows, sound muted",
+    {SDLK_TAB, KMOD_NONE, "Tab (held)",
+     "fast-forward at 4x, sound muted (`fast-forward =` in the controls file sets the factor; 0: "
+     "as fast as the machine allows)",
      [] { Input_SetFastForward(true); }, [] { Input_SetFastForward(false); }},
+    {SDLK_BACKSPACE, KMOD_NONE, "Backspace (held)",
+     "rewind: the game runs backwards at its own speed, sound muted, up to 60 s back (`rewind =` "
+     "in the controls file); let go and it plays on from there",
+     [] { Timeline_SetRewind(true); }, [] { Timeline_SetRewind(false); }},
+    {SDLK_MINUS, KMOD_NONE, "-", "slower: 400%, 200%, 100%, 50%, 25% of the console's speed",
+     Speed_Slower, nullptr},
+    {SDLK_EQUALS, KMOD_NONE, "=",
+     "faster, up to 400%; the sound follows the speed from 50% to 200%, muted outside",
+     Speed_Faster, nullptr},
+    {SDLK_BACKSLASH, KMOD_NONE, "\\",
+     "frame advance: pauses, then each press runs one frame (p resumes)", Input_FrameAdvance,
+     nullptr},
     {SDLK_F12, KMOD_NONE, "F12",
      "screenshot: `game-1.png`, `game-2.png`... beside the image (`game.nes`)",
      Input_TakeScreenshot, nullptr},

@@ -10,6 +10,7 @@
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
+#include "frontend/movies.h"
 #include "frontend/options.h"
 
 namespace ombrix {
@@ -35,7 +36,7 @@ constexpr int kStatusUsage = 2;
 bool g_running = false;
 
 void SaveOnUnexpectedExit() {
-    if (g_running) SaveSRAM();
+    if (g_running && Frontend_Battery) SaveSRAM();
 }
 
 // A quit signal the loop did not answer in time (a frame that never ends): the battery RAM of
@@ -94,6 +95,22 @@ bool OpenWindow(const Options &options) {
     return true;
 }
 
+// A movie to record or play, checked before the window opens; false after saying why.
+bool StartMovie(const Options &options) {
+    std::string error;
+    if (!options.record.empty() && !Movies_StartRecording(options.record, options.image, error)) {
+        std::fprintf(stderr, "Can't record the movie %s (%s)\n", options.record.c_str(),
+                     error.c_str());
+        return false;
+    }
+    if (!options.play.empty() && !Movies_StartPlaying(options.play, error)) {
+        std::fprintf(stderr, "%s: can't play the movie (%s)\n", options.play.c_str(),
+                     error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -118,6 +135,11 @@ int main(int argc, char **argv) {
     }
     if (!ReadImage(options.image)) return 1;
     Bindings_Load();
+    // The movie's checksum is of the image as read, before any board can write its patterns.
+    if (!StartMovie(options)) return kStatusUsage;
+    // A movie's run is the same in both hosts: from power-on without the battery file, and
+    // what it leaves in battery RAM is not the player's save.
+    Frontend_Battery = !Movies_Active();
 
     if (!StartSdl()) {
         SDL_Quit();
@@ -132,14 +154,19 @@ int main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
-    LoadSRAM();
+    if (Frontend_Battery) LoadSRAM();
     Ombrix_WatchQuitSignals(SaveOnStuckQuit);
     g_running = true;
     std::atexit(SaveOnUnexpectedExit);
     Ombrix_Main();
     Ombrix_QuitServiced();
     g_running = false;
-    int status = SaveSRAM() == 0 ? 0 : 1;
+    int status = !Frontend_Battery || SaveSRAM() == 0 ? 0 : 1;
+    if (!Movies_Finish(error)) {
+        std::fprintf(stderr, "Can't write the movie (%s)\n", error.c_str());
+        status = 1;
+    }
+    if (Frontend_Failed) status = kStatusUsage;
 
     SDL_FreeSurface(screen);
     SDL_Quit();

@@ -76,6 +76,14 @@ bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &e
         options.aspect = true;
         return true;
     }
+    if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--play") == 0) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            error = std::string("The option ") + arg + " needs a movie file after it.";
+            return false;
+        }
+        (arg[2] == 'r' ? options.record : options.play) = argv[++i];
+        return true;
+    }
     error = std::string("Unknown option \"") + arg + "\".";
     return false;
 }
@@ -88,6 +96,8 @@ void Options_PrintUsage(std::FILE *to, const char *program) {
     std::fprintf(to,
                  "  -b N  blank border of N pixels right and below (0-4096)\n"
                  "  -s N  window scale 1-8    -w  start in a window    -a  8:7 pixel aspect\n"
+                 "  --record MOVIE  record the input from power-on as an fm2 movie\n"
+                 "  --play MOVIE    play an fm2 movie, then hand the controllers back\n"
                  "  --help  this text\n");
 }
 
@@ -111,6 +121,10 @@ OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string
     }
     if (options.image.empty()) {
         error = "No image named.";
+        return OptionsResult::Error;
+    }
+    if (!options.record.empty() && !options.play.empty()) {
+        error = "One movie at a time: --record and --play can't be used together.";
         return OptionsResult::Error;
     }
     return OptionsResult::Run;

@@ -11,6 +11,8 @@ struct Options {
     int scale = 0;  // window scale 1-8; 0 lets the window code choose
     bool windowed = false;
     bool aspect = false;
+    std::string record;  // --record FILE: the run's input as a movie from power-on
+    std::string play;    // --play FILE: a movie played, then the controllers are the player's
 };
 
 enum class OptionsResult { Run, Usage, Help, Error };

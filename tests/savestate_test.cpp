@@ -725,6 +725,16 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "SpriteLineCount",
         "SpriteLineList",
         "ApuCountOnly",
+        // The rewind history (core/rewind.cpp): past states kept by the host, not the console's.
+        "g_seconds",
+        "g_depth",
+        "g_keys",
+        "g_first",
+        "g_count",
+        "g_inputs",
+        "g_newest",
+        "g_largest_snapshot",
+        "g_scratch",
         // The list itself and the last message of a save or load.
         "BoardEntries",
         "BoardEntryCount",
