@@ -12,6 +12,7 @@
 #include "core/quitwatch.h"
 #include "core/sram.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
@@ -30,6 +31,7 @@ void Headless_Reset() {
     Headless.recording = false;
     Headless.recorded.clear();
     Headless.audio.clear();
+    Headless.output.clear();
     Headless.capture_audio = false;
     Headless.capture_frame = true;
     Headless.sound_opened = false;
@@ -102,16 +104,26 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
 // Nothing here counts the frames in which the game reads no controller.
 void Ombrix_PadRead() {}
 
+// The output stage starts afresh with each stream, as the window's does when it opens its
+// device.
 int Ombrix_SoundOpen(int, int) {
     Headless.sound_opened = true;
+    Output_Reset();
     return 1;
 }
 
+// The output stage takes every sample as it is made, as in the window, so the filter's state
+// is the running stream's whenever a state is saved, and a resumed run sounds the same from
+// its first sample.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
                         const uint8_t *wave4, const uint8_t *wave5) {
-    if (!Headless.capture_audio) return;
-    for (int i = 0; i < count; ++i)
-        Headless.audio.push_back(ApuMix(wave1, wave2, wave3, wave4, wave5, i));
+    for (int i = 0; i < count; ++i) {
+        uint8_t mix = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
+        uint8_t out = Output_Sample(mix);
+        if (!Headless.capture_audio) continue;
+        Headless.audio.push_back(mix);
+        Headless.output.push_back(out);
+    }
 }
 
 void Ombrix_SoundClose() { Headless.sound_opened = false; }
