@@ -10,6 +10,7 @@
 #include <sstream>
 #include "core/safefile.h"
 #include "frontend/keys.h"
+#include "frontend/settings.h"
 
 namespace ombrix {
 
@@ -64,18 +65,6 @@ std::string Trim(const std::string &text) {
     return text.substr(first, last - first + 1);
 }
 
-// A key by the name SDL gives it ("x", "right shift", "[1]", "f3"), any case.
-bool KeyByName(const std::string &name, SDLKey &key) {
-    for (int k = 1; k < SDLK_LAST; ++k) {
-        const char *known = SDL_GetKeyName(static_cast<SDLKey>(k));
-        if (known && std::strcmp(known, "unknown key") != 0 && name == Lower(known)) {
-            key = static_cast<SDLKey>(k);
-            return true;
-        }
-    }
-    return false;
-}
-
 // "pad2.start" gives kind "pad", controller 1 and button 3.
 bool ControlByName(const std::string &name, std::string &kind, int &pad, int &button) {
     size_t dot = name.find('.');
@@ -102,8 +91,10 @@ std::string ParseLine(const std::string &raw) {
     if (equals == std::string::npos) return "expected CONTROL = KEY, found " + Quote(line);
     std::string control = Lower(Trim(line.substr(0, equals)));
     std::string value = Lower(Trim(line.substr(equals + 1)));
-    std::string kind;
+    std::string kind, problem;
     int pad = 0, button = 0;
+    if (Settings_Line(control, value, problem))
+        return problem.empty() ? "" : Quote(control) + ": " + problem;
     if (!ControlByName(control, kind, pad, button))
         return "unknown control " + Quote(control) +
                " (pad1.a ... pad2.right, joy1.a ... joy2.right)";
@@ -124,7 +115,7 @@ std::string ParseLine(const std::string &raw) {
         g_bindings.key[pad][button] = SDLK_UNKNOWN;
         return "";
     }
-    if (!KeyByName(value, key)) return "unknown key " + Quote(value);
+    if (!Bindings_KeyByName(value, key)) return "unknown key " + Quote(value);
     if (Bindings_IsReserved(key))
         return "the key " + Quote(value) + " is kept for the emulator itself";
     g_bindings.key[pad][button] = key;
@@ -132,6 +123,18 @@ std::string ParseLine(const std::string &raw) {
 }
 
 }  // namespace
+
+// A key by the name SDL gives it ("x", "right shift", "[1]", "f3").
+bool Bindings_KeyByName(const std::string &name, SDLKey &key) {
+    for (int k = 1; k < SDLK_LAST; ++k) {
+        const char *known = SDL_GetKeyName(static_cast<SDLKey>(k));
+        if (known && std::strcmp(known, "unknown key") != 0 && name == Lower(known)) {
+            key = static_cast<SDLKey>(k);
+            return true;
+        }
+    }
+    return false;
+}
 
 void Bindings_Reset() {
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
@@ -193,7 +196,7 @@ std::string Bindings_DefaultText() {
         }
     }
     g_bindings = defaults;
-    return text;
+    return text + Settings_DefaultText();
 }
 
 std::string Bindings_ConfigPath() {
@@ -236,6 +239,7 @@ constexpr size_t kMaxProblemsShown = 20;
 
 void Bindings_Load() {
     Bindings_Reset();
+    Settings_Reset();
     std::string path = Bindings_ConfigPath();
     if (path.empty()) return;
     if (FirstRun(path)) {

@@ -24,6 +24,9 @@ void Bindings_Reset();
 uint32_t Bindings_KeyBits(int pad, SDLKey key);
 // Needs a joystick button of controller pad; the pad bits it presses, 0 when none.
 uint32_t Bindings_ButtonBits(int pad, int button);
+// Needs a key's name as SDL gives it, in lower case ("x", "right shift", "[1]"); true with
+// the key when there is one of that name.
+bool Bindings_KeyByName(const std::string &name, SDLKey &key);
 // True for a key the front end keeps for itself (quit, pause, screenshot, save states...).
 bool Bindings_IsReserved(SDLKey key);
 

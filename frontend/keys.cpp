@@ -9,7 +9,8 @@ namespace ombrix {
 
 namespace {
 
-const FrontendKey kKeys[] = {
+// Not const: the controls file may move the time-control keys (Keys_Rebind).
+FrontendKey kKeys[] = {
     {SDLK_p, KMOD_NONE, "p",
      "pause and resume: the game stops, the sound is silent, the window still answers",
      Input_TogglePause, nullptr},
@@ -52,10 +53,38 @@ const FrontendKey kKeys[] = {
      nullptr},
 };
 
+constexpr int kCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
+
+// Each row's own key, taken before any rebinding.
+const SDLKey *DefaultKeys() {
+    static SDLKey defaults[kCount];
+    static bool taken = false;
+    if (!taken) {
+        for (int i = 0; i < kCount; ++i) defaults[i] = kKeys[i].key;
+        taken = true;
+    }
+    return defaults;
+}
+
 }  // namespace
 
 const FrontendKey *Keys_Table() { return kKeys; }
-int Keys_Count() { return static_cast<int>(sizeof kKeys / sizeof kKeys[0]); }
+
+bool Keys_Rebind(SDLKey default_key, SDLKey key) {
+    int row = -1;
+    for (int i = 0; i < kCount; ++i)
+        if (DefaultKeys()[i] == default_key) row = i;
+    if (row < 0 || key == SDLK_UNKNOWN) return false;
+    for (int i = 0; i < kCount; ++i)
+        if (i != row && kKeys[i].key == key) return false;
+    kKeys[row].key = key;
+    return true;
+}
+
+void Keys_ResetKeys() {
+    for (int i = 0; i < kCount; ++i) kKeys[i].key = DefaultKeys()[i];
+}
+int Keys_Count() { return kCount; }
 
 const FrontendKey *Keys_Find(SDLKey key) {
     for (const FrontendKey &row : kKeys)
