@@ -2,6 +2,7 @@
 #include "core/host.h"
 #include "core/sram.h"
 #include "frontend/frontend.h"
+#include "frontend/movies.h"
 #include "frontend/speed.h"
 #include "frontend/timeline.h"
 
@@ -26,8 +27,8 @@ void KeepBattery() {
 // again at the next vertical blank. So does a press of frame advance, for exactly one frame,
 // and rewind, for as long as its key is held.
 void WaitWhilePaused() {
-    while (Input_Paused() && !quit && !States_Pending() && !Timeline_Rewinding() &&
-           !Input_TakeAdvance()) {
+    while (Input_Paused() && !quit && !States_Pending() && !Movies_Pending() &&
+           !Timeline_Rewinding() && !Input_TakeAdvance()) {
         Ombrix_LoadFrame();
         Video_Present();
         SDL_Delay(20);

@@ -2,6 +2,7 @@
 // take, --help and README's key table all read it. A new key is one row.
 #include "frontend/keys.h"
 #include "frontend/frontend.h"
+#include "frontend/movies.h"
 #include "frontend/speed.h"
 #include "frontend/timeline.h"
 
@@ -46,6 +47,10 @@ FrontendKey kKeys[] = {
     {SDLK_F9, KMOD_NONE, "F9",
      "the console's reset button: work RAM, cartridge RAM and the board's game choice stay",
      [] { States_Key(SDLK_F9); }, nullptr},
+    {SDLK_F10, KMOD_NONE, "F10",
+     "movie: records from this moment into `game-1.fm2`, `game-2.fm2`... beside the image (its "
+     "start state beside it as `GUID.ss`); F10 again stops and writes it",
+     Movies_Key, nullptr},
     {SDLK_RETURN, static_cast<SDLMod>(KMOD_LALT | KMOD_RALT), "Alt+Return",
      "switches between full screen and a window", Video_ToggleFullScreen, nullptr},
     {SDLK_ESCAPE, KMOD_NONE, "Escape",

@@ -1,12 +1,15 @@
 // Movies in the window: recording the frames' input, playing a movie's lines, and save states
 // taken during a movie, which carry its frame (and, recording, its input up to there).
 #include "frontend/movies.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include "core/safefile.h"
 #include "core/savestate.h"
+#include "core/sram.h"
 #include "frontend/frontend.h"
+#include "frontend/timeline.h"
 
 namespace ombrix {
 
@@ -26,21 +29,92 @@ Movie g_movie;
 std::string g_path;
 bool g_end_said;
 Note g_notes[10];
+bool g_key_pending;
 
 std::string BaseName(const std::string &path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+// The first GAME-N.fm2 beside the image that is not taken (not even by a dangling link).
+std::string FreeMovieName(const std::string &image) {
+    size_t slash = image.rfind('/');
+    size_t dot = image.rfind('.');
+    bool has_dot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    std::string stem = has_dot ? image.substr(0, dot) : image;
+    for (int n = 1; n < 10000; ++n) {
+        std::string name = stem + "-" + std::to_string(n) + ".fm2";
+        struct stat info;
+        if (lstat(name.c_str(), &info) != 0) return name;
+    }
+    return "";
+}
 
-bool Movies_StartRecording(const std::string &path, const std::string &image, std::string &error) {
+void NewMovie(const std::string &image) {
     g_movie = Movie{};
     g_movie.rom_filename = BaseName(image);
     g_movie.rom_checksum = Movie_RomChecksum();
     g_movie.guid = Movie_NewGuid();
     const char *user = std::getenv("USER");
     g_movie.author = user && *user ? user : "unknown";
+    for (Note &note : g_notes) note = Note{};
+}
+
+// From the state the console is in now: kept beside the movie, and the movie's frames count
+// from 0 here, with no rewinding to before it.
+void RecordFromHere() {
+    std::string path = FreeMovieName(szRomName), error;
+    NewMovie(szRomName);
+    g_movie.start_state = g_movie.guid + ".ss";
+    std::string state = Movie_StatePath(path, g_movie);
+    if (path.empty() || Ombrix_SaveState(state.c_str()) != 0) {
+        std::fprintf(stderr, "Can't record a movie: %s\n",
+                     path.empty() ? "no free movie name" : Ombrix_StateMessage());
+        Overlay_Show("Movie not started");
+        return;
+    }
+    if (!Movie_Write(path, g_movie, error)) {
+        std::fprintf(stderr, "Can't record the movie %s (%s)\n", path.c_str(), error.c_str());
+        Overlay_Show("Movie not started");
+        return;
+    }
+    g_path = path;
+    g_mode = Mode::Recording;
+    Timeline_StateLoaded(0);
+    std::fprintf(stderr, "Recording the movie %s from here (start state %s).\n", path.c_str(),
+                 state.c_str());
+    Overlay_Show("Recording %s", BaseName(path).c_str());
+}
+
+}  // namespace
+
+void Movies_Key() { g_key_pending = true; }
+
+bool Movies_Pending() { return g_key_pending; }
+
+void Movies_AfterLine() {
+    if (!g_key_pending) return;
+    g_key_pending = false;
+    if (g_mode == Mode::Playing) {
+        Overlay_Show("A movie is playing");
+        return;
+    }
+    if (g_mode == Mode::None) {
+        RecordFromHere();
+        return;
+    }
+    std::string error;
+    if (Movies_Finish(error)) {
+        Overlay_Show("Movie %s written", BaseName(g_path).c_str());
+    } else {
+        std::fprintf(stderr, "Can't write the movie %s (%s)\n", g_path.c_str(), error.c_str());
+        Overlay_Show("Movie not written");
+    }
+    g_mode = Mode::None;
+}
+
+bool Movies_StartRecording(const std::string &path, const std::string &image, std::string &error) {
+    NewMovie(image);
     // Written now: a long recording must not be lost at the end to a path that was never
     // writable.
     if (!Movie_Write(path, g_movie, error)) return false;

@@ -32,6 +32,15 @@ bool Movies_StateMayLoad(int slot, std::string &why);
 // Needs slot's state just loaded; the frame it belongs to. Recording, the movie goes back to
 // that frame (cut there) and counts a rerecord.
 uint32_t Movies_StateLoaded(int slot, uint32_t current_frame);
+// The movie key (F10): starts recording from the current moment, or stops the recording and
+// writes it. Carried out between two lines (Movies_AfterLine).
+void Movies_Key();
+// True while the movie key's request waits for the end of the line.
+bool Movies_Pending();
+// Needs the console between two lines: carries out the movie key's request. Recording from the
+// current moment goes into the first free GAME-N.fm2 beside the image (game.nes), which
+// starts from a state kept beside it as GUID.ss; the frames count from 0 there.
+void Movies_AfterLine();
 // At the end of the run: writes the recording. False with a message when it cannot be written.
 bool Movies_Finish(std::string &error);
 

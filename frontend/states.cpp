@@ -92,6 +92,7 @@ bool States_Key(SDLKey key) {
 // the rewind history first, so a state loaded now starts the history afresh.
 void Ombrix_Wait() {
     Timeline_AfterLine();
+    Movies_AfterLine();
     if (g_request == StateRequest::None) return;
     StateRequest request = g_request;
     g_request = StateRequest::None;

@@ -142,6 +142,29 @@ else
     fail "the headless replay of the window's movie differs in $pixels pixels (count $window_count vs $(count_in "$WORK/headless.png"))"
 fi
 
+# F10 records from the current moment: the movie starts from a state kept beside it, and
+# replays headless from there to the same picture.
+rm -f "$WORK"/count-*.png
+SHOTS=0
+start
+sleep 1
+xdotool key --window "$WINDOW" F10
+sleep 0.3
+xdotool keydown --window "$WINDOW" Left; sleep 0.4; xdotool keyup --window "$WINDOW" Left
+xdotool key --window "$WINDOW" backslash
+sleep 0.3
+shot; window_count=$COUNT
+stop
+[ -s "$WORK/count-1.fm2" ] || fail "F10 wrote no count-1.fm2 beside the image"
+state=$(awk '/^ombrixState /{print $2}' "$WORK/count-1.fm2")
+[ -n "$state" ] && [ -s "$WORK/$state" ] || fail "no start state named in count-1.fm2 beside it"
+"$BUILD/ombrix-headless" "$WORK/count.nes" --play "$WORK/count-1.fm2" \
+    --screenshot "$WORK/here.png" >"$WORK/headless.log" 2>&1 ||
+    fail "the headless host refused the F10 movie: $(cat "$WORK/headless.log")"
+pixels=$(compare -metric AE "$WORK/count-1.png" "$WORK/here.png" null: 2>&1 | cut -d' ' -f1)
+[ "$pixels" = 0 ] && echo "ok: the movie from the moment of F10 (count $window_count) replays headless" ||
+    fail "the F10 movie's headless replay differs in $pixels pixels"
+
 # Played back in the window, the movie ends on the same picture, then the player has the
 # controllers back.
 start --play "$WORK/take.fm2"
