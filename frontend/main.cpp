@@ -32,11 +32,14 @@ namespace {
 constexpr int kStatusUsage = 2;
 
 // Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
-// goes away) still saves battery RAM on the way out.
+// goes away) still saves battery RAM and the movie being recorded on the way out.
 bool g_running = false;
 
 void SaveOnUnexpectedExit() {
-    if (g_running && Frontend_Battery) SaveSRAM();
+    if (!g_running) return;
+    if (Frontend_Battery) SaveSRAM();
+    std::string error;
+    if (!Movies_Finish(error)) std::fprintf(stderr, "Can't write the movie (%s)\n", error.c_str());
 }
 
 // A quit signal the loop did not answer in time (a frame that never ends): the battery RAM of

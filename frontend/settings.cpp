@@ -76,8 +76,9 @@ bool Settings_Line(const std::string &control, const std::string &value, std::st
 }
 
 std::string Settings_DefaultText() {
-    return "\n# Time control: seconds of rewind history (0: off, at most 600; about 130 KB a\n"
-           "# second) and fast-forward's factor (0: as fast as the machine allows).\n"
+    return "\n# Time control: seconds of rewind history (0: off, at most 600; about 130 KB of\n"
+           "# memory a second for most games) and fast-forward's factor (0: as fast as the\n"
+           "# machine allows).\n"
            "rewind = 60\n"
            "fast-forward = 4\n"
            "# Its keys may move to keys that nothing else uses:\n"
