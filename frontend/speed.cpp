@@ -14,9 +14,10 @@ constexpr int kSteps = static_cast<int>(std::size(SPEED_STEPS));
 int g_step = kNormalStep;
 uint32_t g_factor = SPEED_DEFAULT_FACTOR;
 
+// Another speed stays on the status line; coming back to the console's own is said once.
 void SetStep(int step) {
     g_step = std::clamp(step, 0, kSteps - 1);
-    Overlay_Show("Speed %d%%", SPEED_STEPS[g_step]);
+    if (g_step == kNormalStep) Overlay_Show("Speed 100%%");
     Input_ShowStatus();
 }
 
