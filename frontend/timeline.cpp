@@ -63,7 +63,11 @@ void Timeline_Input(uint32_t *pad1, uint32_t *pad2) {
     MovieFrame input;
     if (g_replaying) {
         input = Rewind_Input(frame);
-    } else if (!Movies_PlayInput(frame, input)) {
+    } else if (Movies_PlayInput(frame, input)) {
+        // Playback is read-only: the player's reset would otherwise wait for the movie's end.
+        if (g_command) Overlay_Show("A movie is playing");
+        g_command = 0;
+    } else {
         input = PlayerInput(pad1, pad2);
         if (input.command & MOVIE_SOFT_RESET) Overlay_Show("Reset");
     }
