@@ -1,6 +1,7 @@
 // Movies in the window: a state loaded while recording takes the movie back to its frame and
-// counts a rerecord, a state from outside the movie is refused, and what the window recorded
-// replays in the headless host to the same memory.
+// counts a rerecord, a state from outside the movie is refused, the reset button is recorded
+// as its frame's command, and what the window recorded replays in the headless host to the
+// same memory.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -91,6 +92,8 @@ TEST(WindowMovies, StatesRewriteTheMovieAndItReplaysHeadless) {
     ASSERT_TRUE(Snapshot_Save(after));
     EXPECT_TRUE(before == after);
     EXPECT_EQ(Timeline_Frame(), frame);
+    uint32_t reset_at = Timeline_Frame();
+    Press(SDLK_F9);  // the reset button: the command of the next frame
     RunFrames(10, 0x10);
     uint32_t frames = Timeline_Frame();
     std::vector<uint8_t> ram = WorkRam();
@@ -105,6 +108,8 @@ TEST(WindowMovies, StatesRewriteTheMovieAndItReplaysHeadless) {
     EXPECT_EQ(movie.frames[saved_at - 1].pad1, 0x80);
     EXPECT_EQ(movie.frames[saved_at].pad1, 0x40) << "the frames after the load replaced the rest";
     EXPECT_EQ(movie.frames.back().pad1, 0x10);
+    EXPECT_EQ(movie.frames[reset_at].command, MOVIE_SOFT_RESET);
+    EXPECT_EQ(movie.frames[reset_at + 1].command, 0);
 
     // The headless host plays the movie to the same work RAM.
     std::string dump = TempPath("replay.dump");
