@@ -142,6 +142,7 @@ int Ombrix_ReadRom(const char *pszFileName) {
     if (has_trainer) std::memcpy(SRAM + 0x1000, trainer, sizeof trainer);
     ROM = rom.release();
     VROM = vrom.release();
+    Ombrix_DecodePatternRom();
     Snapshot_NoteImage();
     return 0;
 }
@@ -151,6 +152,7 @@ void Ombrix_ReleaseRom() {
     std::free(VROM);
     ROM = nullptr;
     VROM = nullptr;
+    Ombrix_DecodePatternRom();  // drops the decoded copy with the image
 }
 
 int Ombrix_Load(const char *pszFileName) {
