@@ -305,9 +305,24 @@ static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *line, int fine
 // pages are looked up again for every tile. Nothing else can change during the line (the
 // board has declared that reports of other tiles change nothing, and those of its own tiles
 // only its pattern pages), so the name table and attributes are read straight.
+#if defined(__GNUC__)
+#define OMBRIX_INLINE __attribute__((always_inline))
+#else
+#define OMBRIX_INLINE
+#endif
+
 // How DrawColumns finds a tile's row: `flat` from one base (the table's four pages lie one
 // after another, as 4 KB banks and ChrBuf do), else through ChrPage per tile.
 enum class Fetch { kFlat, kPaged, kWatched };
+
+// The rows of fine row f of pattern table `table` from one base when its four pages lie one
+// after another, else null.
+static inline const uint8_t *FlatRows(int table, unsigned f) {
+    const uint8_t *const *pages = ChrPage + table * 4;
+    if (pages[1] != pages[0] + 4096 || pages[2] != pages[0] + 8192 || pages[3] != pages[0] + 12288)
+        return nullptr;
+    return pages[0] + f * 8;
+}
 
 template <Fetch kFetch>
 static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int x1, uint16_t *out,
@@ -317,14 +332,22 @@ static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int
     auto palette = [&](int x) -> const BgPalette & {
         return row.palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
     };
-    const uint8_t *const flat_rows = kFetch == Fetch::kFlat ? flat + row.fine_row * 8 : nullptr;
-    auto put = [&](int x, const BgPalette &pal, uint16_t *at) {
+    // With reports the pages may move at each watched tile, and the flat base with them.
+    const uint8_t *flat_rows = kFetch == Fetch::kFlat      ? flat + row.fine_row * 8
+                               : kFetch == Fetch::kWatched ? FlatRows(row.table, row.fine_row)
+                                                           : nullptr;
+    // Inlined by hand where the compiler allows: a call per tile costs more than the tile.
+    auto put = [&](int x, const BgPalette &pal, uint16_t *at) OMBRIX_INLINE {
         const unsigned tile = names[x];
-        PutRow8(
-            at,
-            kFetch == Fetch::kFlat ? flat_rows + tile * 64 : TileRow(row.table, tile, row.fine_row),
-            pal);
-        if (kFetch == Fetch::kWatched && watch[tile]) MapperPPU(PatternAddress(row, tile));
+        const uint8_t *pattern = kFetch == Fetch::kFlat ? flat_rows + tile * 64
+                                 : kFetch == Fetch::kWatched && flat_rows
+                                     ? flat_rows + tile * 64
+                                     : TileRow(row.table, tile, row.fine_row);
+        PutRow8(at, pattern, pal);
+        if (kFetch == Fetch::kWatched && watch[tile]) {
+            MapperPPU(PatternAddress(row, tile));
+            flat_rows = FlatRows(row.table, row.fine_row);
+        }
     };
     int x = x0;
     if (x <= x1 && (x & 1)) {
@@ -356,6 +379,17 @@ static const uint8_t *WatchedTiles(int table) {
     return MapperPPUWatch[table];
 }
 
+// Whether any of the line's 33 slots shows a tile in `watch`: a line without one is drawn as
+// if no board were watching, since no other report changes anything.
+static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
+    const uint8_t *names = PPUBANK[n] + row.name_offset;
+    unsigned any = 0;
+    for (int x = h; x < 32; ++x) any |= watch[names[x]];
+    names = PPUBANK[n ^ 1] + row.name_offset;
+    for (int x = 0; x <= h; ++x) any |= watch[names[x]];
+    return any != 0;
+}
+
 static void DrawBackground(uint16_t *line, int y) {
     int f = (y & 7) + PPU_Scr_V_Bit;
     int r = (y >> 3) + PPU_Scr_V_Byte;
@@ -384,7 +418,7 @@ static void DrawBackground(uint16_t *line, int y) {
     const uint8_t *watch = MapperPPU == Map0_PPU ? nullptr : WatchedTiles(row.table);
     if (MapperPPU != Map0_PPU && watch == nullptr) {
         DrawSlotsReported(row, n, h, line, fine);
-    } else if (watch != nullptr) {
+    } else if (watch != nullptr && AnyWatched(row, n, h, watch)) {
         // Every slot is drawn, the 33rd too, so that each watched tile is reported.
         uint16_t *out =
             DrawColumns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
@@ -393,11 +427,9 @@ static void DrawBackground(uint16_t *line, int y) {
     } else {
         uint16_t *out = fine ? BgLine : line;
         const int last = fine ? h : h - 1;
-        const uint8_t *const *pages = ChrPage + row.table * 4;
-        if (pages[1] == pages[0] + 4096 && pages[2] == pages[0] + 8192 &&
-            pages[3] == pages[0] + 12288) {
-            out = DrawColumns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, pages[0]);
-            DrawColumns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, pages[0]);
+        if (const uint8_t *rows = FlatRows(row.table, 0)) {
+            out = DrawColumns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, rows);
+            DrawColumns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, rows);
         } else {
             out = DrawColumns<Fetch::kPaged>(row, PPUBANK[n], h, 31, out, nullptr, nullptr);
             DrawColumns<Fetch::kPaged>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, nullptr);
