@@ -149,7 +149,17 @@ inline void Board_ChrRam(int first, int count, uint32_t k) {
 // All eight pattern slots from pattern ROM pages, refreshed once. Without pattern ROM the
 // slots keep their pattern RAM pages.
 inline void Board_ChrSlots(const uint32_t pages[8]) {
-    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, pages[i]);
+    // The page count and ROM are read once: the slot stores could alias the header's bytes.
+    const uint32_t count = C1();
+    uint8_t *const rom = VROM;
+    if (rom != nullptr && count != 0) {
+        // Page counts are powers of two in all but odd images: a mask, not a division.
+        if ((count & (count - 1)) == 0) {
+            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] & (count - 1)) * 0x400u;
+        } else {
+            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] % count) * 0x400u;
+        }
+    }
     Ombrix_SetupChr();
 }
 

@@ -48,8 +48,12 @@ extern uint8_t PPU_UpDown_Clip;
 
 extern const uint8_t PPU_MirrorTable[6][4];
 
-// For each pattern page, the bank pointer its decoded copy in ChrBuf was made from.
+// For each pattern page, the bank pointer its decoded copy was made from.
 extern uint8_t *pbyPrevBank[8];
+// For each pattern page, its decoded tiles (64 tiles x 8 rows x 8 colour numbers): inside the
+// decoded copy of pattern ROM for a page of read-only pattern ROM, else the page's own part
+// of ChrBuf. Rebuilt by Ombrix_SetupChr, never saved.
+extern const uint8_t *ChrPage[8];
 
 // Register window $2000-$3FFF, register number = address & 7. A read reaches no board hook
 // and uses no processor state: the interpreter calls it without storing its registers first.
@@ -67,6 +71,9 @@ constexpr int MIRROR_THREE_ONE = 5;    // pages 8, 8, 8, 9
 void Ombrix_Mirroring(int nType);
 void Ombrix_SetupPPU();
 
+// Needs VROM as loaded (or null); decodes all of the pattern ROM for Ombrix_SetupChr.
+void Ombrix_DecodePatternRom();
+// Points ChrPage at the decoded form of PPUBANK[0..7], decoding the pages that changed.
 void Ombrix_SetupChr();
 void Ombrix_DrawLine();
 // For a line of a frame that is not drawn: leaves the game's state as Ombrix_DrawLine would.

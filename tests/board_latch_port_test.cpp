@@ -1,6 +1,7 @@
 // Pattern-latch, name-table-hook, expansion-port and board-memory boards: layouts after writes,
 // registers read back, and the latch on a rendered frame.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "core/cartridge.h"
@@ -717,6 +718,31 @@ TEST(LatchBoards, Board10FrameShowsTheOtherBankAfterTileFD) {
     EXPECT_EQ(MapperNo, 10);
 }
 
+// Every tile of latch9_flip.nes is $FD or $FE, so every tile flips the latch and the next
+// tile shows the other bank: tile c is drawn in the state tile c - 1 left, bank 0 (colour 1)
+// after $FD, bank 1 (colour 2) after $FE; column 0 after the $FE of column 31 (the 33rd slot
+// is tile 0 of the blank table beside it). The same screen on board 0 always shows bank 0.
+TEST(LatchBoards, Board9LatchFlipsOnEveryTileOfTheLine) {
+    for (const char *name : {"latch9_flip.nes", "latch0_flip.nes"}) {
+        SCOPED_TRACE(name);
+        const bool latch = std::string(name) == "latch9_flip.nes";
+        ASSERT_TRUE(RunImage(FixturePath(name), 3));
+        for (int y : {0, 1, 100, 239}) {
+            for (int x = 0; x < 256; ++x) {
+                const int c = x / 8;
+                const int colour = !latch || (c & 1) ? 0x16 : 0x2A;
+                const int px = Headless.frame[y * 256 + x] & 0x3F;
+                ASSERT_TRUE(px == colour || px == 0x0F) << "x " << x << " y " << y;
+            }
+            // Stripes, not blank: each tile shows its colour somewhere.
+            for (int c = 0; c < 32; ++c) {
+                const uint16_t *row = Headless.frame + y * 256 + c * 8;
+                ASSERT_NE(std::count(row, row + 8, uint16_t{0x0F}), 8) << "column " << c;
+            }
+        }
+    }
+}
+
 // --- Values read back and board memories. ---
 
 TEST(PortBoards, Board99CoinRegisterReadsBack) {
@@ -748,11 +774,13 @@ TEST(MemoryBoards, Board185BlankPatternsReadFF) {
     K6502_Write(0x8000, 0);
     for (int slot = 0; slot < 8; ++slot)
         for (int offset : {0, 0x155, 0x3FF}) EXPECT_EQ(PPUBANK[slot][offset], 0xFF) << slot;
-    // The decoded cache holds colour 3 in every pixel of every tile.
-    for (int i = 0; i < 8 * 4096; i += 997) EXPECT_EQ(ChrBuf[i], 3) << i;
+    // The decoded pages hold colour 3 in every pixel of every tile.
+    for (int i = 0; i < 8 * 4096; i += 997) EXPECT_EQ(ChrPage[i / 4096][i % 4096], 3) << i;
     K6502_Write(0x8000, 1);
     EXPECT_EQ(PPUBANK[5][0], 5);
-    EXPECT_EQ(ChrBuf[0], 0);  // pattern page 0 of the numbered image holds zeros
+    EXPECT_EQ(ChrPage[0][0], 0);  // pattern page 0 of the numbered image holds zeros
+    EXPECT_EQ(ChrPage[5][0], 0);  // page 5 starts with byte 5: plane 0 $05, plane 1 $05
+    EXPECT_EQ(ChrPage[5][7], 3);
 }
 
 TEST(MemoryBoards, Board188ReadsItsMemoryAt6000) {

@@ -148,6 +148,8 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
         {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
         {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
+        {"storm4.nes", 23, 11, {}},               // 4: pattern page switched by every store
+        {"latch9_flip.nes", 17, 9, {}},           // 9: the latch flipped by every tile
     };
     for (const ResumeCase &c : cases) {
         std::string image = CaseImage(c.image);
@@ -645,6 +647,7 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
         "ChrBuf",
         "pbyPrevBank",
+        "ChrPage",
         "PPU_ScanTable",
         "g_byTestTable",
         "g_ASLTable",
@@ -660,6 +663,8 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "MapperHSync",
         "MapperPPU",
         "MapperRenderScreen",
+        "MapperPPUWatch",
+        "MapperPPUWatchFor",
         // The sound unit's settings, made by its reset, and its routine table.
         "ApuQuality",
         "ApuPulseMagic",
@@ -715,6 +720,11 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         // per-line sprite lists, the wide palettes, the line buffer), and the headless host's
         // count-only sound option.
         "BgLine",
+        "RomChr",
+        "RomChrFrom",
+        "RomChrSize",
+        "RomChrTrusted",
+        "RomChrReady",
         "Palettes",
         "PalettesMade",
         "PalettesMadeFrom",
