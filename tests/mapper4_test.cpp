@@ -307,7 +307,7 @@ constexpr uint32_t kStart = 1u << 3;
 
 // The title: the game's name in its cyan-to-orange gradient over black.
 TEST(Board4Images, TitleScreen) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper4_blade_buster.nes");
     RunBladeBuster(300, {});
     EXPECT_GT(CountColour(0, 240, 0x0F), 256 * 240 / 2);
     for (uint16_t colour : {0x06, 0x1C, 0x27, 0x30, 0x3C})
@@ -317,7 +317,7 @@ TEST(Board4Images, TitleScreen) {
 // In play, the score bar at the bottom is drawn after an interrupt from the scanline counter;
 // without it the playfield would fill those lines.
 TEST(Board4Images, ScoreBarBelowPlayfield) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper4_blade_buster.nes");
     RunBladeBuster(600, {{200, kStart}, {210, 0}});
     EXPECT_GT(CountColour(224, 16, 0x03), 300);
     EXPECT_GT(CountColour(224, 16, 0x33), 300);
