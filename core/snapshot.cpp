@@ -30,6 +30,7 @@ void Snapshot_AddBoardStruct(const StateStruct &s) {
         void *at = static_cast<uint8_t *>(s.data) + f.offset;
         switch (f.kind) {
             case FieldKind::Value:
+            case FieldKind::Palette:
                 Snapshot_AddBoard(f.name, SnapshotKind::Block, at, f.size);
                 break;
             case FieldKind::Memory:

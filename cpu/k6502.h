@@ -1,28 +1,42 @@
 // The 6502 interpreter: registers, interrupt lines and the burst runner.
 #pragma once
 #include <cstdint>
+#include "core/statefields.h"
 
 namespace ombrix {
 
-extern uint16_t PC;
-extern uint8_t SP;
-extern uint8_t F;
-extern uint8_t A;
-extern uint8_t X;
-extern uint8_t Y;
+// The processor's registers and interrupt lines: saved whole in a state.
+struct K6502_State {
+    uint16_t PC;            // program counter
+    uint16_t PassedClocks;  // cycles run in the current burst; between bursts, the overshoot
+    uint8_t SP;             // stack pointer (page 1)
+    uint8_t F;              // flags, FLAG_ bits
+    uint8_t A;              // accumulator
+    uint8_t X;              // index X
+    uint8_t Y;              // index Y
+    // A request is pending while a line's state differs from its wiring (idle level).
+    uint8_t NMI_State;   // non-maskable line now
+    uint8_t NMI_Wiring;  // its idle level
+    uint8_t IRQ_State;   // maskable line now (the boards' requests)
+    uint8_t IRQ_Wiring;  // its idle level
+    uint8_t Pad;         // up to the struct's alignment; always 0
+};
+extern K6502_State Cpu;
 
-// A request is pending while a line's state differs from its wiring (idle level).
-extern uint8_t NMI_State;
-extern uint8_t NMI_Wiring;
-extern uint8_t IRQ_State;
-extern uint8_t IRQ_Wiring;
-// The frame counter's request, kept apart from the boards' IRQ_State so that disabling the
-// frame interrupt or reading $4015 can withdraw it without dropping a board's request. The
-// processor takes an IRQ when either stands; taking it ends both.
-extern uint8_t FrameIRQ_Request;
+// The processor's state struct and its field table, for the state list.
+extern const StateStruct K6502_Struct;
 
-// Cycles run in the current burst; between bursts, the overshoot of the last one.
-extern uint16_t g_wPassedClocks;
+inline uint16_t &PC = Cpu.PC;
+inline uint8_t &SP = Cpu.SP;
+inline uint8_t &F = Cpu.F;
+inline uint8_t &A = Cpu.A;
+inline uint8_t &X = Cpu.X;
+inline uint8_t &Y = Cpu.Y;
+inline uint8_t &NMI_State = Cpu.NMI_State;
+inline uint8_t &NMI_Wiring = Cpu.NMI_Wiring;
+inline uint8_t &IRQ_State = Cpu.IRQ_State;
+inline uint8_t &IRQ_Wiring = Cpu.IRQ_Wiring;
+inline uint16_t &g_wPassedClocks = Cpu.PassedClocks;
 
 // Flag bits of F.
 constexpr uint8_t FLAG_N = 0x80;
@@ -34,8 +48,8 @@ constexpr uint8_t FLAG_I = 0x04;
 constexpr uint8_t FLAG_Z = 0x02;
 constexpr uint8_t FLAG_C = 0x01;
 
-// Flag tables built by K6502_Init. The shift tables hold {result, flags} per operand; ROL and
-// ROR are indexed by carry-in * 256 + operand.
+// Flag tables built by K6502_Init (not state: the same in every run). The shift tables hold
+// {result, flags} per operand; ROL and ROR are indexed by carry-in * 256 + operand.
 extern uint8_t g_byTestTable[256];
 extern uint8_t g_ASLTable[256][2];
 extern uint8_t g_LSRTable[256][2];

@@ -6,11 +6,8 @@
 
 namespace ombrix {
 
+APU_State Apu;
 ApuEvent ApuEventQueue[APU_EVENT_MAX];
-int32_t cur_event;
-uint16_t entertime;
-uint8_t ApuCtrl;
-uint8_t ApuCtrlNew;
 int32_t APU_Mute;
 int32_t ApuCountOnly;
 uint8_t wave_buffers[5][APU_SAMPLES_MAX];

@@ -24,6 +24,7 @@
 #include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "sound/apu.h"
 #include "tests/support/files.h"
 #include "tests/support/support.h"
 
@@ -630,6 +631,7 @@ bool IsBoardFile(const std::string &member) { return !member.empty() && std::isd
 TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it, and why the last image was refused.
+        "Cart",
         "ROM",
         "VROM",
         "NesHeader",
@@ -720,6 +722,15 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
     std::set<std::string> listed;
     for (int i = 0; i < Snapshot_CoreCount(); ++i)
         listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
+    // A unit's struct is listed when every field of it is.
+    for (const StateStruct *unit : {&Console_Struct, &K6502_Struct, &PPU_Struct, &APU_Struct}) {
+        bool all = true;
+        for (uint32_t i = 0; i < unit->count; ++i) {
+            std::string field = unit->fields[i].name;
+            all = all && (listed.count(field) || field.find("_Pad") != std::string::npos);
+        }
+        if (all) listed.insert(unit->name);
+    }
 
     auto globals = WritableGlobals();
     ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
@@ -733,7 +744,7 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
                 << ") is neither in the state list nor said not to be state";
         }
     }
-    EXPECT_GT(seen, 100);
+    EXPECT_GT(seen, 40);
 }
 
 // A board that registers its state registers all of it: every writable global of its file.
