@@ -201,8 +201,8 @@ inline void Mapper_ChrPowerOn() { Board_ChrPowerOn(); }
 inline void Board_WritablePatternRom(const char *name) {
     byVramWriteEnable = 1;
     if (VROM)
-        ::ombrix::Snapshot_AddBoard(name, ::ombrix::SnapshotKind::Block, VROM,
-                                    static_cast<uint32_t>(NesHeader.VRomSize8K * 0x2000u));
+        ::ombrix::Snapshot_AddBoardBlock(name, VROM,
+                                         static_cast<uint32_t>(NesHeader.VRomSize8K * 0x2000u));
 }
 
 }  // namespace ombrix

@@ -186,6 +186,55 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
     }
 }
 
+// States written by the release before format 2 (tests/states/README.md says how) load and
+// resume exactly: a version-1 state at frame F, run on for N frames in this build, ends with
+// the work RAM, picture, sound and whole state of a straight run from power-on to F + N.
+TEST(SaveState, LoadsVersionOneStates) {
+    const struct {
+        const char *image, *state;
+        int saved_at, after;
+        std::vector<std::pair<int, std::string>> input;
+    } cases[] = {
+        {"demo.nes", "demo_v1.ss", 100, 90, {{20, "Right"}, {70, "Down"}}},
+        {"resume_4.nes", "resume_4_v1.ss", 37, 40, {}},
+        {"resume_5.nes", "resume_5_v1.ss", 37, 40, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        std::string folder = std::string(OMBRIX_SOURCE_DIR) + "/tests/states/";
+        std::string image = folder + c.image, state = folder + c.state;
+        std::string whole = ScriptFile("whole.txt", ShiftedScript(c.input, 0));
+        std::string rest = ScriptFile("rest.txt", ShiftedScript(c.input, c.saved_at));
+        std::string a = TempPath("v1a"), b = TempPath("v1b");
+        auto outputs = [](const std::string &p) {
+            return " --dump " + p + ".dump --screenshot " + p + ".png --audio " + p + ".wav" +
+                   " --save-state " + p + ".end";
+        };
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.saved_at + c.after) +
+                          " --input " + whole + outputs(a)),
+                  0);
+        std::string errors;
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.after) + " --input " + rest +
+                              " --load-state " + state + outputs(b),
+                          &errors),
+                  0)
+            << errors;
+        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump"))
+            << "work and cartridge RAM";
+        EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
+        std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
+        ASSERT_EQ(resumed.size(), size_t(c.after) * 735);
+        constexpr size_t kSettled = 4096;  // the resumed stream's output filter settles
+        EXPECT_TRUE(std::equal(resumed.begin() + kSettled, resumed.end(),
+                               straight.end() - resumed.size() + kSettled))
+            << "sound";
+        std::vector<uint8_t> end = ReadFileBytes(b + ".end");
+        ASSERT_GE(end.size(), 12u);
+        EXPECT_EQ(end[8], SAVESTATE_VERSION) << "saved again in the current format";
+        EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), end), "") << "the whole state after";
+    }
+}
+
 namespace {
 
 // Runs more frames of the loaded image, keeping it loaded (Ombrix_Main would release it).
@@ -239,6 +288,18 @@ size_t BlockData(const std::vector<uint8_t> &state, const std::string &name) {
     return 0;
 }
 
+// Offset of the saved bytes of a field of one of the core's structs in a state (a pointer's:
+// its region, then its offset).
+size_t FieldData(const std::vector<uint8_t> &state, const std::string &name) {
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) {
+        const StateStruct &s = Snapshot_CoreStruct(i);
+        for (uint32_t k = 0; k < s.count; ++k)
+            if (name == s.fields[k].name) return BlockData(state, s.name) + s.fields[k].offset;
+    }
+    ADD_FAILURE() << name << " is no field of the core";
+    return 0;
+}
+
 }  // namespace
 
 TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
@@ -254,7 +315,7 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     std::vector<uint8_t> before = good;
 
     std::vector<uint8_t> newer = good;
-    newer[8] = 2;
+    newer[8] = SAVESTATE_VERSION + 1;
     std::vector<uint8_t> flipped = good;
     flipped[flipped.size() / 2] ^= 0x10;
     std::mt19937 random(14);
@@ -264,10 +325,10 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     std::copy(good.begin(), good.begin() + 32, noise_with_magic.begin());
     // Signed anew, but a pointer past its region and a line number past the frame.
     std::vector<uint8_t> far_pointer = good;
-    far_pointer[BlockData(good, "ROMBANK3") + 4] = 0xF0;
+    far_pointer[FieldData(good, "ROMBANK3") + 4] = 0xF0;
     Resign(far_pointer);
     std::vector<uint8_t> far_line = good;
-    far_line[BlockData(good, "PPU_Scanline") + 1] = 0x40;
+    far_line[FieldData(good, "PPU_Scanline") + 1] = 0x40;
     Resign(far_line);
 
     struct Bad {
@@ -719,24 +780,17 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "BoardStructCount",
         "g_message",
     };
-    std::set<std::string> listed;
-    for (int i = 0; i < Snapshot_CoreCount(); ++i)
-        listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
-    // A unit's struct is listed when every field of it is.
-    for (const StateStruct *unit : {&Console_Struct, &K6502_Struct, &PPU_Struct, &APU_Struct}) {
-        bool all = true;
-        for (uint32_t i = 0; i < unit->count; ++i) {
-            std::string field = unit->fields[i].name;
-            all = all && (listed.count(field) || field.find("_Pad") != std::string::npos);
-        }
-        if (all) listed.insert(unit->name);
-    }
+    // The state list's own files: its registry, the format's work space and caches.
+    const std::set<std::string> kListFiles = {"snapshot.cpp.o", "savestate.cpp.o",
+                                              "stateformat.cpp.o", "statev1.cpp.o"};
+    std::set<std::string> listed = {"ApuEventQueue"};
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) listed.insert(Snapshot_CoreStruct(i).name);
 
     auto globals = WritableGlobals();
     ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
     int seen = 0;
     for (const auto &[member, names] : globals) {
-        if (IsBoardFile(member)) continue;
+        if (IsBoardFile(member) || kListFiles.count(member)) continue;
         for (const std::string &name : names) {
             ++seen;
             EXPECT_TRUE(listed.count(name) || not_state.count(name))
