@@ -390,13 +390,13 @@ bool LoadCurrent(const std::vector<Block> &blocks, const std::string &path) {
         return false;
     }
     StartCandidates(false);
-    if (!DecodeStructs(blocks, map, path) || !DecodeEvents(blocks, path) ||
-        !DecodeBoardBlocks(blocks, map, path))
-        return false;
+    if (!DecodeStructs(blocks, map, path) || !DecodeBoardBlocks(blocks, map, path)) return false;
     if (const char *bad = CandidatesOutside()) {
         SetMessage("%s is damaged: %s holds a value out of range.", path, bad);
         return false;
     }
+    // After the ranges, so that the count it must agree with is known to be one.
+    if (!DecodeEvents(blocks, path)) return false;
     // A board's hooks are set by its init alone and a state loads only into the image it was
     // saved from, so the hooks in place are the ones the state ran with: no init is run.
     if (!g_tables_built) Ombrix_Init();

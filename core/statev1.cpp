@@ -197,14 +197,14 @@ bool Apply(const std::vector<Block> &blocks, const std::string &path) {
             return false;
         }
     }
+    if (const char *bad = CandidatesOutside()) {
+        SetMessage("%s is damaged: %s holds a value out of range.", path, bad);
+        return false;
+    }
     int32_t recorded;
     std::memcpy(&recorded, CandidateOf("Apu") + offsetof(APU_State, cur_event), sizeof recorded);
     if (recorded != TheCandidates().event_count) {
         SetMessage("%s is damaged: %s does not fit.", path, kEventsName);
-        return false;
-    }
-    if (const char *bad = CandidatesOutside()) {
-        SetMessage("%s is damaged: %s holds a value out of range.", path, bad);
         return false;
     }
     return true;

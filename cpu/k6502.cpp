@@ -16,17 +16,17 @@ using S = K6502_State;
 // the one board wired the other way until the loop's start sets them back.
 constexpr StateField kFields[] = {
     STATE_VALUE(S, PC, "PC", 0, UINT16_MAX),
-    STATE_VALUE(S, PassedClocks, "g_wPassedClocks", 0, UINT16_MAX),
     STATE_VALUE(S, SP, "SP", 0, 255),
-    STATE_VALUE(S, F, "F", 0, 255),
-    STATE_VALUE(S, A, "A", 0, 255),
-    STATE_VALUE(S, X, "X", 0, 255),
-    STATE_VALUE(S, Y, "Y", 0, 255),
     STATE_VALUE(S, NMI_State, "NMI_State", 0, 1),
+    STATE_VALUE(S, F, "F", 0, 255),
     STATE_VALUE(S, NMI_Wiring, "NMI_Wiring", 0, 1),
+    STATE_VALUE(S, A, "A", 0, 255),
     STATE_VALUE(S, IRQ_State, "IRQ_State", 0, 1),
+    STATE_VALUE(S, X, "X", 0, 255),
     STATE_VALUE(S, IRQ_Wiring, "IRQ_Wiring", 0, 1),
+    STATE_VALUE(S, Y, "Y", 0, 255),
     STATE_VALUE(S, Pad, "K6502_Pad", 0, 0),
+    STATE_VALUE(S, PassedClocks, "g_wPassedClocks", 0, UINT16_MAX),
 };
 STATE_TABLE_COVERS(S, kFields);
 

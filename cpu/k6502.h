@@ -5,21 +5,22 @@
 
 namespace ombrix {
 
-// The processor's registers and interrupt lines: saved whole in a state.
+// The processor's registers and interrupt lines: saved whole in a state. The registers the
+// interpreter writes back together lie apart, with the lines between them: as neighbours the
+// compiler combines their stores into one, which costs the instruction loop its fast dispatch.
 struct K6502_State {
     uint16_t PC;            // program counter
-    uint16_t PassedClocks;  // cycles run in the current burst; between bursts, the overshoot
     uint8_t SP;             // stack pointer (page 1)
+    uint8_t NMI_State;      // non-maskable line now; a request stands while it differs from
     uint8_t F;              // flags, FLAG_ bits
+    uint8_t NMI_Wiring;     // ... its idle level
     uint8_t A;              // accumulator
+    uint8_t IRQ_State;      // maskable line now (the boards' requests), against
     uint8_t X;              // index X
+    uint8_t IRQ_Wiring;     // ... its idle level
     uint8_t Y;              // index Y
-    // A request is pending while a line's state differs from its wiring (idle level).
-    uint8_t NMI_State;   // non-maskable line now
-    uint8_t NMI_Wiring;  // its idle level
-    uint8_t IRQ_State;   // maskable line now (the boards' requests)
-    uint8_t IRQ_Wiring;  // its idle level
-    uint8_t Pad;         // up to the struct's alignment; always 0
+    uint8_t Pad;            // up to the struct's alignment; always 0
+    uint16_t PassedClocks;  // cycles run in the current burst; between bursts, the overshoot
 };
 extern K6502_State Cpu;
 
