@@ -164,6 +164,7 @@ bool PutStruct(Writer &w, const StateStruct &s) {
     w.at += s.size;
     for (uint32_t i = 0; i < s.count; ++i) {
         const StateField &f = s.fields[i];
+        if (f.kind != FieldKind::Pointer && f.kind != FieldKind::Palette) continue;
         for (uint32_t at = f.offset; at < f.offset + f.size; at += f.element) {
             if (f.kind == FieldKind::Pointer) {
                 const uint8_t *p;
@@ -271,6 +272,7 @@ const char *DecodeStruct(const StateStruct &s, const Block &b, const std::vector
     std::memcpy(copy, b.data, s.size);
     for (uint32_t i = 0; i < s.count; ++i) {
         const StateField &f = s.fields[i];
+        if (f.kind != FieldKind::Pointer && f.kind != FieldKind::Palette) continue;
         for (uint32_t at = f.offset; at < f.offset + f.size; at += f.element) {
             if (f.kind == FieldKind::Pointer) {
                 if (!DecodeSaved(b.data + at, map, f.low, copy + at)) return f.name;

@@ -147,7 +147,8 @@ uint8_t FreshPatternSlots() {
     for (int p = 0; p < 8; ++p) {
         if (banks[p] != pbyPrevBank[p] || banks[p] == nullptr || (ChrBufUpdate & (1 << p)))
             continue;
-        if (std::memcmp(banks[p], AfterCommit(banks[p]), 0x400) == 0)
+        const uint8_t *after = AfterCommit(banks[p]);
+        if (after == banks[p] || std::memcmp(banks[p], after, 0x400) == 0)
             fresh = static_cast<uint8_t>(fresh | (1 << p));
     }
     return fresh;
