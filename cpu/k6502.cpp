@@ -34,11 +34,7 @@ STATE_TABLE_COVERS(S, kFields);
 
 const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
 
-uint8_t g_byTestTable[256];
-uint8_t g_ASLTable[256][2];
-uint8_t g_LSRTable[256][2];
-uint8_t g_ROLTable[512][2];
-uint8_t g_RORTable[512][2];
+K6502_Tables K6502Tables;
 
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 

@@ -51,11 +51,19 @@ constexpr uint8_t FLAG_C = 0x01;
 
 // Flag tables built by K6502_Init (not state: the same in every run). The shift tables hold
 // {result, flags} per operand; ROL and ROR are indexed by carry-in * 256 + operand.
-extern uint8_t g_byTestTable[256];
-extern uint8_t g_ASLTable[256][2];
-extern uint8_t g_LSRTable[256][2];
-extern uint8_t g_ROLTable[512][2];
-extern uint8_t g_RORTable[512][2];
+struct K6502_Tables {
+    uint8_t TestTable[256];  // N and Z of each value
+    uint8_t ASL[256][2];     // result and flags of a shift left
+    uint8_t LSR[256][2];     // ... of a shift right
+    uint8_t ROL[512][2];     // ... of a rotation left, by carry-in * 256 + operand
+    uint8_t ROR[512][2];     // ... of a rotation right
+};
+extern K6502_Tables K6502Tables;
+inline uint8_t (&g_byTestTable)[256] = K6502Tables.TestTable;
+inline uint8_t (&g_ASLTable)[256][2] = K6502Tables.ASL;
+inline uint8_t (&g_LSRTable)[256][2] = K6502Tables.LSR;
+inline uint8_t (&g_ROLTable)[512][2] = K6502Tables.ROL;
+inline uint8_t (&g_RORTable)[512][2] = K6502Tables.ROR;
 
 void K6502_Init();
 void K6502_Set_Int_Wiring(uint8_t nmi_wiring, uint8_t irq_wiring);

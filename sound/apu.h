@@ -32,12 +32,6 @@ void ApuWriteC5b(uint16_t wAddr, uint8_t byData);
 void ApuWriteC5c(uint16_t wAddr, uint8_t byData);
 void ApuWriteC5d(uint16_t wAddr, uint8_t byData);
 
-// Non-zero switches the sound off.
-extern int32_t APU_Mute;
-// Non-zero when the host wants no samples: the sound frame then only advances what the
-// program can read back (registers, length counters, the $4015 status) and outputs nothing.
-extern int32_t ApuCountOnly;
-
 // One recorded register write. Types 0x00-0x13 are $4000-$4013, APU_EVENT_CONTROL is $4015.
 struct ApuEvent {
     int32_t time;
@@ -163,12 +157,33 @@ inline uint8_t &FrameIRQ_Flag = Apu.FrameIRQ_Flag;
 inline uint8_t &FrameIRQ_Request = Apu.FrameIRQ_Request;
 inline uint8_t (&APU_Reg)[0x18] = Apu.Reg;
 
-// The host's choices and what the reset derives from them (not state). Quality rows (11025, 22050,
-// 44100 samples per second); columns in the order of the settings.
-extern int32_t ApuQuality;
+// The host's choices and what the reset derives from them: not saved in a state.
+struct APU_Host {
+    int32_t Mute;       // non-zero switches the sound off
+    int32_t CountOnly;  // non-zero when the host wants no samples: the sound frame then only
+                        // advances what the program can read back (registers, length
+                        // counters, the $4015 status) and outputs nothing
+    int32_t Quality;    // the row of ApuQual in force (always 2)
+    uint32_t PulseMagic, TriangleMagic, NoiseMagic;  // phase steps per sample at period 1
+    uint32_t SamplesPerSync;                         // samples per frame
+    uint32_t CyclesPerSample;                        // processor cycles per sample
+    uint32_t SampleRate;                             // samples per second
+    uint32_t CycleRate;                              // processor cycles per sample in 16.16
+};
+extern APU_Host ApuHost;
+inline int32_t &APU_Mute = ApuHost.Mute;
+inline int32_t &ApuCountOnly = ApuHost.CountOnly;
+inline int32_t &ApuQuality = ApuHost.Quality;
+inline uint32_t &ApuPulseMagic = ApuHost.PulseMagic;
+inline uint32_t &ApuTriangleMagic = ApuHost.TriangleMagic;
+inline uint32_t &ApuNoiseMagic = ApuHost.NoiseMagic;
+inline uint32_t &ApuSamplesPerSync = ApuHost.SamplesPerSync;
+inline uint32_t &ApuCyclesPerSample = ApuHost.CyclesPerSample;
+inline uint32_t &ApuSampleRate = ApuHost.SampleRate;
+inline uint32_t &ApuCycleRate = ApuHost.CycleRate;
+
+// Quality rows (11025, 22050, 44100 samples per second); columns in the order of the settings.
 extern const uint32_t ApuQual[3][7];
-extern uint32_t ApuPulseMagic, ApuTriangleMagic, ApuNoiseMagic;
-extern uint32_t ApuSamplesPerSync, ApuCyclesPerSample, ApuSampleRate, ApuCycleRate;
 
 // One frame of samples per channel, channel k in wave_buffers[k - 1].
 constexpr int APU_SAMPLES_MAX = 735;

@@ -685,33 +685,22 @@ std::string ListedName(const char *name) {
 
 bool IsBoardFile(const std::string &member) { return !member.empty() && std::isdigit(member[0]); }
 
-}  // namespace
+using Globals = std::map<std::string, std::set<std::string>>;
 
-// A global added to the console, processor, picture or sound unit must either be listed or be
-// named here with the reason it is not state.
-TEST(SaveState, ListsEveryGlobalOfTheConsole) {
+// The writable globals of the core that are neither in the state list nor host-side (named
+// here with the reason), by "member: name". The state list's own files hold its registry and
+// the format's work space; every board file is checked by UnlistedBoardGlobals.
+std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it, and why the last image was refused.
         "Cart",
-        "ROM",
-        "VROM",
-        "NesHeader",
-        "MapperNo",
-        "ROM_Mirroring",
-        "ROM_SRAM",
-        "ROM_Trainer",
-        "ROM_FourScr",
         "g_load_error",
-        "g_image_crc",
-        // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
+        // Rebuilt after a load: decoded patterns, the processor's flag tables, the line kinds,
+        // the board's hooks.
         "ChrBuf",
         "pbyPrevBank",
+        "K6502Tables",
         "PPU_ScanTable",
-        "g_byTestTable",
-        "g_ASLTable",
-        "g_LSRTable",
-        "g_ROLTable",
-        "g_RORTable",
         "MapperInit",
         "MapperWrite",
         "MapperSram",
@@ -721,26 +710,19 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "MapperHSync",
         "MapperPPU",
         "MapperRenderScreen",
-        // The sound unit's settings, made by its reset, and its routine table.
-        "ApuQuality",
-        "ApuPulseMagic",
-        "ApuTriangleMagic",
-        "ApuNoiseMagic",
-        "ApuSamplesPerSync",
-        "ApuCyclesPerSample",
-        "ApuSampleRate",
-        "ApuCycleRate",
+        // The sound unit's host settings and what its reset derives from them, its routine
+        // table and the views of its pulse channels (references into Apu).
+        "ApuHost",
         "pAPUSoundRegs",
-        // Views of the pulse channels' globals (references, listed under their own names).
         "pulse1",
         "pulse2",
-        // Output: the picture being drawn (a state is taken between frames' drawing) and the
-        // last frame's samples.
+        // Output: the picture being drawn (a state is taken between frames' drawing), the last
+        // frame's samples, and the hosts' output filter, which each stream starts afresh.
         "WorkFrame",
         "wave_buffers",
-        // The host's: its colours, its options (sound off, clipping), its battery file name.
+        "OutputFilter",
+        // The host's: its colours, its clipping option, its battery file name.
         "NesPalette",
-        "APU_Mute",
         "PPU_UpDown_Clip",
         "szRomName",
         "szSaveName",
@@ -754,14 +736,8 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "g_quiet_frames",
         "g_frame",
         "Ombrix_ReplaceFileHook",
-        // The hosts' output filter: each stream starts afresh from its first sample, as the
-        // sound does after a state is loaded.
-        "Output_LastIn",
-        "Output_Level",
-        "Output_Primed",
-        // The renderer's caches, rebuilt from the listed state when they differ from it (the
-        // per-line sprite lists, the wide palettes, the line buffer), and the headless host's
-        // count-only sound option.
+        // The renderer's caches, rebuilt from the saved state when they differ from it (the
+        // per-line sprite lists, the wide palettes, the line buffer).
         "BgLine",
         "Palettes",
         "PalettesMade",
@@ -772,55 +748,79 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "SpriteFlag",
         "SpriteLineCount",
         "SpriteLineList",
-        "ApuCountOnly",
-        // The list itself and the last message of a save or load.
-        "BoardEntries",
-        "BoardEntryCount",
-        "BoardStructs",
-        "BoardStructCount",
-        "g_message",
     };
-    // The state list's own files: its registry, the format's work space and caches.
-    const std::set<std::string> kListFiles = {"snapshot.cpp.o", "savestate.cpp.o",
+    const std::set<std::string> list_files = {"snapshot.cpp.o", "savestate.cpp.o",
                                               "stateformat.cpp.o", "statev1.cpp.o"};
-    std::set<std::string> listed = {"ApuEventQueue"};
+    std::set<std::string> listed = {"ApuEventQueue"};  // saved beside the sound unit's struct
     for (int i = 0; i < Snapshot_CoreStructCount(); ++i) listed.insert(Snapshot_CoreStruct(i).name);
-
-    auto globals = WritableGlobals();
-    ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
-    int seen = 0;
+    std::vector<std::string> unlisted;
     for (const auto &[member, names] : globals) {
-        if (IsBoardFile(member) || kListFiles.count(member)) continue;
-        for (const std::string &name : names) {
-            ++seen;
-            EXPECT_TRUE(listed.count(name) || not_state.count(name))
-                << name << " (" << member
-                << ") is neither in the state list nor said not to be state";
-        }
+        if (IsBoardFile(member) || list_files.count(member)) continue;
+        for (const std::string &name : names)
+            if (!listed.count(name) && !not_state.count(name))
+                unlisted.push_back(member + ": " + name);
     }
-    EXPECT_GT(seen, 40);
+    return unlisted;
 }
 
-// A board that registers its state registers all of it: every writable global of its file.
-// Boards 1 and 4 are converted; the others are checked as soon as they register anything.
-TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
-    auto globals = WritableGlobals();
+// For every board file, its writable globals that the board's state list does not hold once
+// its image is loaded (struct names, field and block names), whether the list is empty or not.
+std::map<int, std::vector<std::string>> UnlistedBoardGlobals(const Globals &globals) {
+    std::map<int, std::vector<std::string>> unlisted;
     for (const auto &[member, names] : globals) {
         if (!IsBoardFile(member)) continue;
         int board = std::atoi(member.c_str());
-        SCOPED_TRACE("board " + std::to_string(board));
-        if (LoadImage(MakeBoardImage(board, 8, 2)) != 0) continue;
-        if (board == 1 || board == 4) {
-            EXPECT_GT(Snapshot_BoardCount(), 0);
-        }
-        if (Snapshot_BoardCount() == 0) continue;
         std::set<std::string> listed;
-        for (int i = 0; i < Snapshot_BoardCount(); ++i)
-            listed.insert(ListedName(Snapshot_BoardEntry(i).name));
-        for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
-            listed.insert(Snapshot_BoardStruct(i).name);
+        if (LoadImage(MakeBoardImage(board, 8, 2)) == 0) {
+            for (int i = 0; i < Snapshot_BoardCount(); ++i)
+                listed.insert(ListedName(Snapshot_BoardEntry(i).name));
+            for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+                listed.insert(Snapshot_BoardStruct(i).name);
+        }
         for (const std::string &name : names)
-            EXPECT_TRUE(listed.count(name))
-                << name << " is not in board " << board << "'s state list";
+            if (!listed.count(name)) unlisted[board].push_back(name);
     }
+    return unlisted;
+}
+
+}  // namespace
+
+// A global added to the console, processor, picture or sound unit must be in the state list or
+// be named with the reason it is not state; one planted in a unit's file is reported.
+TEST(SaveState, ListsEveryGlobalOfTheConsole) {
+    Globals globals = WritableGlobals();
+    ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
+    ASSERT_TRUE(globals.count("state.cpp.o") && globals.count("registers.cpp.o"));
+    EXPECT_EQ(UnlistedCoreGlobals(globals), std::vector<std::string>{});
+
+    Globals planted = globals;
+    planted["registers.cpp.o"].insert("PPU_Planted");
+    planted["state.cpp.o"].insert("Planted");
+    EXPECT_EQ(UnlistedCoreGlobals(planted),
+              (std::vector<std::string>{"registers.cpp.o: PPU_Planted", "state.cpp.o: Planted"}));
+}
+
+// A board's state list holds every writable global of its file, also for a board that
+// registers nothing: a global planted in board 2 (no state at all) or in board 4 (a list of
+// entries) is reported.
+TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
+    Globals globals = WritableGlobals();
+    ASSERT_TRUE(globals.count("4.cpp.o"));
+    for (const auto &[board, names] : UnlistedBoardGlobals(globals)) {
+        std::string joined;
+        for (const std::string &name : names) joined += " " + name;
+        ADD_FAILURE() << "board " << board << " does not list" << joined;
+    }
+
+    ASSERT_EQ(LoadImage(MakeBoardImage(2, 8, 2)), 0);
+    ASSERT_EQ(Snapshot_BoardCount(), 0) << "board 2 registers nothing";
+    ASSERT_EQ(LoadImage(MakeBoardImage(4, 8, 2)), 0);
+    ASSERT_GT(Snapshot_BoardCount(), 0) << "board 4 registers its state";
+    Globals planted = globals;
+    planted["2.cpp.o"].insert("Map2_Planted");
+    planted["4.cpp.o"].insert("Map4_Planted");
+    auto unlisted = UnlistedBoardGlobals(planted);
+    EXPECT_EQ(unlisted[2], std::vector<std::string>{"Map2_Planted"});
+    EXPECT_EQ(unlisted[4], std::vector<std::string>{"Map4_Planted"});
+    EXPECT_EQ(unlisted.size(), 2u) << "no other board";
 }
