@@ -140,6 +140,11 @@ struct Writer {
 // never written over a good file).
 bool EncodePointer(const char *name, const uint8_t *p, int64_t extent, uint8_t *out) {
     uint32_t region = kNullRegion, offset = 0;
+    // Only a board's pointer may be null (extent 0): a load refuses a null one that is read.
+    if (p == nullptr && extent != 0) {
+        SetMessage("Can't save the state: %s points outside the console's memory.", name);
+        return false;
+    }
     if (p != nullptr) {
         if (!Snapshot_FindRegion(p, region, offset)) {
             SetMessage("Can't save the state: %s points outside the console's memory.", name);

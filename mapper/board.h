@@ -9,8 +9,19 @@
 //      the sweep over MapperTable in tests/board_sweep_test.cpp covers the new board by itself.
 // An init starts with Board_Install(MapN_Init) (defaults in all hooks, $6000 at cartridge RAM,
 // idle interrupt wiring (1, 1), the board's state list cleared), installs its own hooks, gives
-// its globals their power-on values, registers every global with BOARD_STATE, and sets its
-// power-on layout with the page steps below. A board wired otherwise (66) overrides after.
+// its state its power-on values, registers it with BOARD_STRUCT, and sets its power-on layout
+// with the page steps below. A board wired otherwise (66) overrides after.
+//
+// State: one struct, `struct MapN_State {...} MapN;` (a comment per field; the older names
+// kept as aliases, `inline uint8_t &MapN_Regs = MapN.Regs;`), and beside it a constexpr table
+// of its fields in order (core/statefields.h): STATE_VALUE with the range the registers can
+// produce, STATE_POINTER with the bytes the pointer must reach (0: it may be null),
+// STATE_MEMORY for board RAM that banks point into. BOARD_STRUCT(MapN, MapN_Fields) fails to
+// compile when the table leaves a byte of the struct out, so no field goes unsaved or without
+// its range; a state holding a value outside a range is refused by the field's name before
+// anything changes. A rule a range cannot say (fields that must agree, a variant the image
+// fixes) is a check: BOARD_STRUCT_CHECKED(MapN, MapN_Fields, check), check(candidate) giving
+// the name of the field that breaks it, or null.
 //
 // Steps: program windows Board_Prg8K / Board_PrgLast8K (one window), Mapper_Prg8000 and
 // Mapper_PrgC000 (16 KB), Mapper_Prg32K, Mapper_PrgFirstLast, Board_PrgLast32K; pattern slots
@@ -18,7 +29,7 @@
 // Mapper_ChrPowerOn. Every pattern step refreshes the decoded cache itself: no board calls
 // Ombrix_SetupChr. Name tables: Ombrix_Mirroring(MIRROR_...).
 //
-// Reductions, by the words of the board tables:
+// Reductions, by the words a board's page formulas are described with:
 //   "each mod P8/C1" (per page)  nothing: the page functions wrap every page themselves.
 //   "x mod P8" (base only)       nothing either: the pages counted on from the reduced base
 //                                land where the wrap puts them.
@@ -185,6 +196,9 @@ inline void Mapper_ChrPowerOn() { Board_ChrPowerOn(); }
     } while (0)
 #define BOARD_STRUCT(var, table) BOARD_STRUCT_CHECKED(var, table, nullptr)
 
+// TRANSITION: the older registration, one global at a time, saved as a block of its own and
+// checked for nothing but its size. Delete these three (and Snapshot_AddBoard) once every board
+// registers a struct.
 // A board global into the save-state list, under its own name (scalars, arrays, structs).
 #define BOARD_STATE(var) \
     ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Block, &(var), sizeof(var))
