@@ -70,7 +70,25 @@ std::vector<uint8_t> Samples(const std::string &path) {
     return wav.size() > 44 ? std::vector<uint8_t>(wav.begin() + 44, wav.end()) : wav;
 }
 
-// The names of the blocks in which two states of the same image differ.
+// The fields of one of the core's structs in which two copies of its block differ.
+std::string DifferingFields(const std::string &block, size_t size, const uint8_t *a,
+                            const uint8_t *b) {
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) {
+        const StateStruct &s = Snapshot_CoreStruct(i);
+        if (block != s.name || size != s.size) continue;
+        std::string names;
+        for (uint32_t k = 0; k < s.count; ++k) {
+            const StateField &f = s.fields[k];
+            if (!std::equal(a + f.offset, a + f.offset + f.size, b + f.offset))
+                names += std::string(names.empty() ? "" : ",") + f.name;
+        }
+        return "(" + names + ")";
+    }
+    return "";
+}
+
+// The names of the blocks in which two states of the same image differ (for a struct of the
+// core, with the fields that differ).
 std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
     if (a.size() < 32 || a.size() != b.size()) return "the states differ in size";
     std::string names;
@@ -80,8 +98,10 @@ std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uin
         size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) | (a[at + 4 + length] << 16) |
                       (size_t{a[at + 5 + length]} << 24);
         if (data + size > a.size()) return names + " (unreadable after)";
-        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at))
-            names += " " + std::string(a.begin() + at + 1, a.begin() + at + 1 + length);
+        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at)) {
+            std::string name(a.begin() + at + 1, a.begin() + at + 1 + length);
+            names += " " + name + DifferingFields(name, size, a.data() + data, b.data() + data);
+        }
         at = data + size;
     }
     return names;
@@ -812,6 +832,8 @@ TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
         ADD_FAILURE() << "board " << board << " does not list" << joined;
     }
 
+    ASSERT_EQ(LoadImage(MakeBoardImage(1, 8, 2)), 0);
+    EXPECT_GT(Snapshot_BoardCount(), 0) << "board 1 registers its state";
     ASSERT_EQ(LoadImage(MakeBoardImage(2, 8, 2)), 0);
     ASSERT_EQ(Snapshot_BoardCount(), 0) << "board 2 registers nothing";
     ASSERT_EQ(LoadImage(MakeBoardImage(4, 8, 2)), 0);
