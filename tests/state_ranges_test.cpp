@@ -11,7 +11,9 @@
 #include "core/snapshot.h"
 #include "core/state.h"
 #include "headless/host.h"
+#include "cpu/bus.h"
 #include "mapper/mapper.h"
+#include "ppu/ppu.h"
 #include "sound/apu.h"
 #include "tests/support/support.h"
 
@@ -278,4 +280,44 @@ TEST(MemorySnapshot, RefusesWhatDoesNotFit) {
     EXPECT_FALSE(Snapshot_Load(good));
     EXPECT_NE(std::string(Ombrix_StateMessage()).find("not an Ombrix save state"),
               std::string::npos);
+}
+
+// After a load the decoded pattern cache is the decoding of the pages in place: also when the
+// same pages hold other pattern RAM bytes than they did, and when a written page was still
+// waiting for its refresh as the snapshot was taken.
+TEST(MemorySnapshot, PatternCacheFollowsTheLoadedPatternRam) {
+    ASSERT_TRUE(Play(MakeBoardImage(0, 2, 0), 2));
+    auto write_patterns = [](uint8_t seed) {
+        K6502_Write(0x2006, 0x00);
+        K6502_Write(0x2006, 0x00);
+        for (int i = 0; i < 0x2000; ++i) K6502_Write(0x2007, static_cast<uint8_t>(i * 7 + seed));
+    };
+    auto cache_is_decoded = [] {
+        std::vector<uint8_t> cache(ChrBuf, ChrBuf + sizeof ChrBuf);
+        uint8_t pending = ChrBufUpdate;
+        for (uint8_t *&prev : pbyPrevBank) prev = nullptr;
+        Ombrix_SetupChr();
+        ChrBufUpdate = pending;
+        return std::equal(cache.begin(), cache.end(), ChrBuf);
+    };
+    write_patterns(1);
+    PlayOn(1);
+    std::vector<uint8_t> refreshed = SnapshotNow();
+    write_patterns(2);
+    PlayOn(1);
+    ASSERT_TRUE(Restore(refreshed)) << Ombrix_StateMessage();
+    EXPECT_TRUE(cache_is_decoded()) << "pattern RAM changed under the same pages";
+
+    write_patterns(3);
+    std::vector<uint8_t> pending = SnapshotNow();
+    ASSERT_NE(ChrBufUpdate, 0) << "the written pages wait for the next frame";
+    PlayOn(1);
+    ASSERT_TRUE(Restore(pending)) << Ombrix_StateMessage();
+    EXPECT_TRUE(cache_is_decoded()) << "a refresh was pending";
+    EXPECT_TRUE(SnapshotNow() == pending);
+
+    write_patterns(4);  // the cache is behind the memory until the next frame
+    std::vector<uint8_t> same = SnapshotNow();
+    ASSERT_TRUE(Restore(same)) << Ombrix_StateMessage();
+    EXPECT_TRUE(cache_is_decoded()) << "loaded over the same bytes while a refresh was pending";
 }
