@@ -152,6 +152,7 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         // the run, so the moved bank must come from the state) and during a held note.
         {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
         {"resume_47.nes", 53, 10, {}},            // zero
+        {"resume_4.nes", 37, 10, {}},             // board 4's request counter
         {"resume_74.nes", 38, 10, {}},            // request, as board 4's
         {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
         {"resume_187.nes", 37, 10, {}},           // pending flag
