@@ -3,20 +3,38 @@
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "ppu/ppu.h"
+#include "sound/apu.h"
 
 namespace ombrix {
 
-uint16_t PC;
-uint8_t SP, F, A, X, Y;
-uint8_t NMI_State, NMI_Wiring, IRQ_State, IRQ_Wiring;
-uint8_t FrameIRQ_Request;
-uint16_t g_wPassedClocks;
+K6502_State Cpu;
 
-uint8_t g_byTestTable[256];
-uint8_t g_ASLTable[256][2];
-uint8_t g_LSRTable[256][2];
-uint8_t g_ROLTable[512][2];
-uint8_t g_RORTable[512][2];
+namespace {
+
+using S = K6502_State;
+// A line's state is its idle level or the 0 a request stores; the wirings are 1, or 0 for
+// the one board wired the other way until the loop's start sets them back.
+constexpr StateField kFields[] = {
+    STATE_VALUE(S, PC, "PC", 0, UINT16_MAX),
+    STATE_VALUE(S, SP, "SP", 0, 255),
+    STATE_VALUE(S, NMI_State, "NMI_State", 0, 1),
+    STATE_VALUE(S, F, "F", 0, 255),
+    STATE_VALUE(S, NMI_Wiring, "NMI_Wiring", 0, 1),
+    STATE_VALUE(S, A, "A", 0, 255),
+    STATE_VALUE(S, IRQ_State, "IRQ_State", 0, 1),
+    STATE_VALUE(S, X, "X", 0, 255),
+    STATE_VALUE(S, IRQ_Wiring, "IRQ_Wiring", 0, 1),
+    STATE_VALUE(S, Y, "Y", 0, 255),
+    STATE_VALUE(S, Pad, "K6502_Pad", 0, 0),
+    STATE_VALUE(S, PassedClocks, "g_wPassedClocks", 0, UINT16_MAX),
+};
+STATE_TABLE_COVERS(S, kFields);
+
+}  // namespace
+
+const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
+
+K6502_Tables K6502Tables;
 
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 

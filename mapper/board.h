@@ -191,6 +191,9 @@ inline void Board_Install(MapperInitFunc init) {
     } while (0)
 #define BOARD_STRUCT(var, table) BOARD_STRUCT_CHECKED(var, table, nullptr)
 
+// TRANSITION: the older registration, one global at a time, saved as a block of its own and
+// checked for nothing but its size. Delete these three (and Snapshot_AddBoard) once every board
+// registers a struct.
 // A board global into the save-state list, under its own name (scalars, arrays, structs).
 #define BOARD_STATE(var) \
     ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Block, &(var), sizeof(var))
@@ -207,8 +210,8 @@ inline void Board_Install(MapperInitFunc init) {
 inline void Board_WritablePatternRom(const char *name) {
     byVramWriteEnable = 1;
     if (VROM)
-        ::ombrix::Snapshot_AddBoard(name, ::ombrix::SnapshotKind::Block, VROM,
-                                    static_cast<uint32_t>(VROM_Size8K * 0x2000u));
+        ::ombrix::Snapshot_AddBoardBlock(name, VROM,
+                                         static_cast<uint32_t>(VROM_Size8K * 0x2000u));
 }
 
 }  // namespace ombrix
