@@ -13,102 +13,107 @@ struct Key {
     std::vector<uint8_t> data;
 };
 
-uint32_t g_seconds = REWIND_DEFAULT_SECONDS;
-uint32_t g_depth = REWIND_DEFAULT_SECONDS * REWIND_FRAMES_PER_SECOND;
-// Snapshots, oldest at g_first, g_count of them; their buffers are kept when dropped, so a
-// full ring takes no more memory allocations.
-std::vector<Key> g_keys;
-size_t g_first, g_count;
-// Inputs by frame modulo their ring's size; frames after the oldest snapshot up to g_newest.
-std::vector<MovieFrame> g_inputs;
-uint32_t g_newest;
-size_t g_largest_snapshot;
-std::vector<uint8_t> g_scratch;
+// Host-side: past states of the console, not its state.
+struct History {
+    uint32_t seconds = REWIND_DEFAULT_SECONDS;
+    uint32_t depth = REWIND_DEFAULT_SECONDS * REWIND_FRAMES_PER_SECOND;
+    // Snapshots, oldest at first, count of them; their buffers are kept when dropped, so a
+    // full ring takes no more memory allocations.
+    std::vector<Key> keys;
+    size_t first = 0, count = 0;
+    // Inputs by frame modulo their ring's size; frames after the oldest snapshot up to newest.
+    std::vector<MovieFrame> inputs;
+    uint32_t newest = 0;
+    size_t largest_snapshot = 0;
+    std::vector<uint8_t> scratch;
+};
+History RewindHistory;
+History &H = RewindHistory;
 
 // The one place the history reaches the console's state.
 bool TakeSnapshot(std::vector<uint8_t> &out) { return Snapshot_Save(out); }
 bool PutSnapshot(const std::vector<uint8_t> &in) { return Snapshot_Load(in); }
 
-Key &KeyAt(size_t i) { return g_keys[(g_first + i) % g_keys.size()]; }
+Key &KeyAt(size_t i) { return H.keys[(H.first + i) % H.keys.size()]; }
 
 void Allocate() {
     // Enough snapshots to cover the depth whatever the phase, and inputs from the oldest on.
     // Fresh vectors: a shorter history gives back the memory of a longer one.
-    std::vector<Key>(g_depth == 0 ? 0 : g_depth / REWIND_INTERVAL + 2).swap(g_keys);
-    std::vector<MovieFrame>(g_depth == 0 ? 0 : g_depth + REWIND_INTERVAL + 1).swap(g_inputs);
-    g_largest_snapshot = 0;
-    g_first = g_count = 0;
+    std::vector<Key>(H.depth == 0 ? 0 : H.depth / REWIND_INTERVAL + 2).swap(H.keys);
+    std::vector<MovieFrame>(H.depth == 0 ? 0 : H.depth + REWIND_INTERVAL + 1).swap(H.inputs);
+    H.largest_snapshot = 0;
+    H.first = H.count = 0;
 }
 
 // Snapshots taken at `frame` or later belong to a future that is being replaced.
 void DropFrom(uint32_t frame) {
-    while (g_count > 0 && KeyAt(g_count - 1).frame >= frame) --g_count;
+    while (H.count > 0 && KeyAt(H.count - 1).frame >= frame) --H.count;
 }
 
 // The oldest snapshot goes once the next one alone reaches back the whole depth.
 void DropOld() {
-    while (g_count > 1 && g_newest - KeyAt(1).frame >= g_depth) {
-        g_first = (g_first + 1) % g_keys.size();
-        --g_count;
+    while (H.count > 1 && H.newest - KeyAt(1).frame >= H.depth) {
+        H.first = (H.first + 1) % H.keys.size();
+        --H.count;
     }
 }
 
 bool AddSnapshot(uint32_t frame) {
-    if (g_count == g_keys.size()) {
-        g_first = (g_first + 1) % g_keys.size();
-        --g_count;
+    if (H.count == H.keys.size()) {
+        H.first = (H.first + 1) % H.keys.size();
+        --H.count;
     }
     // Taken into a scratch buffer, then copied into the ring's buffer at its exact size: the
     // ring's memory stays what Rewind_MemoryBound states.
-    if (!TakeSnapshot(g_scratch)) return false;
-    Key &key = KeyAt(g_count);
-    key.data.assign(g_scratch.begin(), g_scratch.end());
+    if (!TakeSnapshot(H.scratch)) return false;
+    Key &key = KeyAt(H.count);
+    key.data.assign(H.scratch.begin(), H.scratch.end());
     key.frame = frame;
-    ++g_count;
-    g_largest_snapshot = std::max(g_largest_snapshot, key.data.size());
+    ++H.count;
+    H.largest_snapshot = std::max(H.largest_snapshot, key.data.size());
     return true;
 }
 
 }  // namespace
 
 void Rewind_Configure(uint32_t seconds) {
-    g_seconds = std::min(seconds, REWIND_MAX_SECONDS);
-    g_depth = g_seconds * REWIND_FRAMES_PER_SECOND;
+    H.seconds = std::min(seconds, REWIND_MAX_SECONDS);
+    H.depth = H.seconds * REWIND_FRAMES_PER_SECOND;
     Allocate();
 }
 
-uint32_t Rewind_Seconds() { return g_seconds; }
+uint32_t Rewind_Seconds() { return H.seconds; }
 
-void Rewind_Clear() { g_first = g_count = 0; }
+void Rewind_Clear() { H.first = H.count = 0; }
 
-bool Rewind_Empty() { return g_count == 0; }
+bool Rewind_Empty() { return H.count == 0; }
 
 bool Rewind_Record(uint32_t frame, const MovieFrame &input) {
-    if (g_depth == 0) return true;
-    if (g_keys.empty()) Allocate();
+    if (H.depth == 0) return true;
+    if (H.keys.empty()) Allocate();
     // A gap (frames that were never recorded) cannot be replayed across.
-    if (g_count > 0 && (frame > g_newest + 1 || frame <= KeyAt(0).frame)) Rewind_Clear();
+    if (H.count > 0 && (frame > H.newest + 1 || frame <= KeyAt(0).frame)) Rewind_Clear();
     DropFrom(frame);
-    g_newest = frame;
-    g_inputs[frame % g_inputs.size()] = input;
+    H.newest = frame;
+    H.inputs[frame % H.inputs.size()] = input;
     bool ok = true;
-    if (g_count == 0 || frame - KeyAt(g_count - 1).frame >= REWIND_INTERVAL)
+    if (H.count == 0 || frame - KeyAt(H.count - 1).frame >= REWIND_INTERVAL)
         ok = AddSnapshot(frame);
     DropOld();
     return ok;
 }
 
 bool Rewind_CanRebuild(uint32_t frame) {
-    return g_count > 0 && frame <= g_newest && KeyAt(0).frame < frame;
+    return H.count > 0 && frame <= H.newest && KeyAt(0).frame < frame;
 }
 
-uint32_t Rewind_Earliest() { return g_count > 0 ? KeyAt(0).frame + 1 : 0; }
+uint32_t Rewind_Earliest() { return H.count > 0 ? KeyAt(0).frame + 1 : 0; }
 
-uint32_t Rewind_Newest() { return g_newest; }
+uint32_t Rewind_Newest() { return H.newest; }
 
 int64_t Rewind_LoadBefore(uint32_t frame) {
     if (!Rewind_CanRebuild(frame)) return -1;
-    size_t i = g_count;
+    size_t i = H.count;
     while (i > 0 && KeyAt(i - 1).frame >= frame) --i;
     const Key &key = KeyAt(i - 1);
     if (!PutSnapshot(key.data)) return -1;
@@ -116,17 +121,17 @@ int64_t Rewind_LoadBefore(uint32_t frame) {
 }
 
 MovieFrame Rewind_Input(uint32_t frame) {
-    return g_inputs.empty() ? MovieFrame{} : g_inputs[frame % g_inputs.size()];
+    return H.inputs.empty() ? MovieFrame{} : H.inputs[frame % H.inputs.size()];
 }
 
 size_t Rewind_MemoryUsed() {
-    size_t bytes = g_inputs.capacity() * sizeof(MovieFrame);
-    for (const Key &key : g_keys) bytes += key.data.capacity();
+    size_t bytes = H.inputs.capacity() * sizeof(MovieFrame);
+    for (const Key &key : H.keys) bytes += key.data.capacity();
     return bytes;
 }
 
 size_t Rewind_MemoryBound() {
-    return g_inputs.size() * sizeof(MovieFrame) + g_keys.size() * g_largest_snapshot;
+    return H.inputs.size() * sizeof(MovieFrame) + H.keys.size() * H.largest_snapshot;
 }
 
 }  // namespace ombrix

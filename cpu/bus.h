@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "core/state.h"
+#include "sound/apu.h"
 
 // The memory helpers of the instruction loop must be expanded in it whatever the compiler's
 // size heuristics say, so the registers it keeps in locals never have to live in memory.
@@ -12,11 +13,6 @@
 #endif
 
 namespace ombrix {
-
-// Last value written to each of $4000-$4017 (index address & 0x1F); 0x16 is the previous strobe.
-extern uint8_t APU_Reg[0x18];
-// Bit 6: the sound frame interrupt happened and has not been read through $4015.
-extern uint8_t FrameIRQ_Flag;
 
 // The regions that need a decision or a hook: $2000-$7FFF for reads, $2000-$FFFF for writes.
 uint8_t K6502_ReadIO(uint16_t wAddr);

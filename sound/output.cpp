@@ -4,9 +4,7 @@
 
 namespace ombrix {
 
-int64_t Output_LastIn;
-int64_t Output_Level;
-bool Output_Primed;
+Output_Filter OutputFilter;
 
 namespace {
 

@@ -10,10 +10,17 @@ constexpr double OUTPUT_HIGHPASS_HZ = 90.0;
 // Unsigned 8-bit silence.
 constexpr uint8_t OUTPUT_MIDPOINT = 128;
 
-// Filter state, Q16 fixed point so that both hosts give the same bytes on every machine.
-extern int64_t Output_LastIn;
-extern int64_t Output_Level;
-extern bool Output_Primed;
+// Filter state, Q16 fixed point so that both hosts give the same bytes on every machine. Not
+// saved in a state: each stream starts afresh from its first sample, as after a load.
+struct Output_Filter {
+    int64_t LastIn;  // the last mix taken in
+    int64_t Level;   // the last output, before centring
+    bool Primed;     // a sample has been taken since the reset
+};
+extern Output_Filter OutputFilter;
+inline int64_t &Output_LastIn = OutputFilter.LastIn;
+inline int64_t &Output_Level = OutputFilter.Level;
+inline bool &Output_Primed = OutputFilter.Primed;
 
 // Needs nothing; the next sample starts a fresh stream (taken as its resting level, so a
 // channel that starts out held at some level does not thump).
