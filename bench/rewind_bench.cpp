@@ -90,15 +90,17 @@ void BM_Delta(benchmark::State &state, std::string path) {
         state.SkipWithError(("can't load " + path).c_str());
         return;
     }
-    std::vector<uint8_t> previous, current;
-    Snapshot_Save(previous);
+    // The same in-memory snapshot as the ring's.
+    std::vector<uint8_t> previous(Snapshot_MemorySize()), current;
+    Snapshot_SaveMemory(previous.data(), previous.size());
     double frame_us = 0, capture_us = 0, frames = 0, delta_bytes = 0;
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();
         for (int line = 0; line < SCAN_LINES; ++line) Ombrix_RunLine();
         frame_us += Micros(t0);
         Clock::time_point t1 = Clock::now();
-        Snapshot_Save(current);
+        current.resize(Snapshot_MemorySize());
+        Snapshot_SaveMemory(current.data(), current.size());
         delta_bytes += static_cast<double>(DeltaSize(previous, current));
         previous.swap(current);
         capture_us += Micros(t1);

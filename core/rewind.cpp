@@ -13,6 +13,8 @@ struct Key {
     std::vector<uint8_t> data;
 };
 
+constexpr size_t kSnapshotSlack = 1024;
+
 // Host-side: past states of the console, not its state.
 struct History {
     uint32_t seconds = REWIND_DEFAULT_SECONDS;
@@ -25,14 +27,27 @@ struct History {
     std::vector<MovieFrame> inputs;
     uint32_t newest = 0;
     size_t largest_snapshot = 0;
-    std::vector<uint8_t> scratch;
 };
 History RewindHistory;
 History &H = RewindHistory;
 
-// The one place the history reaches the console's state.
-bool TakeSnapshot(std::vector<uint8_t> &out) { return Snapshot_Save(out); }
-bool PutSnapshot(const std::vector<uint8_t> &in) { return Snapshot_Load(in); }
+// The one place the history reaches the console's state: the in-memory snapshot pair, which
+// needs no checksum and no allocation once a buffer has its size.
+bool TakeSnapshot(std::vector<uint8_t> &out) {
+    size_t size = Snapshot_MemorySize();
+    // A snapshot's size moves a little with the sound events of the frame: a buffer that must
+    // grow gets some room, not the doubling of a growing vector.
+    if (out.capacity() < size) {
+        std::vector<uint8_t> fresh;
+        fresh.reserve(size + kSnapshotSlack);
+        out.swap(fresh);
+    }
+    out.resize(size);
+    return size > 0 && Snapshot_SaveMemory(out.data(), size);
+}
+bool PutSnapshot(const std::vector<uint8_t> &in) {
+    return Snapshot_LoadMemory(in.data(), in.size());
+}
 
 Key &KeyAt(size_t i) { return H.keys[(H.first + i) % H.keys.size()]; }
 
@@ -63,14 +78,13 @@ bool AddSnapshot(uint32_t frame) {
         H.first = (H.first + 1) % H.keys.size();
         --H.count;
     }
-    // Taken into a scratch buffer, then copied into the ring's buffer at its exact size: the
-    // ring's memory stays what Rewind_MemoryBound states.
-    if (!TakeSnapshot(H.scratch)) return false;
+    // Each buffer grows to the largest snapshot it held and stays: the ring's memory is what
+    // Rewind_MemoryBound states.
     Key &key = KeyAt(H.count);
-    key.data.assign(H.scratch.begin(), H.scratch.end());
+    if (!TakeSnapshot(key.data)) return false;
     key.frame = frame;
     ++H.count;
-    H.largest_snapshot = std::max(H.largest_snapshot, key.data.size());
+    H.largest_snapshot = std::max(H.largest_snapshot, key.data.capacity());
     return true;
 }
 

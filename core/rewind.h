@@ -7,9 +7,11 @@
 
 namespace ombrix {
 
-// The default depth of the history, and the frames between two snapshots. Every 16th frame
-// measured best: the capture then costs well under 1% of a frame (bench/rewind_bench.cpp),
-// and going back one frame replays at most 16, about half a millisecond.
+// The default depth of the history, and the frames between two snapshots. Memory decides
+// (bench/rewind_bench.cpp): a snapshot every frame would be 130 MB a minute, and the deltas
+// between frames' snapshots still 22-86 MB; every 16th frame is 7.6 MB, its capture about 1 us
+// a frame (under 0.01% of a core at real time), and going back one frame replays at most 16,
+// about half a millisecond.
 constexpr uint32_t REWIND_DEFAULT_SECONDS = 60;
 constexpr uint32_t REWIND_INTERVAL = 16;
 // The console's frames per second, rounded up: depth in frames = seconds x this.
