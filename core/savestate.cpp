@@ -31,6 +31,7 @@
 #include "core/state.h"
 #include "core/stateformat.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
@@ -337,6 +338,12 @@ bool DecodeStructs(const std::vector<Block> &blocks, const std::vector<uint32_t>
     Candidates &c = TheCandidates();
     for (int i = 0; i < c.struct_count; ++i) {
         const StateStruct &s = *c.structs[i];
+        // The output filter joined the state after format 2 was first written: without it,
+        // the sound's stream starts afresh, as it did after every load before.
+        if (&s == &Output_Struct && !FindBlock(blocks, s.name)) {
+            std::memset(c.copies[i].data(), 0, s.size);
+            continue;
+        }
         const Block *b = Need(blocks, s.name, kKindStruct, path);
         if (!b) return false;
         const char *bad = b->size == s.size ? DecodeStruct(s, *b, map, c.copies[i].data()) : s.name;

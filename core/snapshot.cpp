@@ -5,6 +5,7 @@
 #include "cpu/k6502.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
@@ -31,7 +32,8 @@ int BoardStructCount;
 SnapshotRegion BoardRegions[SNAPSHOT_MAX_BOARD_ENTRIES];
 int BoardRegionCount;
 
-const StateStruct *const CoreStructs[] = {&Console_Struct, &K6502_Struct, &PPU_Struct, &APU_Struct};
+const StateStruct *const CoreStructs[] = {&Console_Struct, &K6502_Struct, &PPU_Struct, &APU_Struct,
+                                          &Output_Struct};
 
 void AddEntry(const SnapshotEntry &e, bool in_struct) {
     // A board with more entries than the list holds is a programming error, found by its tests.

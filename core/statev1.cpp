@@ -16,6 +16,7 @@
 #include "core/stateformat.h"
 #include "mapper/mapper.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix::state_format {
 
@@ -158,6 +159,8 @@ bool PutBoardBlock(const std::vector<Block> &blocks, const Block &b, int i) {
 const char *MissingCoreField(const std::vector<Block> &blocks) {
     for (int i = 0; i < Snapshot_CoreStructCount(); ++i) {
         const StateStruct &s = Snapshot_CoreStruct(i);
+        // Format 1 never held the output filter (LoadVersion1 starts it afresh).
+        if (&s == &Output_Struct) continue;
         for (uint32_t k = 0; k < s.count; ++k) {
             const StateField &f = s.fields[k];
             if (std::strstr(f.name, "_Pad")) continue;
@@ -222,6 +225,7 @@ bool LoadVersion1(const std::vector<Block> &blocks, const std::string &path) {
     Ombrix_Init();
     Ombrix_SelectMapper();
     StartCandidates(true);
+    std::memset(CandidateOf(Output_Struct.name), 0, Output_Struct.size);
     if (!Apply(blocks, path)) {
         std::string message = Message();
         // Our own snapshot of a moment ago: it cannot fail to fit.

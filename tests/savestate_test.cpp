@@ -24,6 +24,7 @@
 #include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "sound/output.h"
 #include "sound/apu.h"
 #include "tests/support/files.h"
 #include "tests/support/support.h"
@@ -196,13 +197,11 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump"))
             << "work and cartridge RAM";
         EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
-        // The output filter of the resumed stream starts afresh and settles to the straight
-        // run's within a few milliseconds (a 90 Hz high-pass); from then on the bytes agree.
+        // The output filter's state is in the state: the resumed sound is the straight run's
+        // byte for byte from the first sample after the load.
         std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
         ASSERT_EQ(resumed.size(), size_t(c.m) * 735);
-        constexpr size_t kSettled = 4096;
-        EXPECT_TRUE(std::equal(resumed.begin() + kSettled, resumed.end(),
-                               straight.end() - resumed.size() + kSettled))
+        EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), straight.end() - resumed.size()))
             << "sound of the last " << c.m << " frames";
         EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")), "")
             << "the whole state after";
@@ -247,7 +246,10 @@ TEST(SaveState, LoadsVersionOneStates) {
         EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
         std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
         ASSERT_EQ(resumed.size(), size_t(c.after) * 735);
-        constexpr size_t kSettled = 4096;  // the resumed stream's output filter settles
+        // Format 1 holds no output filter: the resumed stream starts afresh (at rest) and
+        // settles to the straight run's.
+        EXPECT_EQ(resumed.front(), OUTPUT_MIDPOINT);
+        constexpr size_t kSettled = 4096;
         EXPECT_TRUE(std::equal(resumed.begin() + kSettled, resumed.end(),
                                straight.end() - resumed.size() + kSettled))
             << "sound";
@@ -742,11 +744,10 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "pAPUSoundRegs",
         "pulse1",
         "pulse2",
-        // Output: the picture being drawn (a state is taken between frames' drawing), the last
-        // frame's samples, and the hosts' output filter, which each stream starts afresh.
+        // Output: the picture being drawn (a state is taken between frames' drawing) and the
+        // last frame's samples.
         "WorkFrame",
         "wave_buffers",
-        "OutputFilter",
         // The host's: its colours, its clipping option, its battery file name.
         "NesPalette",
         "PPU_UpDown_Clip",
