@@ -1,14 +1,16 @@
 ; Fixture that shows its frame count and controller 1: every NMI (one a frame) adds 1 to the
 ; 16-bit count at $10/$11 (low byte first) and draws it as 16 tiles on row 14, columns 8-23,
 ; highest bit first (a white tile for a 1, black for a 0); controller 1, read each frame into
-; $12, is drawn the same way on row 16, columns 8-15 (bit 7, Right, first). Window tests read
-; the count from a screenshot.
+; $12, is drawn the same way on row 16, columns 8-15 (bit 7, Right, first), and the running
+; sum of those reads at $13 on row 18, so the picture depends on every frame's input. Window
+; tests read the count from a screenshot.
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $00, $00
     .res 8, 0
 
 COUNT = $10
 PAD = $12
+SUM = $13
 
 .segment "CODE"
 reset:
@@ -95,6 +97,15 @@ nmi:
     lda #$08
     sta $2006
     lda PAD
+    jsr draw_byte
+    lda #$22            ; row 18, column 8: $2248
+    sta $2006
+    lda #$48
+    sta $2006
+    lda PAD
+    clc
+    adc SUM
+    sta SUM
     jsr draw_byte
     lda #0
     sta $2005

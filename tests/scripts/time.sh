@@ -173,5 +173,26 @@ grep -q "ended after $frames frames: the controllers are yours" "$WORK/emu.log" 
     fail "no message at the end of the movie"
 stop
 
+# The other way round: a movie recorded by the headless host from a script plays in the
+# window. Paused a little after its end (no key held since), the window's picture is the
+# headless host's at the same frame: the count shown gives the frame (two more than the count,
+# as the first movie above showed).
+printf '0\n20 Right\n50 Right A\n80 Left\n110\n' >"$WORK/script.txt"
+"$BUILD/ombrix-headless" "$WORK/count.nes" --frames 130 --input "$WORK/script.txt" \
+    --record "$WORK/headless.fm2" >"$WORK/headless.log" 2>&1 || fail "headless --record failed"
+rm -f "$WORK"/count-*.png
+SHOTS=0
+start --play "$WORK/headless.fm2"
+sleep 3
+xdotool key --window "$WINDOW" backslash
+sleep 0.3
+shot; played=$COUNT
+stop
+"$BUILD/ombrix-headless" "$WORK/count.nes" --play "$WORK/headless.fm2" --frames $((played + 2)) \
+    --screenshot "$WORK/there.png" >"$WORK/headless.log" 2>&1 || fail "headless --play failed"
+pixels=$(compare -metric AE "$WORK/count-1.png" "$WORK/there.png" null: 2>&1 | cut -d' ' -f1)
+[ "$pixels" = 0 ] && echo "ok: the headless host's movie plays in the window to the same picture (count $played)" ||
+    fail "the headless movie in the window differs from the headless picture in $pixels pixels (count $played)"
+
 [ "$failures" = 0 ] && echo "ok: time control window test"
 exit $((failures > 0))
