@@ -250,6 +250,8 @@ bool Input_Paused() { return g_paused; }
 bool Input_FastForward() { return g_fast; }
 
 bool Input_PresentFrame() {
+    // The frames a rewind step replays on the way to the one it shows are never seen.
+    if (Timeline_Silent()) return false;
     // Showing a frame costs far more than emulating one: while fast-forwarding, one frame
     // per 1/60 s of real time is enough for the eye and leaves the rest to the emulation.
     static Uint32 last_shown;
