@@ -56,6 +56,8 @@ bool Input_PresentFrame();
 void Overlay_Show(const char *format, ...);
 // Needs a text or null; shows it over the picture until it is changed (null: nothing).
 void Overlay_SetStatus(const char *text);
+// The status line now, or "".
+const std::string &Overlay_Status();
 // The short-lived message still on screen, or "".
 const std::string &Overlay_Message();
 // Needs the display surface; draws the status line and message over the picture whose

@@ -100,6 +100,8 @@ void Overlay_Show(const char *format, ...) {
 
 void Overlay_SetStatus(const char *text) { g_status = text ? text : ""; }
 
+const std::string &Overlay_Status() { return g_status; }
+
 const std::string &Overlay_Message() {
     static const std::string none;
     return SDL_GetTicks() < g_message_until ? g_message : none;

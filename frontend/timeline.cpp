@@ -87,6 +87,8 @@ void Timeline_AfterLine() {
     if (g_replaying) {
         if (frame < g_target) return;
         g_replaying = false;
+        // Let go during the step: the status line said "Rewind" until the step was over.
+        if (!g_rewind_held) Input_ShowStatus();
     }
     if (g_rewind_held && StepBack(frame)) return;
     Rewind_Record(frame, g_input);
@@ -94,6 +96,10 @@ void Timeline_AfterLine() {
 
 void Timeline_SetRewind(bool held) {
     if (held == g_rewind_held) return;
+    if (held && Rewind_Seconds() == 0) {
+        Overlay_Show("Rewind is off (rewind = 0)");
+        return;
+    }
     g_rewind_held = held;
     Input_ShowStatus();
 }

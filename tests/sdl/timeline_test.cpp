@@ -77,6 +77,7 @@ TEST(WindowRewind, EachShownFrameIsOneBackAndLettingGoResumesThere) {
             Ombrix_Wait();
         }
         Frontend_FrameHook = nullptr;
+        EXPECT_EQ(Overlay_Status(), "") << "the status line still says so";
         uint32_t last_shown = from + 1 - shown_frames;
         EXPECT_EQ(Timeline_Frame(), last_shown + 1);
         EXPECT_TRUE(State() == straight[last_shown]) << "not the state of that frame";
