@@ -326,7 +326,7 @@ size_t FieldData(const std::vector<uint8_t> &state, const std::string &name) {
 }  // namespace
 
 TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes", "mappers/mapper1_a12.nes");
     // A state of another image with the same board, and one of another board.
     ASSERT_TRUE(Play(RomPath("demos/mapper0_snow.nes"), 20));
     std::vector<uint8_t> other_image = StateNow();
@@ -627,7 +627,7 @@ TEST(SaveState, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes");
     std::string state = TempPath("snow.ss1");
     ASSERT_EQ(RunTool(RomPath("demos/mapper0_snow.nes") + " --frames 10 --save-state " + state), 0);
     std::string errors;
