@@ -97,10 +97,6 @@ void Snapshot_AddBoardBlock(const char *name, void *data, uint32_t size) {
     AddEntry({name, SnapshotKind::Block, data, size}, false);
 }
 
-void Snapshot_AddBoard(const char *name, SnapshotKind kind, void *data, uint32_t size) {
-    AddEntry({name, kind, data, size}, false);
-}
-
 int Snapshot_BoardCount() { return BoardEntryCount; }
 
 const SnapshotEntry &Snapshot_BoardEntry(int i) { return BoardEntries[i].entry; }

@@ -35,15 +35,11 @@ const StateStruct &Snapshot_BoardStruct(int i);
 // A block of the board saved as its bytes, of a size known only at load (the pattern ROM that a
 // board lets the game write); any value is legal. Needs a name that lives for the run.
 void Snapshot_AddBoardBlock(const char *name, void *data, uint32_t size);
-// TRANSITION: one board global registered by the older BOARD_STATE, BOARD_POINTER and
-// BOARD_MEMORY, saved as a block of its own. Goes with those macros once every board
-// registers a struct.
-void Snapshot_AddBoard(const char *name, SnapshotKind kind, void *data, uint32_t size);
 // Every entry of the board: each field of its structs and each of its blocks, in the order
 // they were registered.
 int Snapshot_BoardCount();
 const SnapshotEntry &Snapshot_BoardEntry(int i);
-// Only the blocks (and TRANSITION entries), which a state holds one by one.
+// Only the blocks, which a state holds one by one.
 int Snapshot_BoardBlockCount();
 const SnapshotEntry &Snapshot_BoardBlock(int i);
 

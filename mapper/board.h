@@ -194,24 +194,13 @@ inline void Board_Install(MapperInitFunc init) {
 // TRANSITION: the older registration, one global at a time, saved as a block of its own and
 // checked for nothing but its size. Delete these three (and Snapshot_AddBoard) once every board
 // registers a struct.
-// A board global into the save-state list, under its own name (scalars, arrays, structs).
-#define BOARD_STATE(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Block, &(var), sizeof(var))
-// A board's pointer into ROM, VROM, PPURAM, SRAM, RAM or a BOARD_MEMORY.
-#define BOARD_POINTER(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Pointer, &(var), 0)
-// A board-owned memory (an array) that bank pointers may point into.
-#define BOARD_MEMORY(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Memory, (var), sizeof(var))
-
 // Lets the game write the pattern ROM and puts the whole of it in the save state under the
 // board's name for it (a literal): once written it is the game's memory, not the image's.
 // Needs the image loaded.
 inline void Board_WritablePatternRom(const char *name) {
     byVramWriteEnable = 1;
     if (VROM)
-        ::ombrix::Snapshot_AddBoardBlock(name, VROM,
-                                         static_cast<uint32_t>(VROM_Size8K * 0x2000u));
+        ::ombrix::Snapshot_AddBoardBlock(name, VROM, static_cast<uint32_t>(VROM_Size8K * 0x2000u));
 }
 
 }  // namespace ombrix

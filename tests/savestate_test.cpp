@@ -328,7 +328,7 @@ size_t FieldData(const std::vector<uint8_t> &state, const std::string &name) {
 }  // namespace
 
 TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes", "mappers/mapper1_a12.nes");
     // A state of another image with the same board, and one of another board.
     ASSERT_TRUE(Play(RomPath("demos/mapper0_snow.nes"), 20));
     std::vector<uint8_t> other_image = StateNow();
@@ -427,13 +427,21 @@ TEST(SaveState, ColoursFollowTheHostThatLoads) {
 
 // A board's own memory (pattern RAM on the cartridge, say) and pointers into it come back as
 // they were, the pointers at the same place in the memory.
-uint8_t g_board_ram[0x2000];
-uint8_t *g_board_window;
+struct Planted_State {
+    uint8_t Ram[0x2000];  // a memory banks may point into
+    uint8_t *Window;      // a pointer of the board's own, into it
+};
+Planted_State g_planted;
+uint8_t (&g_board_ram)[0x2000] = g_planted.Ram;
+uint8_t *&g_board_window = g_planted.Window;
+constexpr StateField kPlantedFields[] = {
+    STATE_MEMORY(Planted_State, Ram, "g_board_ram"),
+    STATE_POINTER(Planted_State, Window, "g_board_window", 0),
+};
 
 TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     ASSERT_EQ(LoadImage(MakeBoardImage(0, 2, 1)), 0);
-    BOARD_MEMORY(g_board_ram);
-    BOARD_POINTER(g_board_window);
+    BOARD_STRUCT(g_planted, kPlantedFields);
     for (size_t i = 0; i < sizeof g_board_ram; ++i) g_board_ram[i] = static_cast<uint8_t>(i * 7);
     g_board_window = g_board_ram + 0x1C00;
     PPUBANK[3] = g_board_ram + 0x400;
@@ -621,7 +629,7 @@ TEST(SaveState, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes");
     std::string state = TempPath("snow.ss1");
     ASSERT_EQ(RunTool(RomPath("demos/mapper0_snow.nes") + " --frames 10 --save-state " + state), 0);
     std::string errors;
