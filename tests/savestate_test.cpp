@@ -120,60 +120,11 @@ std::string CaseImage(const std::string &image) {
     return image.find('/') == std::string::npos ? FixturePath(image) : RomPath(image);
 }
 
-}  // namespace
-
 // Running N + M frames straight and running N, saving, loading in a new process and running M
 // must agree on work RAM, cartridge RAM, the picture, the sound and the whole state after.
 // Each case saves while something is under way: scanline interrupts, bank switches from the
 // game's menus, notes held across the save, a test program part-way through its tests.
-TEST(SaveState, ResumesExactlyInAFreshProcess) {
-    OMBRIX_NEED_ROMS();
-    const ResumeCase cases[] = {
-        {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
-        {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
-        {"mappers/mapper1_a12.nes", 90, 90, {}},
-        {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
-        {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
-        {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
-        {"mappers/mapper2_240pee.nes",
-         100,
-         100,
-         {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
-        {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
-        {"mappers/mapper7_oam3.nes", 90, 90, {}},
-        {"mappers/mapper11_demo.nes", 90, 60, {}},
-        {"mappers/mapper22_chr_banking.nes", 90, 60, {{40, "Right"}, {120, ""}}},
-        {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
-        {"demos/mapper0_snow.nes", 131, 97, {}},
-        {"sound/apu_mixer_square.nes", 77, 120, {}},
-        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
-        // these arm their counter once and keep it going from the interrupt handler, with
-        // periods that do not divide the frame, so each save falls part-way through a count,
-        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
-        // the run, so the moved bank must come from the state) and during a held note.
-        {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
-        {"resume_47.nes", 53, 10, {}},            // zero
-        {"resume_4.nes", 37, 10, {}},             // board 4's request counter
-        {"resume_74.nes", 38, 10, {}},            // request, as board 4's
-        {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
-        {"resume_187.nes", 37, 10, {}},           // pending flag
-        {"resume_245.nes", 39, 12, {}},           // line 0 counts twice
-        {"resume_21.nes", 37, 10, {}},            // VRC: up-counter
-        {"resume_24.nes", 54, 10, {}},            // VRC free-running
-        {"resume_73.nes", 37, 10, {}},            // VRC cycle counter, re-armed
-        {"resume_85.nes", 69, 10, {}},            // VRC down-counter, board memory
-        {"resume_16.nes", 37, 10, {}},            // cycle timer, re-armed
-        {"resume_19.nes", 39, 10, {}},            // readable counter, board memory
-        {"resume_67.nes", 37, 10, {}},            // counter of drawn lines
-        {"resume_117.nes", 22, 9, {}},            // line compare
-        {"resume_252.nes", 37, 10, {}},           // every-line counter
-        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
-        {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
-        {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
-        {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
-        {"storm4.nes", 23, 11, {}},               // 4: pattern page switched by every store
-        {"latch9_flip.nes", 17, 9, {}},           // 9: the latch flipped by every tile
-    };
+void ExpectResumesExactly(const std::vector<ResumeCase> &cases) {
     for (const ResumeCase &c : cases) {
         std::string image = CaseImage(c.image);
         SCOPED_TRACE(c.image);
@@ -206,6 +157,72 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")), "")
             << "the whole state after";
     }
+}
+
+}  // namespace
+
+// The project's own images: the demo and the fixtures of the counting boards, which need no
+// collection of others' images.
+TEST(SaveState, ResumesExactlyInAFreshProcess) {
+    ExpectResumesExactly({
+        {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
+        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
+        // these arm their counter once and keep it going from the interrupt handler, with
+        // periods that do not divide the frame, so each save falls part-way through a count,
+        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
+        // the run, so the moved bank must come from the state) and during a held note.
+        {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
+        {"resume_47.nes", 53, 10, {}},            // zero
+        {"resume_4.nes", 37, 10, {}},             // board 4's request counter
+        {"resume_74.nes", 38, 10, {}},            // request, as board 4's
+        {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
+        {"resume_187.nes", 37, 10, {}},           // pending flag
+        {"resume_245.nes", 39, 12, {}},           // line 0 counts twice
+        {"resume_21.nes", 37, 10, {}},            // VRC: up-counter
+        {"resume_24.nes", 54, 10, {}},            // VRC free-running
+        {"resume_73.nes", 37, 10, {}},            // VRC cycle counter, re-armed
+        {"resume_85.nes", 69, 10, {}},            // VRC down-counter, board memory
+        {"resume_16.nes", 37, 10, {}},            // cycle timer, re-armed
+        {"resume_19.nes", 39, 10, {}},            // readable counter, board memory
+        {"resume_67.nes", 37, 10, {}},            // counter of drawn lines
+        {"resume_117.nes", 22, 9, {}},            // line compare
+        {"resume_252.nes", 37, 10, {}},           // every-line counter
+        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
+        {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
+        {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
+        {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
+        {"storm4.nes", 23, 11, {}},               // 4: pattern page switched by every store
+        {"latch9_flip.nes", 17, 9, {}},           // 9: the latch flipped by every tile
+    });
+}
+
+// The same on others' programs: menus, demos, a test program part-way through its tests.
+TEST(SaveState, ResumesTestImagesExactly) {
+    OMBRIX_NEED_ROMS("cpu/instr_test_v5_official_only.nes", "mappers/mapper1_a12.nes",
+                     "ppu/scrolltest_mapper1.nes", "mappers/mapper4_high_hopes.nes",
+                     "demos/mapper4_blade_buster.nes", "mappers/mapper2_240pee.nes",
+                     "mappers/mapper3_cmc80s.nes", "mappers/mapper7_oam3.nes",
+                     "mappers/mapper11_demo.nes", "mappers/mapper22_chr_banking.nes",
+                     "mappers/mapper34_240pee_bnrom.nes", "demos/mapper0_snow.nes",
+                     "sound/apu_mixer_square.nes");
+    ExpectResumesExactly({
+        {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
+        {"mappers/mapper1_a12.nes", 90, 90, {}},
+        {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
+        {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
+        {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
+        {"mappers/mapper2_240pee.nes",
+         100,
+         100,
+         {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
+        {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
+        {"mappers/mapper7_oam3.nes", 90, 90, {}},
+        {"mappers/mapper11_demo.nes", 90, 60, {}},
+        {"mappers/mapper22_chr_banking.nes", 90, 60, {{40, "Right"}, {120, ""}}},
+        {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
+        {"demos/mapper0_snow.nes", 131, 97, {}},
+        {"sound/apu_mixer_square.nes", 77, 120, {}},
+    });
 }
 
 // States written by the release before format 2 (tests/states/README.md says how) load and
