@@ -3,8 +3,10 @@
 
     PYTHONPATH=build/python bench/env_bench.py BUILD [ROMS] [--workers 1,2,4]
 
-For each image: headless frames per second (every frame drawn, as --bench runs it), Env steps
-per second at frame skip 4 with 84 x 84 grey observations, and their ratio to headless / 4;
+For each image: Env steps per second at frame skip 4 with 84 x 84 grey observations, headless
+frames per second on the same input (the step's buttons held for its four frames, given as a
+script, so both run the same game, not one a title screen the other a level), and their
+ratio to headless / 4;
 then VectorEnv steps per second by worker count against N x one worker; then snapshot and
 restore in microseconds."""
 import argparse
@@ -18,20 +20,42 @@ import numpy as np
 import ombrix
 
 
-def headless_fps(build, image, frames=12000):
-    out = subprocess.run([os.path.join(build, "ombrix-headless"), image, "--frames", str(frames),
-                          "--bench"], capture_output=True, text=True, check=True).stdout
+BUTTONS = ["A", "B", "Select", "Start", "Up", "Down", "Left", "Right"]
+
+
+def script_of(presses, frame_skip=4):
+    """A headless input script holding each step's buttons for its frames."""
+    lines = []
+    for k, (pad1, pad2) in enumerate(presses):
+        words = [BUTTONS[b] for b in range(8) if pad1 >> b & 1]
+        words += ["2:" + BUTTONS[b] for b in range(8) if pad2 >> b & 1]
+        lines.append(" ".join([str(k * frame_skip)] + words))
+    return "\n".join(lines) + "\n"
+
+
+def headless_fps(build, image, script, frames):
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"env-bench-{os.getpid()}.txt")
+    with open(path, "w") as f:
+        f.write(script)
+    try:
+        out = subprocess.run([os.path.join(build, "ombrix-headless"), image, "--frames",
+                              str(frames), "--input", path, "--bench"],
+                             capture_output=True, text=True, check=True).stdout
+    finally:
+        os.remove(path)
     return float(re.search(r"([\d.]+) frames per second", out).group(1))
 
 
 def env_steps(image, steps=3000):
+    """Env steps per second on random actions, and the buttons each step pressed."""
     with ombrix.Env(image) as env:
         env.reset(seed=0)
         actions = np.random.default_rng(0).integers(env.action_space.n, size=steps)
         start = time.perf_counter()
         for a in actions:
             env.step(int(a))
-        return steps / (time.perf_counter() - start)
+        rate = steps / (time.perf_counter() - start)
+        return rate, [env.buttons(int(a)) for a in actions]
 
 
 def vector_steps(image, n, steps=1500):
@@ -72,7 +96,8 @@ def main():
             images.append(os.path.join(args.roms, rel))
     print(f"{'image':34} {'headless fps':>12} {'env steps/s':>12} {'ratio':>6}")
     for image in images:
-        fps, steps = headless_fps(args.build, image), env_steps(image)
+        steps, presses = env_steps(image)
+        fps = headless_fps(args.build, image, script_of(presses), 4 * len(presses))
         print(f"{os.path.basename(image):34} {fps:12.0f} {steps:12.0f} {steps / (fps / 4):6.2f}")
     one = None
     for n in [int(w) for w in args.workers.split(",")]:

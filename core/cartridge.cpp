@@ -190,6 +190,7 @@ int Ombrix_ReadRom(const char *pszFileName) {
     VROM = vrom.release();
     ROM_Size16K = static_cast<uint32_t>(prg_bytes / 0x4000);
     VROM_Size8K = static_cast<uint32_t>(chr_bytes / 0x2000);
+    Ombrix_DecodePatternRom();
     Snapshot_NoteImage();
     if (Ombrix_PalOnly())
         Ombrix_MessageBox("%s is made for PAL consoles; it runs here at NTSC timing.\n",
@@ -203,6 +204,7 @@ void Ombrix_ReleaseRom() {
     ROM = nullptr;
     VROM = nullptr;
     ROM_Size16K = VROM_Size8K = 0;
+    Ombrix_DecodePatternRom();  // drops the decoded copy with the image
 }
 
 int Ombrix_Load(const char *pszFileName) {

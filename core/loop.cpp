@@ -12,8 +12,6 @@
 namespace ombrix {
 
 uint8_t PPU_ScanTable[SCAN_LINES];
-uint16_t FrameStep;
-uint8_t FrameIRQ_Enable;
 
 static void FillScanTable() {
     for (int line = 0; line < SCAN_LINES; ++line)

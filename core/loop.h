@@ -1,6 +1,7 @@
 // The emulation loop: one scanline per step, frame events at fixed lines.
 #pragma once
 #include <cstdint>
+#include "sound/apu.h"
 
 namespace ombrix {
 
@@ -10,8 +11,6 @@ constexpr int FRAME_IRQ_PERIOD = 29828;
 
 // Line kinds: 1 visible, 3 after the picture, 4 vertical blank.
 extern uint8_t PPU_ScanTable[SCAN_LINES];
-extern uint16_t FrameStep;
-extern uint8_t FrameIRQ_Enable;
 
 void Ombrix_Main();
 void Ombrix_Cycle();

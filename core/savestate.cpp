@@ -1,10 +1,25 @@
-// Save-state files: a checked header, then the listed state as named blocks.
+// Save-state files and snapshots in memory: a checked header, then the state list's blocks.
 //
-// Layout: "OMBRIXSS", format version, board number, image CRC-32, block count, payload size,
-// payload CRC-32; then per block a name (length byte and text), its kind, its size and its
-// bytes. Header, sizes and pointers are little-endian; a pointer block holds (region index,
-// offset), 0xFFFFFFFF for null. Other blocks are the globals' own bytes.
+// Layout (format 2): 32 bytes of header, "OMBRIXSS" ("OMBRIXSM" for a snapshot in memory),
+// format version, board number, image CRC-32, block count, payload size and payload CRC-32
+// (0 in memory, which keeps none), little-endian. Then the blocks, each a name (length byte
+// and text), a kind byte, a size (u32) and its bytes:
+//   Regions (5), first: the names of the memories that pointers point into (length byte and
+//     text each), in the order the pointers number them;
+//   Struct (3), one per unit and per board struct: the struct's bytes as a little-endian
+//     machine lays them out (the field tables tile it, so there is no unnamed padding), each
+//     pointer replaced in place by its region (u32) and offset (u32), 0xFFFFFFFF and 0 for
+//     null, and each palette entry by its console colour (bit 6 marks a colour found, bit 15
+//     the backdrop), since the hosts number their pixels differently;
+//   Events (4), "ApuEventQueue": the sound unit's recorded writes, cur_event of them, each a
+//     time (u32), type, data and two zero bytes;
+//   Block (0), Pointer (1), Memory (2): a board's block kept on its own (a pointer as region
+//     and offset).
+// Format 1 held one block per global under the global's name; statev1.cpp reads it.
 #include "core/savestate.h"
+#include <zlib.h>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,308 +29,428 @@
 #include "core/safefile.h"
 #include "core/snapshot.h"
 #include "core/state.h"
-#include "mapper/mapper.h"
-#include "ppu/ppu.h"
+#include "core/stateformat.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
+using namespace state_format;
+
+static_assert(std::endian::native == std::endian::little && sizeof(uint8_t *) == 8,
+              "a struct's bytes are saved as they lie: a little-endian 64-bit host");
+
 namespace {
 
-const char kMagic[8] = {'O', 'M', 'B', 'R', 'I', 'X', 'S', 'S'};
-constexpr size_t kHeaderSize = 32;
-constexpr uint32_t kNullRegion = 0xFFFFFFFFu;
-constexpr size_t kEventBytes = 8;
+const char kFileMagic[8] = {'O', 'M', 'B', 'R', 'I', 'X', 'S', 'S'};
+const char kMemoryMagic[8] = {'O', 'M', 'B', 'R', 'I', 'X', 'S', 'M'};
+constexpr char kRegionsName[] = "Regions";
 // Far beyond any real state (the list is under 200 KB); a larger file is not ours.
 constexpr size_t kMaxFileSize = 16u << 20;
 
-std::string g_message;
 // Taken as the image is read: boards that let the game write their pattern ROM change it.
 uint32_t g_image_crc;
-
-void SetMessage(const char *format, const std::string &a, const std::string &b = "") {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
-    g_message = text;
-}
+// The processor's flag tables and the line table are the same in every run: built once.
+bool g_tables_built;
 
 uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    // zlib takes its length in 32-bit pieces.
+    while (size > 0) {
+        uInt piece = static_cast<uInt>(size > 0x40000000u ? 0x40000000u : size);
+        crc = static_cast<uint32_t>(crc32(crc, data, piece));
+        data += piece;
+        size -= piece;
     }
-    return ~crc;
+    return crc;
 }
 
-void PutU32(std::vector<uint8_t> &out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void PutU32(uint8_t *p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint32_t GetU32(const uint8_t *p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+// --- Palette entries as console colours. ---
+
+// The console colour of each host pixel value below 256 (both hosts' values are), made again
+// when the host's palette changes; larger values are searched.
+std::array<uint16_t, 64> g_palette_seen;
+std::array<uint16_t, 256> g_colour_of;
+bool g_colour_made;
+
+uint16_t SearchColour(uint16_t value) {
+    for (int c = 0; c < 64; ++c)
+        if ((NesPalette[c] & 0x7FFF) == value) return static_cast<uint16_t>(0x40 | c);
+    return 0;
 }
 
-// One entry of the whole list, core or board, as the file sees it.
-struct Item {
-    SnapshotEntry entry;
-    SnapshotForm form;
+uint16_t PaletteToConsole(uint16_t value) {
+    if (!g_colour_made || std::memcmp(g_palette_seen.data(), NesPalette, sizeof g_palette_seen)) {
+        std::memcpy(g_palette_seen.data(), NesPalette, sizeof g_palette_seen);
+        for (int v = 0; v < 256; ++v) g_colour_of[v] = SearchColour(static_cast<uint16_t>(v));
+        g_colour_made = true;
+    }
+    uint16_t pixel = value & 0x7FFF;
+    uint16_t colour = pixel < 256 ? g_colour_of[pixel] : SearchColour(pixel);
+    return static_cast<uint16_t>((value & 0x8000) | colour);
+}
+
+// --- Writing. ---
+
+size_t Framing(const char *name) { return 1 + std::strlen(name) + 1 + 4; }
+
+size_t RegionsSize() {
+    size_t size = 0;
+    for (int r = 0; r < Snapshot_RegionCount(); ++r)
+        size += 1 + std::strlen(Snapshot_Region(r).name);
+    return size;
+}
+
+uint32_t BlockSize(const SnapshotEntry &e) { return e.kind == SnapshotKind::Pointer ? 8 : e.size; }
+
+size_t PayloadSize() {
+    size_t size = Framing(kRegionsName) + RegionsSize();
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i)
+        size += Framing(Snapshot_CoreStruct(i).name) + Snapshot_CoreStruct(i).size;
+    for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+        size += Framing(Snapshot_BoardStruct(i).name) + Snapshot_BoardStruct(i).size;
+    size += Framing(kEventsName.data()) + cur_event * kEventBytes;
+    for (int i = 0; i < Snapshot_BoardBlockCount(); ++i)
+        size += Framing(Snapshot_BoardBlock(i).name) + BlockSize(Snapshot_BoardBlock(i));
+    return size;
+}
+
+uint32_t BlockCount() {
+    return static_cast<uint32_t>(2 + Snapshot_CoreStructCount() + Snapshot_BoardStructCount() +
+                                 Snapshot_BoardBlockCount());
+}
+
+struct Writer {
+    uint8_t *at;
+    void Frame(const char *name, uint8_t kind, size_t size) {
+        size_t length = std::strlen(name);
+        *at++ = static_cast<uint8_t>(length);
+        std::memcpy(at, name, length);
+        at += length;
+        *at++ = kind;
+        PutU32(at, static_cast<uint32_t>(size));
+        at += 4;
+    }
 };
 
-std::vector<Item> CurrentList() {
-    std::vector<Item> items;
-    for (int i = 0; i < Snapshot_CoreCount(); ++i)
-        items.push_back({Snapshot_CoreEntry(i).entry, Snapshot_CoreEntry(i).form});
-    for (int i = 0; i < Snapshot_BoardCount(); ++i)
-        items.push_back({Snapshot_BoardEntry(i), SnapshotForm::Plain});
-    return items;
-}
-
-// --- Encoding of the special forms. ---
-
-// Host pixel values become console colours (bit 6 marks a colour found, bit 15 the backdrop
-// mark): the headless host and the window number their pixels differently.
-uint16_t PaletteToConsole(uint16_t value) {
-    for (int c = 0; c < 64; ++c)
-        if ((NesPalette[c] & 0x7FFF) == (value & 0x7FFF))
-            return static_cast<uint16_t>((value & 0x8000) | 0x40 | c);
-    return static_cast<uint16_t>(value & 0x8000);
-}
-
-uint16_t PaletteFromConsole(uint16_t stored) {
-    uint16_t pixel = (stored & 0x40) ? (NesPalette[stored & 0x3F] & 0x7FFF) : 0;
-    return static_cast<uint16_t>((stored & 0x8000) | pixel);
-}
-
-void PutPalette(std::vector<uint8_t> &out) {
-    for (uint16_t value : PalTable) {
-        uint16_t stored = PaletteToConsole(value);
-        out.push_back(static_cast<uint8_t>(stored));
-        out.push_back(static_cast<uint8_t>(stored >> 8));
+// A pointer as region and offset at out; false (with a message) when it points into no known
+// memory, or its extent runs past the end of it (a load would refuse that state, so it is
+// never written over a good file).
+bool EncodePointer(const char *name, const uint8_t *p, int64_t extent, uint8_t *out) {
+    uint32_t region = kNullRegion, offset = 0;
+    // Only a board's pointer may be null (extent 0): a load refuses a null one that is read.
+    if (p == nullptr && extent != 0) {
+        SetMessage("Can't save the state: %s points outside the console's memory.", name);
+        return false;
     }
-}
-
-void PutEvents(std::vector<uint8_t> &out) {
-    for (int32_t e = 0; e < cur_event; ++e) {
-        PutU32(out, static_cast<uint32_t>(ApuEventQueue[e].time));
-        out.insert(out.end(), {ApuEventQueue[e].type, ApuEventQueue[e].data, 0, 0});
-    }
-}
-
-uint32_t FormSize(const Item &item) {
-    if (item.entry.kind == SnapshotKind::Pointer) return 8;
-    if (item.form == SnapshotForm::EventQueue)
-        return static_cast<uint32_t>(cur_event * kEventBytes);
-    return item.entry.size;
-}
-
-// The region and offset of a pointer, or false when it points into no known memory.
-bool LocatePointer(const uint8_t *p, uint32_t &region, uint32_t &offset) {
-    if (p == nullptr) {
-        region = kNullRegion;
-        offset = 0;
-        return true;
-    }
-    for (int r = 0; r < Snapshot_RegionCount(); ++r) {
-        SnapshotRegion reg = Snapshot_Region(r);
-        if (reg.base != nullptr && p >= reg.base && p < reg.base + reg.size) {
-            region = static_cast<uint32_t>(r);
-            offset = static_cast<uint32_t>(p - reg.base);
-            return true;
+    if (p != nullptr) {
+        if (!Snapshot_FindRegion(p, region, offset)) {
+            SetMessage("Can't save the state: %s points outside the console's memory.", name);
+            return false;
+        }
+        SnapshotRegion reg = Snapshot_Region(static_cast<int>(region));
+        if (static_cast<size_t>(extent ? extent : 1) > reg.size - offset) {
+            SetMessage("Can't save the state: %s runs past the end of %s.", name, reg.name);
+            return false;
         }
     }
-    return false;
+    PutU32(out, region);
+    PutU32(out + 4, offset);
+    return true;
 }
 
-bool PutItem(std::vector<uint8_t> &out, const Item &item) {
-    const SnapshotEntry &e = item.entry;
-    size_t length = std::strlen(e.name);
-    out.push_back(static_cast<uint8_t>(length));
-    out.insert(out.end(), e.name, e.name + length);
-    out.push_back(static_cast<uint8_t>(e.kind));
-    PutU32(out, FormSize(item));
+bool PutStruct(Writer &w, const StateStruct &s) {
+    w.Frame(s.name, kKindStruct, s.size);
+    uint8_t *out = w.at;
+    const uint8_t *live = static_cast<const uint8_t *>(s.data);
+    std::memcpy(out, live, s.size);
+    w.at += s.size;
+    for (uint32_t i = 0; i < s.count; ++i) {
+        const StateField &f = s.fields[i];
+        if (f.kind != FieldKind::Pointer && f.kind != FieldKind::Palette) continue;
+        for (uint32_t at = f.offset; at < f.offset + f.size; at += f.element) {
+            if (f.kind == FieldKind::Pointer) {
+                const uint8_t *p;
+                std::memcpy(&p, live + at, sizeof p);
+                if (!EncodePointer(f.name, p, f.low, out + at)) return false;
+            } else if (f.kind == FieldKind::Palette) {
+                uint16_t value;
+                std::memcpy(&value, live + at, 2);
+                uint16_t stored = PaletteToConsole(value);
+                std::memcpy(out + at, &stored, 2);
+            }
+        }
+    }
+    return true;
+}
+
+void PutRegions(Writer &w) {
+    w.Frame(kRegionsName, kKindRegions, RegionsSize());
+    for (int r = 0; r < Snapshot_RegionCount(); ++r) {
+        const char *name = Snapshot_Region(r).name;
+        size_t length = std::strlen(name);
+        *w.at++ = static_cast<uint8_t>(length);
+        std::memcpy(w.at, name, length);
+        w.at += length;
+    }
+}
+
+void PutEvents(Writer &w) {
+    w.Frame(kEventsName.data(), kKindEvents, cur_event * kEventBytes);
+    for (int32_t e = 0; e < cur_event; ++e) {
+        PutU32(w.at, static_cast<uint32_t>(ApuEventQueue[e].time));
+        w.at[4] = ApuEventQueue[e].type;
+        w.at[5] = ApuEventQueue[e].data;
+        w.at[6] = w.at[7] = 0;
+        w.at += kEventBytes;
+    }
+}
+
+bool PutBlock(Writer &w, const SnapshotEntry &e) {
+    w.Frame(e.name, static_cast<uint8_t>(e.kind), BlockSize(e));
     if (e.kind == SnapshotKind::Pointer) {
         const uint8_t *p;
         std::memcpy(&p, e.data, sizeof p);
-        uint32_t region, offset;
-        if (!LocatePointer(p, region, offset)) {
-            SetMessage("Can't save the state: %s points outside the console's memory.", e.name);
-            return false;
-        }
-        // A load refuses a window that runs past its memory, so such a state is never written:
-        // it would replace a good file with one that cannot be loaded.
-        SnapshotRegion reg = Snapshot_Region(static_cast<int>(region));
-        if (p != nullptr && (e.size ? e.size : 1) > reg.size - offset) {
-            SetMessage("Can't save the state: %s runs past the end of %s.", e.name, reg.name);
-            return false;
-        }
-        PutU32(out, region);
-        PutU32(out, offset);
-    } else if (item.form == SnapshotForm::Palette) {
-        PutPalette(out);
-    } else if (item.form == SnapshotForm::EventQueue) {
-        PutEvents(out);
+        if (!EncodePointer(e.name, p, e.size, w.at)) return false;
     } else {
-        const uint8_t *bytes = static_cast<const uint8_t *>(e.data);
-        out.insert(out.end(), bytes, bytes + e.size);
+        std::memcpy(w.at, e.data, e.size);
+    }
+    w.at += BlockSize(e);
+    return true;
+}
+
+// The header and payload into out, which holds kHeaderSize + PayloadSize() bytes.
+bool WriteState(uint8_t *out, size_t payload, const char *magic, bool checksum) {
+    Writer w{out + kHeaderSize};
+    PutRegions(w);
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i)
+        if (!PutStruct(w, Snapshot_CoreStruct(i))) return false;
+    for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+        if (!PutStruct(w, Snapshot_BoardStruct(i))) return false;
+    PutEvents(w);
+    for (int i = 0; i < Snapshot_BoardBlockCount(); ++i)
+        if (!PutBlock(w, Snapshot_BoardBlock(i))) return false;
+    std::memcpy(out, magic, 8);
+    PutU32(out + 8, SAVESTATE_VERSION);
+    PutU32(out + 12, MapperNo);
+    PutU32(out + 16, Snapshot_ImageChecksum());
+    PutU32(out + 20, BlockCount());
+    PutU32(out + 24, static_cast<uint32_t>(payload));
+    PutU32(out + 28, checksum ? Crc32(out + kHeaderSize, payload) : 0);
+    return true;
+}
+
+// --- Reading format 2. ---
+
+// For each region index of the file, the index of the region of that name now (or past the
+// end, which no pointer can use).
+bool MapRegions(const Block &b, std::vector<uint32_t> &map) {
+    map.clear();
+    for (size_t at = 0; at < b.size;) {
+        size_t length = b.data[at++];
+        if (length == 0 || length > b.size - at) return false;
+        std::string_view name(reinterpret_cast<const char *>(b.data + at), length);
+        at += length;
+        uint32_t index = kNullRegion - 1;
+        for (int r = 0; r < Snapshot_RegionCount(); ++r)
+            if (name == Snapshot_Region(r).name) index = static_cast<uint32_t>(r);
+        map.push_back(index);
     }
     return true;
 }
 
-// --- Decoding. ---
+bool DecodeSaved(const uint8_t *saved, const std::vector<uint32_t> &map, int64_t extent,
+                 uint8_t *out) {
+    uint32_t region = GetU32(saved), offset = GetU32(saved + 4);
+    if (region != kNullRegion) region = region < map.size() ? map[region] : kNullRegion - 1;
+    const uint8_t *p;
+    if (!DecodePointer(region, offset, extent, &p)) return false;
+    std::memcpy(out, &p, sizeof p);
+    return true;
+}
 
-struct Block {
-    std::string name;
-    uint8_t kind;
-    const uint8_t *data;
-    uint32_t size;
-};
-
-bool ParseBlocks(const uint8_t *p, size_t size, uint32_t count, std::vector<Block> &blocks) {
-    size_t at = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (at + 1 > size) return false;
-        size_t length = p[at++];
-        if (length == 0 || at + length + 5 > size) return false;
-        Block block;
-        block.name.assign(reinterpret_cast<const char *>(p + at), length);
-        at += length;
-        block.kind = p[at++];
-        block.size = GetU32(p + at);
-        at += 4;
-        if (block.size > size - at) return false;
-        block.data = p + at;
-        at += block.size;
-        blocks.push_back(block);
+// A struct block into its copy; the name of the field that does not fit, or null.
+const char *DecodeStruct(const StateStruct &s, const Block &b, const std::vector<uint32_t> &map,
+                         uint8_t *copy) {
+    std::memcpy(copy, b.data, s.size);
+    for (uint32_t i = 0; i < s.count; ++i) {
+        const StateField &f = s.fields[i];
+        if (f.kind != FieldKind::Pointer && f.kind != FieldKind::Palette) continue;
+        for (uint32_t at = f.offset; at < f.offset + f.size; at += f.element) {
+            if (f.kind == FieldKind::Pointer) {
+                if (!DecodeSaved(b.data + at, map, f.low, copy + at)) return f.name;
+            } else if (f.kind == FieldKind::Palette) {
+                uint16_t stored;
+                std::memcpy(&stored, b.data + at, 2);
+                uint16_t value = PaletteFromConsole(stored);
+                std::memcpy(copy + at, &value, 2);
+            }
+        }
     }
-    return at == size;
-}
-
-// The region a saved pointer names must hold the bytes the pointer reaches.
-bool PointerFits(const Item &item, const Block &block) {
-    if (block.size != 8) return false;
-    uint32_t region = GetU32(block.data), offset = GetU32(block.data + 4);
-    // A board's pointer may be null; the core's are always read through.
-    if (region == kNullRegion) return item.entry.size == 0 && offset == 0;
-    if (region >= static_cast<uint32_t>(Snapshot_RegionCount())) return false;
-    SnapshotRegion reg = Snapshot_Region(static_cast<int>(region));
-    size_t extent = item.entry.size ? item.entry.size : 1;
-    return reg.base != nullptr && extent <= reg.size && offset <= reg.size - extent;
-}
-
-bool BlockFits(const Item &item, const Block &block) {
-    if (block.kind != static_cast<uint8_t>(item.entry.kind)) return false;
-    if (item.entry.kind == SnapshotKind::Pointer) return PointerFits(item, block);
-    if (item.form == SnapshotForm::EventQueue)
-        return block.size % kEventBytes == 0 && block.size / kEventBytes <= APU_EVENT_MAX;
-    return block.size == item.entry.size;
-}
-
-const Block *FindBlock(const std::vector<Block> &blocks, const char *name) {
-    for (const Block &b : blocks)
-        if (b.name == name) return &b;
     return nullptr;
 }
 
-// Values that index the console's tables, with the ranges the registers can hold: a file that
-// passes its checksum with one of them out of range was not written by us.
-struct Range {
-    const char *name;
-    uint32_t low, high;
-};
-const Range kRanges[] = {
-    {"PPU_Scanline", 0, SCAN_LINES - 1},
-    {"PPU_NameTableBank", 8, 11},
-    {"PPU_SP_Height", 8, 16},
-    {"PPU_Scr_H_Byte", 0, 31},
-    {"PPU_Scr_H_Byte_Next", 0, 31},
-    {"PPU_Scr_V_Byte", 0, 31},
-    {"PPU_Scr_V_Byte_Next", 0, 31},
-    {"PPU_Scr_H_Bit", 0, 7},
-    {"PPU_Scr_H_Bit_Next", 0, 7},
-    {"PPU_Scr_V_Bit", 0, 7},
-    {"PPU_Scr_V_Bit_Next", 0, 7},
-};
-
-bool Scalar(const std::vector<Block> &blocks, const char *name, uint32_t &v) {
-    const Block *b = FindBlock(blocks, name);
-    if (!b || b->size > 4) return false;
-    v = 0;
-    std::memcpy(&v, b->data, b->size);
-    return true;
+bool Known(const Block &b) {
+    if (b.name == kRegionsName || b.name == kEventsName) return true;
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i)
+        if (b.name == Snapshot_CoreStruct(i).name) return true;
+    for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+        if (b.name == Snapshot_BoardStruct(i).name) return true;
+    for (int i = 0; i < Snapshot_BoardBlockCount(); ++i)
+        if (b.name == Snapshot_BoardBlock(i).name) return true;
+    return false;
 }
 
-bool ValuesInRange(const std::vector<Block> &blocks) {
-    uint32_t v;
-    for (const Range &r : kRanges)
-        if (!Scalar(blocks, r.name, v) || v < r.low || v > r.high) return false;
-    if (!Scalar(blocks, "PPU_SP_Height", v) || (v != 8 && v != 16)) return false;
-    const Block *queue = FindBlock(blocks, "ApuEventQueue");
-    return Scalar(blocks, "cur_event", v) && queue && v == queue->size / kEventBytes;
-}
-
-// Every listed entry once, nothing else: a state of another build of the list is refused.
-bool Matches(const std::vector<Item> &items, const std::vector<Block> &blocks,
-             const std::string &path) {
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        for (size_t j = 0; j < i; ++j)
-            if (blocks[j].name == blocks[i].name) {
-                SetMessage("%s is damaged: it holds %s twice.", path, blocks[i].name);
-                return false;
-            }
-        bool known = false;
-        for (const Item &item : items) known = known || blocks[i].name == item.entry.name;
-        if (!known) {
-            SetMessage("%s holds state this version does not know (%s).", path, blocks[i].name);
-            return false;
-        }
-    }
-    for (const Item &item : items) {
-        const Block *b = FindBlock(blocks, item.entry.name);
-        if (!b) {
-            SetMessage("%s lacks the state %s.", path, item.entry.name);
-            return false;
-        }
-        if (!BlockFits(item, *b)) {
-            SetMessage("%s is damaged: %s does not fit.", path, item.entry.name);
-            return false;
-        }
-    }
-    if (!ValuesInRange(blocks)) {
-        SetMessage("%s is damaged: a register holds a value out of range.", path);
+// Every entry of the list once, nothing else: a state of another build of the list is refused.
+bool NamesMatch(const std::vector<Block> &blocks, const std::string &path) {
+    if (const Block *twice = TwiceNamed(blocks)) {
+        SetMessage("%s is damaged: it holds %s twice.", path, twice->name);
         return false;
     }
+    for (const Block &b : blocks)
+        if (!Known(b)) {
+            SetMessage("%s holds state this version does not know (%s).", path, b.name);
+            return false;
+        }
     return true;
 }
 
-void ApplyItem(const Item &item, const Block &block) {
-    const SnapshotEntry &e = item.entry;
-    if (e.kind == SnapshotKind::Pointer) {
-        uint32_t region = GetU32(block.data), offset = GetU32(block.data + 4);
-        const uint8_t *p = nullptr;
-        if (region != kNullRegion) p = Snapshot_Region(static_cast<int>(region)).base + offset;
-        std::memcpy(e.data, &p, sizeof p);
-    } else if (item.form == SnapshotForm::Palette) {
-        for (int i = 0; i < 32; ++i)
-            PalTable[i] = PaletteFromConsole(
-                static_cast<uint16_t>(block.data[2 * i] | (block.data[2 * i + 1] << 8)));
-    } else if (item.form == SnapshotForm::EventQueue) {
-        for (uint32_t k = 0; k < block.size / kEventBytes; ++k) {
-            const uint8_t *ev = block.data + k * kEventBytes;
-            ApuEventQueue[k] = ApuEvent{static_cast<int32_t>(GetU32(ev)), ev[4], ev[5]};
-        }
-    } else {
-        std::memcpy(e.data, block.data, e.size);
+// The block of that name and kind, or null with a message.
+const Block *Need(const std::vector<Block> &blocks, std::string_view name, uint8_t kind,
+                  const std::string &path) {
+    const Block *b = FindBlock(blocks, name);
+    if (!b) {
+        SetMessage("%s lacks the state %s.", path, name);
+        return nullptr;
     }
+    if (b->kind != kind) {
+        SetMessage("%s is damaged: %s does not fit.", path, name);
+        return nullptr;
+    }
+    return b;
 }
 
-// The decoded pattern cache follows the pages now in place; the pending-page mask is kept as
-// saved, so the next refresh behaves as it would have.
-void RebuildCaches() {
-    uint8_t pending = ChrBufUpdate;
-    for (uint8_t *&prev : pbyPrevBank) prev = nullptr;
-    Ombrix_SetupChr();
-    ChrBufUpdate = pending;
+bool DecodeStructs(const std::vector<Block> &blocks, const std::vector<uint32_t> &map,
+                   const std::string &path) {
+    Candidates &c = TheCandidates();
+    for (int i = 0; i < c.struct_count; ++i) {
+        const StateStruct &s = *c.structs[i];
+        // The output filter joined the state after format 2 was first written: without it,
+        // the sound's stream starts afresh, as it did after every load before.
+        if (&s == &Output_Struct && !FindBlock(blocks, s.name)) {
+            std::memset(c.copies[i].data(), 0, s.size);
+            continue;
+        }
+        const Block *b = Need(blocks, s.name, kKindStruct, path);
+        if (!b) return false;
+        const char *bad = b->size == s.size ? DecodeStruct(s, *b, map, c.copies[i].data()) : s.name;
+        if (bad) {
+            SetMessage("%s is damaged: %s does not fit.", path, bad);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DecodeEvents(const std::vector<Block> &blocks, const std::string &path) {
+    Candidates &c = TheCandidates();
+    const Block *b = Need(blocks, kEventsName, kKindEvents, path);
+    if (!b) return false;
+    int32_t recorded;
+    std::memcpy(&recorded, CandidateOf("Apu") + offsetof(APU_State, cur_event), sizeof recorded);
+    if (b->size % kEventBytes != 0 || b->size / kEventBytes != static_cast<size_t>(recorded) ||
+        recorded < 0 || recorded > APU_EVENT_MAX) {
+        SetMessage("%s is damaged: %s does not fit.", path, kEventsName);
+        return false;
+    }
+    c.event_count = recorded;
+    for (int32_t k = 0; k < recorded; ++k) {
+        const uint8_t *ev = b->data + k * kEventBytes;
+        c.events[k] = ApuEvent{static_cast<int32_t>(GetU32(ev)), ev[4], ev[5]};
+    }
+    return true;
+}
+
+bool DecodeBoardBlocks(const std::vector<Block> &blocks, const std::vector<uint32_t> &map,
+                       const std::string &path) {
+    Candidates &c = TheCandidates();
+    for (int i = 0; i < Snapshot_BoardBlockCount(); ++i) {
+        const SnapshotEntry &e = Snapshot_BoardBlock(i);
+        const Block *b = Need(blocks, e.name, static_cast<uint8_t>(e.kind), path);
+        if (!b) return false;
+        bool fits = b->size == BlockSize(e);
+        if (fits && e.kind == SnapshotKind::Pointer)
+            fits = DecodeSaved(b->data, map, e.size, c.blocks[i].data());
+        else if (fits)
+            std::memcpy(c.blocks[i].data(), b->data, b->size);
+        if (!fits) {
+            SetMessage("%s is damaged: %s does not fit.", path, e.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadCurrent(const std::vector<Block> &blocks, const std::string &path) {
+    static std::vector<uint32_t> map;
+    if (!NamesMatch(blocks, path)) return false;
+    const Block *regions = Need(blocks, kRegionsName, kKindRegions, path);
+    if (!regions) return false;
+    if (!MapRegions(*regions, map)) {
+        SetMessage("%s is damaged: %s does not fit.", path, kRegionsName);
+        return false;
+    }
+    StartCandidates(false);
+    if (!DecodeStructs(blocks, map, path) || !DecodeBoardBlocks(blocks, map, path)) return false;
+    if (const char *bad = CandidatesOutside()) {
+        SetMessage("%s is damaged: %s holds a value out of range.", path, bad);
+        return false;
+    }
+    // After the ranges, so that the count it must agree with is known to be one.
+    if (!DecodeEvents(blocks, path)) return false;
+    // A board's hooks are set by its init alone and a state loads only into the image it was
+    // saved from, so the hooks in place are the ones the state ran with: no init is run.
+    if (!g_tables_built) Ombrix_Init();
+    g_tables_built = true;
+    CommitCandidates();
+    return true;
+}
+
+bool LoadFrom(const uint8_t *h, size_t size, const std::string &path, bool memory) {
+    if (ROM == nullptr) {
+        SetMessage("Can't load a state: no image is loaded.", "");
+        return false;
+    }
+    if (size < kHeaderSize || std::memcmp(h, memory ? kMemoryMagic : kFileMagic, 8) != 0) {
+        SetMessage("%s is not an Ombrix save state.", path);
+        return false;
+    }
+    uint32_t version = GetU32(h + 8);
+    if (version != SAVESTATE_VERSION && (memory || version != 1)) {
+        SetMessage("%s was saved by another version of Ombrix (state format %s).", path,
+                   std::to_string(version));
+        return false;
+    }
+    if (GetU32(h + 12) != MapperNo || GetU32(h + 16) != Snapshot_ImageChecksum()) {
+        SetMessage("%s was saved from another image.", path);
+        return false;
+    }
+    static std::vector<Block> blocks;
+    uint32_t count = GetU32(h + 20), payload = GetU32(h + 24);
+    if (payload != size - kHeaderSize ||
+        (!memory && Crc32(h + kHeaderSize, payload) != GetU32(h + 28)) ||
+        !ParseBlocks(h + kHeaderSize, payload, count, blocks)) {
+        SetMessage("%s is damaged.", path);
+        return false;
+    }
+    if (version == 1) {
+        g_tables_built = true;  // the version-1 reader runs the init as a reset does
+        return LoadVersion1(blocks, path);
+    }
+    return LoadCurrent(blocks, path);
 }
 
 }  // namespace
@@ -331,70 +466,38 @@ uint32_t Snapshot_ImageChecksum() { return g_image_crc; }
 
 bool Snapshot_Save(std::vector<uint8_t> &out) {
     if (ROM == nullptr) {
-        g_message = "Can't save the state: no image is loaded.";
+        SetMessage("Can't save the state: no image is loaded.", "");
         return false;
     }
-    std::vector<Item> items = CurrentList();
-    std::vector<uint8_t> payload;
-    for (const Item &item : items)
-        if (!PutItem(payload, item)) return false;
-
-    out.assign(kMagic, kMagic + sizeof kMagic);
-    PutU32(out, SAVESTATE_VERSION);
-    PutU32(out, MapperNo);
-    PutU32(out, Snapshot_ImageChecksum());
-    PutU32(out, static_cast<uint32_t>(items.size()));
-    PutU32(out, static_cast<uint32_t>(payload.size()));
-    PutU32(out, Crc32(payload.data(), payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
-    return true;
+    size_t payload = PayloadSize();
+    out.resize(kHeaderSize + payload);
+    return WriteState(out.data(), payload, kFileMagic, true);
 }
 
-static bool LoadFrom(const std::vector<uint8_t> &in, const std::string &path) {
+bool Snapshot_Load(const std::vector<uint8_t> &in) {
+    return LoadFrom(in.data(), in.size(), "The state", false);
+}
+
+size_t Snapshot_MemorySize() { return ROM ? kHeaderSize + PayloadSize() : 0; }
+
+bool Snapshot_SaveMemory(uint8_t *out, size_t size) {
     if (ROM == nullptr) {
-        g_message = "Can't load a state: no image is loaded.";
+        SetMessage("Can't save the state: no image is loaded.", "");
         return false;
     }
-    if (in.size() < kHeaderSize || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0) {
-        SetMessage("%s is not an Ombrix save state.", path);
+    size_t payload = PayloadSize();
+    if (out == nullptr || size < kHeaderSize + payload) {
+        SetMessage("Can't save the state: it needs %s bytes, the buffer holds %s.",
+                   std::to_string(kHeaderSize + payload), std::to_string(out ? size : 0));
         return false;
     }
-    const uint8_t *h = in.data();
-    if (GetU32(h + 8) != SAVESTATE_VERSION) {
-        SetMessage("%s was saved by another version of Ombrix (state format %s).", path,
-                   std::to_string(GetU32(h + 8)));
-        return false;
-    }
-    if (GetU32(h + 12) != MapperNo || GetU32(h + 16) != Snapshot_ImageChecksum()) {
-        SetMessage("%s was saved from another image.", path);
-        return false;
-    }
-    uint32_t count = GetU32(h + 20), size = GetU32(h + 24);
-    std::vector<Block> blocks;
-    if (size != in.size() - kHeaderSize || Crc32(h + kHeaderSize, size) != GetU32(h + 28) ||
-        !ParseBlocks(h + kHeaderSize, size, count, blocks)) {
-        SetMessage("%s is damaged.", path);
-        return false;
-    }
-    if (!Matches(CurrentList(), blocks, path)) return false;
-
-    // The hooks and everything an init sets up come from the board's init, as at a reset; the
-    // saved values then replace all that it set. The list checked above stays the one in
-    // force: the init of the same image makes the same list, and must not drop an entry the
-    // file was checked against.
-    std::vector<SnapshotEntry> board_list;
-    for (int i = 0; i < Snapshot_BoardCount(); ++i) board_list.push_back(Snapshot_BoardEntry(i));
-    Ombrix_Init();
-    Ombrix_SelectMapper();
-    Snapshot_ClearBoard();
-    for (const SnapshotEntry &e : board_list) Snapshot_AddBoard(e.name, e.kind, e.data, e.size);
-    for (const Item &item : CurrentList())
-        if (const Block *b = FindBlock(blocks, item.entry.name)) ApplyItem(item, *b);
-    RebuildCaches();
-    return true;
+    return WriteState(out, payload, kMemoryMagic, false);
 }
 
-bool Snapshot_Load(const std::vector<uint8_t> &in) { return LoadFrom(in, "The state"); }
+bool Snapshot_LoadMemory(const uint8_t *in, size_t size) {
+    if (in == nullptr) size = 0;
+    return LoadFrom(in, size, "The state", true);
+}
 
 int Ombrix_SaveState(const char *path) {
     std::vector<uint8_t> data;
@@ -421,11 +524,11 @@ static bool ReadState(const std::string &path, std::vector<uint8_t> &data) {
 
 int Ombrix_LoadState(const char *path) {
     std::vector<uint8_t> data;
-    if (!ReadState(path, data) || !LoadFrom(data, path)) return -1;
+    if (!ReadState(path, data) || !LoadFrom(data.data(), data.size(), path, false)) return -1;
     SetMessage("Loaded the state from %s.", path);
     return 0;
 }
 
-const char *Ombrix_StateMessage() { return g_message.c_str(); }
+const char *Ombrix_StateMessage() { return Message().c_str(); }
 
 }  // namespace ombrix

@@ -2,13 +2,15 @@
 // each may hold, checked at compile time to cover the struct byte for byte.
 //
 // A unit keeps its emulated state in one struct (a comment per field) and lists every field,
-// in declaration order, with STATE_VALUE, STATE_POINTER or STATE_MEMORY. The table must tile
+// in declaration order, with STATE_VALUE, STATE_POINTER, STATE_MEMORY (or, for the palette,
+// STATE_PALETTE). The table must tile
 // the struct exactly: no field left out, no hidden padding (order the fields by size, or name
 // a pad byte as a field with the range 0-0). STATE_TABLE_COVERS turns a missing field into a
 // compile error, so a field cannot be added without its legal range.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -19,6 +21,8 @@ enum class FieldKind : uint8_t {
     Pointer,  // uint8_t * (or an array of them) into a known memory region, saved as
               // (region, offset); low is the bytes it must reach (0: it may be null)
     Memory,   // bytes that are also a region pointers may point into (board RAM): any value
+    Palette,  // uint16_t host pixel values, saved as console colour numbers so that a state
+              // shows the same colours in a host that numbers its pixels otherwise
 };
 
 struct StateField {
@@ -95,7 +99,8 @@ constexpr StateField StateValueField(const char *name, size_t offset, int64_t lo
 template <class F>
 constexpr StateField StatePointerField(const char *name, size_t offset, int64_t extent) {
     using E = std::remove_all_extents_t<F>;
-    static_assert(std::is_same_v<E, uint8_t *>, "a Pointer field holds uint8_t pointers");
+    static_assert(std::is_same_v<E, uint8_t *> || std::is_same_v<E, const uint8_t *>,
+                  "a Pointer field holds uint8_t pointers");
     return {name,
             FieldKind::Pointer,
             static_cast<uint8_t>(sizeof(E)),
@@ -118,6 +123,20 @@ constexpr StateField StateMemoryField(const char *name, size_t offset) {
             static_cast<uint32_t>(sizeof(F)),
             0,
             255};
+}
+
+template <class F>
+constexpr StateField StatePaletteField(const char *name, size_t offset) {
+    using E = std::remove_all_extents_t<F>;
+    static_assert(std::is_same_v<E, uint16_t>, "a Palette field holds host pixel values");
+    return {name,
+            FieldKind::Palette,
+            2,
+            false,
+            static_cast<uint32_t>(offset),
+            static_cast<uint32_t>(sizeof(F)),
+            0,
+            UINT16_MAX};
 }
 
 // The legal range fits the element type (a range the field cannot hold is a typo).
@@ -156,6 +175,15 @@ constexpr bool StateTableCovers(const StateField (&fields)[N], size_t struct_siz
 #define STATE_MEMORY(T, m, name)                                                      \
     ::ombrix::StateMemoryField<std::remove_cvref_t<decltype(std::declval<T &>().m)>>( \
         name, offsetof(T, m))
+
+#define STATE_PALETTE(T, m, name)                                                      \
+    ::ombrix::StatePaletteField<std::remove_cvref_t<decltype(std::declval<T &>().m)>>( \
+        name, offsetof(T, m))
+
+// A unit's entry in the state list: its struct `var` saved under the name #var, its table and
+// its own check (or nullptr).
+#define STATE_STRUCT(var, table, check_fn) \
+    { #var, &(var), sizeof(var), (table), static_cast < uint32_t>(std::size(table)), (check_fn) }
 
 // The compile-time check that a table lists every byte of its struct.
 #define STATE_TABLE_COVERS(T, table)                            \

@@ -11,9 +11,6 @@
 
 namespace ombrix {
 
-uint8_t APU_Reg[0x18];
-uint8_t FrameIRQ_Flag;
-
 // Reading $4015 reports which channels still count and hands over the frame interrupt flag.
 static uint8_t ReadSoundStatus() {
     uint8_t v = FrameIRQ_Flag;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "core/cheats.h"
 #include "core/state.h"
+#include "sound/apu.h"
 
 // The memory helpers of the instruction loop must be expanded in it whatever the compiler's
 // size heuristics say, so the registers it keeps in locals never have to live in memory.
@@ -13,11 +14,6 @@
 #endif
 
 namespace ombrix {
-
-// Last value written to each of $4000-$4017 (index address & 0x1F); 0x16 is the previous strobe.
-extern uint8_t APU_Reg[0x18];
-// Bit 6: the sound frame interrupt happened and has not been read through $4015.
-extern uint8_t FrameIRQ_Flag;
 
 // The regions that need a decision or a hook: $2000-$7FFF for reads, $2000-$FFFF for writes.
 uint8_t K6502_ReadIO(uint16_t wAddr);
@@ -64,16 +60,20 @@ inline const uint8_t *K6502_RomWindow(uint16_t wAddr) {
 // The 2 KB of memory that processor reads of wAddr's 2 KB page come from, for fetching code
 // without the bus decode: byte wAddr & 0x7FF of the result is the byte read. Null for
 // $2000-$5FFF, whose reads have side effects. Valid until the next board hook runs: boards
-// re-point the windows. A page that an active cheat patches has none either, so its code is
-// fetched through the patched read.
-inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
+// re-point the windows. This one knows nothing of cheats: only for when none is active.
+inline const uint8_t *K6502_PlainCodeWindow(uint16_t wAddr) {
     if (wAddr < 0x2000) return RAM;
     const uint16_t offset = wAddr & 0x1800;
-    if (wAddr >= 0x8000)
-        return (Cheats_Pages >> ((wAddr >> 11) & 15)) & 1 ? nullptr
-                                                          : K6502_RomWindow(wAddr) + offset;
+    if (wAddr >= 0x8000) return K6502_RomWindow(wAddr) + offset;
     if (wAddr >= 0x6000) return (ROM_SRAM ? SRAM : SRAMBANK) + offset;
     return nullptr;
+}
+
+// The same, but a page that an active cheat patches has no window, so its code is fetched
+// through the patched read.
+inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
+    if (wAddr >= 0x8000 && (Cheats_Pages >> ((wAddr >> 11) & 15)) & 1) return nullptr;
+    return K6502_PlainCodeWindow(wAddr);
 }
 
 inline uint8_t K6502_Read(uint16_t wAddr) {

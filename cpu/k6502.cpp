@@ -3,20 +3,38 @@
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "ppu/ppu.h"
+#include "sound/apu.h"
 
 namespace ombrix {
 
-uint16_t PC;
-uint8_t SP, F, A, X, Y;
-uint8_t NMI_State, NMI_Wiring, IRQ_State, IRQ_Wiring;
-uint8_t FrameIRQ_Request;
-uint16_t g_wPassedClocks;
+K6502_State Cpu;
 
-uint8_t g_byTestTable[256];
-uint8_t g_ASLTable[256][2];
-uint8_t g_LSRTable[256][2];
-uint8_t g_ROLTable[512][2];
-uint8_t g_RORTable[512][2];
+namespace {
+
+using S = K6502_State;
+// A line's state is its idle level or the 0 a request stores; the wirings are 1, or 0 for
+// the one board wired the other way until the loop's start sets them back.
+constexpr StateField kFields[] = {
+    STATE_VALUE(S, PC, "PC", 0, UINT16_MAX),
+    STATE_VALUE(S, SP, "SP", 0, 255),
+    STATE_VALUE(S, NMI_State, "NMI_State", 0, 1),
+    STATE_VALUE(S, F, "F", 0, 255),
+    STATE_VALUE(S, NMI_Wiring, "NMI_Wiring", 0, 1),
+    STATE_VALUE(S, A, "A", 0, 255),
+    STATE_VALUE(S, IRQ_State, "IRQ_State", 0, 1),
+    STATE_VALUE(S, X, "X", 0, 255),
+    STATE_VALUE(S, IRQ_Wiring, "IRQ_Wiring", 0, 1),
+    STATE_VALUE(S, Y, "Y", 0, 255),
+    STATE_VALUE(S, Pad, "K6502_Pad", 0, 0),
+    STATE_VALUE(S, PassedClocks, "g_wPassedClocks", 0, UINT16_MAX),
+};
+STATE_TABLE_COVERS(S, kFields);
+
+}  // namespace
+
+const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
+
+K6502_Tables K6502Tables;
 
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 
@@ -72,35 +90,54 @@ void K6502_Reset() {
 // hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
 // again from the bank globals.
 
-#define PUBLISH() \
-    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE)
+#define PUBLISH()                                                                            \
+    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE, \
+     dirty = true)
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
-// are made without publishing; games poll $2002 in tight loops.
-#define RD(addr)                                                                                 \
-    (ea = static_cast<uint16_t>(addr), ea < 0x2000 ? RAM[ea & 0x07FF]                            \
-                                       : ea >= 0x8000                                            \
-                                           ? K6502_RomByte(ea, K6502_RomWindow(ea)[ea & 0x1FFF]) \
-                                       : ea < 0x4000 ? PPU_ReadRegister(ea)                      \
-                                                     : (PUBLISH(), K6502_ReadIO(ea)))
+// are made without publishing; games poll $2002 in tight loops. Reads of $2004 and $2007
+// move an address and so change what the next read gives (DIRTY_PPU_READS): for the idle-loop
+// test below they count as changes. A $2002 read clears the latch (and in vertical blank with
+// the NMI off the name-table bits), which a second read finds done: what it returns does not
+// depend on what it changes, so a loop polling it repeats exactly.
+constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
+// The burst is built twice: without cheats the program ROM is read and fetched from as it is;
+// with any active, every read of it passes the patch table and a patched page has no code
+// window. The codes change only between bursts (at a vertical blank), so the choice is made
+// once a burst, and a run without cheats pays nothing for them. An idle loop reads through
+// the same path, so the pass it repeats saw the patched bytes (a patched page's fetches
+// publish, which counts as a change, so a loop there is never skipped).
+#define ROM_READ(ea)                                                 \
+    (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
+             : K6502_RomWindow(ea)[(ea)&0x1FFF])
+#define RD(addr)                                                                         \
+    (ea = static_cast<uint16_t>(addr),                                                   \
+     ea < 0x2000    ? RAM[ea & 0x07FF]                                                   \
+     : ea >= 0x8000 ? ROM_READ(ea)                                                       \
+     : ea < 0x4000  ? (dirty |= (DIRTY_PPU_READS >> (ea & 7)) & 1, PPU_ReadRegister(ea)) \
+                    : (PUBLISH(), K6502_ReadIO(ea)))
 #define WR(addr, v)                                \
     do {                                           \
         uint16_t w_ = static_cast<uint16_t>(addr); \
         uint8_t v_ = static_cast<uint8_t>(v);      \
         if (w_ < 0x2000) {                         \
             RAM[w_ & 0x07FF] = v_;                 \
+            dirty = true;                          \
         } else {                                   \
             PUBLISH();                             \
             K6502_WriteIO(w_, v_);                 \
         }                                          \
     } while (0)
-#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), --sp)
+// Stores into work RAM that bypass WR.
+#define STORE_RAM(index, v) (RAM[index] = (v), dirty = true)
+#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), dirty = true, --sp)
 #define PULL() (RAM[0x100 | ++sp])
 
 // The register pages have no window: a fetch there goes through the bus each time.
 constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
-#define REFILL() \
-    ((code = K6502_CodeWindow(pc)) != nullptr && (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
+#define REFILL()                                                                       \
+    ((code = kCheats ? K6502_CodeWindow(pc) : K6502_PlainCodeWindow(pc)) != nullptr && \
+     (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
 #define FETCH()                                  \
     (((fo_ = pc - code_lo) < 0x800u || REFILL()) \
          ? (++pc, code[fo_])                     \
@@ -228,7 +265,7 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
         uint8_t z_ = (zp_index); \
         uint8_t m_ = RAM[z_];    \
         OP(m_);                  \
-        RAM[z_] = m_;            \
+        STORE_RAM(z_, m_);       \
     } while (0)
 #define RMW_BUS(address, OP)                           \
     do {                                               \
@@ -238,18 +275,66 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
         WR(ea_, m_);                                   \
     } while (0)
 
-// Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page.
-#define BRANCH(cond)                                    \
-    do {                                                \
-        if (cond) {                                     \
-            int8_t off_ = static_cast<int8_t>(FETCH()); \
-            uint16_t next_ = pc;                        \
-            pc = static_cast<uint16_t>(next_ + off_);   \
-            clk += ((pc ^ next_) & 0xFF00) ? 4 : 3;     \
-        } else {                                        \
-            ++pc;                                       \
-            clk += 2;                                   \
-        }                                               \
+// Idle loops. Interrupts are taken only at the start of a burst (and by CLI, which then
+// pushes), and nothing outside the processor changes while a burst runs, so the machine's
+// next instructions follow from PC, the registers and memory alone. When a backward jump
+// arrives at the head of a loop with the same registers and flags as the last time, and
+// nothing was stored, pushed or read with a side effect in between (`dirty`), every further
+// pass repeats that one exactly: the passes that end before the burst does are skipped by
+// adding their cycles, keeping the phase, and the rest runs as usual, so the burst ends on
+// the same instruction with the same count. Any other arrival starts a new record.
+#define LOOP_KEY()                                                              \
+    (uint64_t{pc} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
+     uint64_t{f} << 40 | uint64_t{sp} << 48)
+#define SKIP_PASSES(pass)                                                \
+    do {                                                                 \
+        if (clk < wClocks) clk += (wClocks - 1 - clk) / (pass) * (pass); \
+    } while (0)
+#define IDLE_LOOP()                                             \
+    do {                                                        \
+        const uint64_t key_ = LOOP_KEY();                       \
+        if (key_ == loop_key && !dirty) {                       \
+            SKIP_PASSES(static_cast<uint16_t>(clk - loop_clk)); \
+        } else {                                                \
+            loop_key = key_;                                    \
+            dirty = false;                                      \
+        }                                                       \
+        loop_clk = clk;                                         \
+    } while (0)
+// DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
+// counter would reach 0, touches no memory and costs the same cycles, so the passes that end
+// before the burst does are done at once; the flags are the DEX's or DEY's of the new count.
+#define COUNTDOWN(taken_cycles)                                                                 \
+    do {                                                                                        \
+        const uint32_t at_ = static_cast<uint32_t>(pc) - code_lo;                               \
+        if (at_ >= 0x800u || (code[at_] != 0xCA && code[at_] != 0x88) || clk >= wClocks) break; \
+        uint8_t &n_ = code[at_] == 0xCA ? x : y;                                                \
+        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));                       \
+        uint32_t m_ = (wClocks - 1u - clk) / pass_;                                             \
+        if (m_ > n_ - 1u) m_ = n_ - 1u;                                                         \
+        n_ = static_cast<uint8_t>(n_ - m_);                                                     \
+        clk = static_cast<uint16_t>(clk + m_ * pass_);                                          \
+        SETNZ(n_);                                                                              \
+    } while (0)
+
+// Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
+// backward branch may close an idle loop.
+#define BRANCH(cond)                                            \
+    do {                                                        \
+        if (cond) {                                             \
+            int8_t off_ = static_cast<int8_t>(FETCH());         \
+            uint16_t next_ = pc;                                \
+            pc = static_cast<uint16_t>(next_ + off_);           \
+            const int taken_ = ((pc ^ next_) & 0xFF00) ? 4 : 3; \
+            clk += taken_;                                      \
+            if (off_ < 0) {                                     \
+                if (off_ == -3) COUNTDOWN(taken_);              \
+                IDLE_LOOP();                                    \
+            }                                                   \
+        } else {                                                \
+            ++pc;                                               \
+            clk += 2;                                           \
+        }                                                       \
     } while (0)
 
 // Undocumented opcodes that step over their operand bytes without reading them.
@@ -277,7 +362,10 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define NEXT break
 #endif
 
-void K6502_Step(uint16_t wClocks) {
+namespace {
+
+template <bool kCheats>
+void Step(uint16_t wClocks) {
     uint16_t pc = PC;
     uint8_t sp = SP, f = F, a = A, x = X, y = Y;
     uint16_t clk = g_wPassedClocks;
@@ -286,6 +374,11 @@ void K6502_Step(uint16_t wClocks) {
     uint32_t code_lo = NO_CODE, fo_;
     uint16_t ea, base_;
     uint8_t zp, lo;
+    // The idle-loop record: where and with what registers a backward jump last arrived, the
+    // count then, and whether anything changed since. It lives for one burst only.
+    bool dirty = true;
+    uint64_t loop_key = ~uint64_t{0};
+    uint16_t loop_clk = 0;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
@@ -359,18 +452,18 @@ void K6502_Step(uint16_t wClocks) {
         OPCODE(BC) LDY(ABX()); clk += 4; NEXT;
 
         // Stores never read their target.
-        OPCODE(85) RAM[FETCH()] = a; clk += 3; NEXT;
-        OPCODE(95) RAM[static_cast<uint8_t>(FETCH() + x)] = a; clk += 4; NEXT;
+        OPCODE(85) STORE_RAM(FETCH(), a); clk += 3; NEXT;
+        OPCODE(95) STORE_RAM(static_cast<uint8_t>(FETCH() + x), a); clk += 4; NEXT;
         OPCODE(8D) WR(FETCH16(), a); clk += 4; NEXT;
         OPCODE(9D) WR(FETCH16() + x, a); clk += 5; NEXT;
         OPCODE(99) WR(FETCH16() + y, a); clk += 5; NEXT;
         OPCODE(81) WR(EA_IZX(), a); clk += 6; NEXT;
         OPCODE(91) WR(PTR_ZP() + y, a); clk += 6; NEXT;
-        OPCODE(86) RAM[FETCH()] = x; clk += 3; NEXT;
-        OPCODE(96) RAM[static_cast<uint8_t>(FETCH() + y)] = x; clk += 4; NEXT;
+        OPCODE(86) STORE_RAM(FETCH(), x); clk += 3; NEXT;
+        OPCODE(96) STORE_RAM(static_cast<uint8_t>(FETCH() + y), x); clk += 4; NEXT;
         OPCODE(8E) WR(FETCH16(), x); clk += 4; NEXT;
-        OPCODE(84) RAM[FETCH()] = y; clk += 3; NEXT;
-        OPCODE(94) RAM[static_cast<uint8_t>(FETCH() + x)] = y; clk += 4; NEXT;
+        OPCODE(84) STORE_RAM(FETCH(), y); clk += 3; NEXT;
+        OPCODE(94) STORE_RAM(static_cast<uint8_t>(FETCH() + x), y); clk += 4; NEXT;
         OPCODE(8C) WR(FETCH16(), y); clk += 4; NEXT;
 
         // Logic and arithmetic.
@@ -503,8 +596,10 @@ void K6502_Step(uint16_t wClocks) {
         // Jumps, calls and returns.
         OPCODE(4C) {
             uint16_t target = FETCH16();
+            const bool back = target < pc;
             pc = target;
             clk += 3;
+            if (back) IDLE_LOOP();
             NEXT;
         }
         OPCODE(6C) {
@@ -579,6 +674,15 @@ done:
 
     clk -= wClocks;
     PUBLISH();
+}
+
+}  // namespace
+
+void K6502_Step(uint16_t wClocks) {
+    if (__builtin_expect(Cheats_Pages != 0, 0))
+        Step<true>(wClocks);
+    else
+        Step<false>(wClocks);
 }
 
 }  // namespace ombrix

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "core/host.h"
 #include "frontend/frontend.h"
+#include "frontend/speed.h"
 #include "sound/apu.h"
 #include "sound/output.h"
 
@@ -179,12 +180,19 @@ int Ombrix_SoundOpen(int, int sample_rate) {
     return 1;
 }
 
-// Never waits: the frame clock sets the pace, and the ring's fill only steers the ratio.
+// Never waits: the frame clock sets the pace, and the ring's fill only steers the ratio. At
+// another speed the samples are taken faster or slower (the sound follows the speed); muted
+// (rewinding, far from the console's speed) the output stage still takes every sample, so its
+// filter is where the straight run's would be when the sound comes back.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
                         const uint8_t *wave4, const uint8_t *wave5) {
-    if (!g_device_open) return;
+    double speed = Speed_SoundFactor();
+    if (!g_device_open || speed == 0) {
+        for (int i = 0; i < count; ++i) Output_Sample(ApuMix(wave1, wave2, wave3, wave4, wave5, i));
+        return;
+    }
     g_fill += (Audio_Fill() - g_fill) * kFillSmoothing;
-    double step = Audio_Step(g_fill);
+    double step = Audio_Step(g_fill) * speed;
     for (int i = 0; i < count; ++i)
         Resample(Output_Sample(ApuMix(wave1, wave2, wave3, wave4, wave5, i)), step);
 }

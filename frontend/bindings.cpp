@@ -10,6 +10,7 @@
 #include <sstream>
 #include "core/safefile.h"
 #include "frontend/keys.h"
+#include "frontend/settings.h"
 
 namespace ombrix {
 
@@ -33,9 +34,9 @@ const int kDefaultButtons[BINDINGS_BUTTONS] = {2, 1, 8, 9, -1, -1, -1, -1};
 // letters are the player's to choose).
 const int kDefaultTurboButtons[BINDINGS_TURBOS] = {3, 0};
 const char *const kTurboNames[BINDINGS_TURBOS] = {"turbo_a", "turbo_b"};
-const char *const kActionNames[BINDINGS_ACTIONS] = {"save_state", "load_state",   "slot_previous",
-                                                    "slot_next",  "pause",        "screenshot",
-                                                    "reset",      "fast_forward", "back_to_list"};
+const char *const kActionNames[BINDINGS_ACTIONS] = {
+    "save_state", "load_state", "slot_previous", "slot_next", "pause",
+    "screenshot", "reset",      "fast_forward",  "rewind",    "back_to_list"};
 
 // The index of name in a table of count names, or -1.
 int IndexOf(const std::string &name, const char *const *names, int count) {
@@ -76,18 +77,6 @@ std::string Trim(const std::string &text) {
     if (first == std::string::npos) return "";
     size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-// A key by the name SDL gives it ("x", "right shift", "[1]", "f3"), any case.
-bool KeyByName(const std::string &name, SDLKey &key) {
-    for (int k = 1; k < SDLK_LAST; ++k) {
-        const char *known = SDL_GetKeyName(static_cast<SDLKey>(k));
-        if (known && std::strcmp(known, "unknown key") != 0 && name == Lower(known)) {
-            key = static_cast<SDLKey>(k);
-            return true;
-        }
-    }
-    return false;
 }
 
 // What a control name binds: a controller button, a turbo button or (joysticks) an action.
@@ -136,9 +125,11 @@ std::string ParseLine(const std::string &raw) {
     std::string control = Lower(Trim(line.substr(0, equals)));
     std::string value = Lower(Trim(line.substr(equals + 1)));
     if (control == "turbo.rate") return ParseRate(value);
-    std::string kind;
+    std::string kind, problem;
     int pad = 0, index = 0;
     Target target = Target::Button;
+    if (Settings_Line(control, value, problem))
+        return problem.empty() ? "" : Quote(control) + ": " + problem;
     if (!ControlByName(control, kind, pad, target, index))
         return "unknown control " + Quote(control) +
                " (pad1.a ... pad2.right, joy1.a ... joy2.right)";
@@ -164,7 +155,7 @@ std::string ParseLine(const std::string &raw) {
         slot = SDLK_UNKNOWN;
         return "";
     }
-    if (!KeyByName(value, key)) return "unknown key " + Quote(value);
+    if (!Bindings_KeyByName(value, key)) return "unknown key " + Quote(value);
     if (Bindings_IsReserved(key))
         return "the key " + Quote(value) + " is kept for the emulator itself";
     slot = key;
@@ -172,6 +163,18 @@ std::string ParseLine(const std::string &raw) {
 }
 
 }  // namespace
+
+// A key by the name SDL gives it ("x", "right shift", "[1]", "f3").
+bool Bindings_KeyByName(const std::string &name, SDLKey &key) {
+    for (int k = 1; k < SDLK_LAST; ++k) {
+        const char *known = SDL_GetKeyName(static_cast<SDLKey>(k));
+        if (known && std::strcmp(known, "unknown key") != 0 && name == Lower(known)) {
+            key = static_cast<SDLKey>(k);
+            return true;
+        }
+    }
+    return false;
+}
 
 void Bindings_Reset() {
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) {
@@ -261,7 +264,7 @@ std::string Bindings_DefaultText() {
         "# pad1.turbo_a, joy1.turbo_b...: held, they press A or B turbo.rate times a second.\n"
         "# A joystick button may also do what the emulator's keys do: joy1.save_state,\n"
         "# load_state, slot_previous, slot_next, pause, screenshot, reset, fast_forward (held),\n"
-        "# back_to_list.\n"
+        "# rewind (held), back_to_list.\n"
         "turbo.rate = " +
         std::to_string(BINDINGS_TURBO_RATE) + "\n";
     Bindings defaults = g_bindings;
@@ -283,7 +286,7 @@ std::string Bindings_DefaultText() {
             text += ButtonLine(pad, kActionNames[a], g_bindings.action_button[pad][a]);
     }
     g_bindings = defaults;
-    return text;
+    return text + Settings_DefaultText();
 }
 
 std::string Bindings_ConfigPath() {
@@ -331,6 +334,7 @@ bool Bindings_FirstStart() { return g_first_start; }
 void Bindings_Load() {
     Bindings_Reset();
     g_first_start = false;
+    Settings_Reset();
     std::string path = Bindings_ConfigPath();
     if (path.empty()) return;
     if (FirstRun(path)) {

@@ -23,6 +23,7 @@ enum BindingAction {
     ACTION_SCREENSHOT,
     ACTION_RESET,
     ACTION_FAST_FORWARD,  // held, as Tab
+    ACTION_REWIND,        // held, as Backspace
     ACTION_BACK,          // to the game list
     BINDINGS_ACTIONS
 };
@@ -57,6 +58,9 @@ uint32_t Bindings_TurboButtonBits(int pad, int button);
 uint32_t Bindings_ActionBits(int pad, int button);
 // The name of an action in the controls file ("save_state").
 const char *Bindings_ActionName(int action);
+// Needs a key's name as SDL gives it, in lower case ("x", "right shift", "[1]"); true with
+// the key when there is one of that name.
+bool Bindings_KeyByName(const std::string &name, SDLKey &key);
 // True for a key the front end keeps for itself (quit, pause, screenshot, save states...).
 bool Bindings_IsReserved(SDLKey key);
 

@@ -37,6 +37,15 @@ void Input_ToggleMute();
 void Input_TakeScreenshot();
 // Switches the game's cheat codes off and on (a message says which).
 void Input_ToggleCheats();
+// Frame advance: pauses a running game; while paused, each press lets one frame run.
+void Input_FrameAdvance();
+// True once for each press of frame advance while paused (the paused wait lets a frame go).
+bool Input_TakeAdvance();
+// Needs nothing; the status line for what is going on (rewind, pause, fast-forward, speed).
+void Input_ShowStatus();
+// Set when the run cannot go on as asked (a movie's start state refused): the exit status
+// then says so.
+extern bool Frontend_Failed;
 // Needs the three words the loop latches; stores the pads as held and tapped since the last
 // call (taps then forgotten) and the system requests.
 void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system);
@@ -67,6 +76,8 @@ void Overlay_ToggleHelp();
 bool Overlay_HelpShown();
 // Needs a text or null; shows it over the picture until it is changed (null: nothing).
 void Overlay_SetStatus(const char *text);
+// The status line now, or "".
+const std::string &Overlay_Status();
 // The short-lived message still on screen, or "".
 const std::string &Overlay_Message();
 // Needs the display surface; draws the status line, the message and the key help over the
@@ -87,8 +98,9 @@ bool Video_Open(int border, int scale, bool windowed, bool aspect, const char *i
 void Video_ToggleFullScreen();
 // Shows the frame last copied by Ombrix_LoadFrame, if it has not been shown yet.
 void Video_Present();
-// Sleeps until the next tick of the frame clock (1 / 60.0988 s), then shows the frame.
-void Pacing_FrameDone();
+// Needs the speed in percent (over 0); sleeps until the next tick of the frame clock
+// (1 / 60.0988 s at 100%, twice as long at 50%), then shows the frame.
+void Pacing_FrameDone(int percent);
 // The save-state keys (F5 save, F7 load, F6/F8 slot, F9 reset); true when the key is one of
 // them. The request is carried out between two lines, from Ombrix_Wait.
 bool States_Key(SDLKey key);
@@ -105,6 +117,9 @@ std::string States_ShortReason(const std::string &message, const std::string &pa
 // Test seam: when set, called first in every Frontend_Frame (the quit watchdog's test uses it
 // to make a frame that never ends).
 extern void (*Frontend_FrameHook)();
+// False while a movie runs: its run starts from a console without the battery file, and its
+// battery RAM is not the player's to keep.
+extern bool Frontend_Battery;
 // Loads a cartridge and its battery file without running it; 1 when loaded, else 0.
 int start_application(const char *path);
 

@@ -6,5 +6,6 @@ namespace ombrix {
 SDL_Surface *screen;
 uint8_t quit;
 const char *const VERSION = "Ombrix v0.97J RC1";
+bool Frontend_Failed;
 
 }  // namespace ombrix

@@ -1,6 +1,7 @@
 // Input: keys and joysticks drive both controllers; the front end's own keys (quit, pause,
 // fast-forward, screenshot, clipping, sound); one drain of the event queue per frame.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include "core/cheats.h"
 #include "core/host.h"
@@ -9,6 +10,9 @@
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
+#include "frontend/movies.h"
+#include "frontend/speed.h"
+#include "frontend/timeline.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -37,8 +41,8 @@ uint32_t g_turbo_frame;
 
 bool g_paused;
 bool g_fast;
-// The sound setting to go back to when fast-forward ends (it mutes the sound meanwhile).
-int32_t g_mute_before_fast;
+// A press of the frame-advance key not yet used: the paused game runs one frame.
+bool g_advance;
 
 uint32_t &PadWord(int pad) { return pad == 0 ? dwPad1 : dwPad2; }
 
@@ -47,9 +51,26 @@ void Press(int pad, uint32_t bits) {
     g_tapped[pad] |= bits;
 }
 
-void ShowStatus() { Overlay_SetStatus(g_paused ? "Paused" : g_fast ? "Fast forward" : nullptr); }
-
 }  // namespace
+
+void Input_ShowStatus() {
+    static char text[32];
+    if (Timeline_Rewinding()) {
+        Overlay_SetStatus("Rewind");
+    } else if (g_paused) {
+        Overlay_SetStatus("Paused");
+    } else if (g_fast && Speed_FastForwardFactor() == 0) {
+        Overlay_SetStatus("Fast forward");
+    } else if (g_fast) {
+        std::snprintf(text, sizeof text, "Fast forward %ux", Speed_FastForwardFactor());
+        Overlay_SetStatus(text);
+    } else if (Speed_Step() != SPEED_NORMAL) {
+        std::snprintf(text, sizeof text, "Speed %d%%", Speed_Step());
+        Overlay_SetStatus(text);
+    } else {
+        Overlay_SetStatus(nullptr);
+    }
+}
 
 void Input_RequestQuit() {
     quit = 1;
@@ -79,21 +100,34 @@ bool Input_TakeBackRequest() {
     return back && !Ombrix_QuitSignal();
 }
 
+// The sound is silenced at the output (Speed_SoundFactor), not by muting the sound unit: a
+// muted unit drops the game's writes to its channels, and the run would no longer be the one
+// a movie or the rewind history replays.
 void Input_SetFastForward(bool fast) {
     if (fast == g_fast) return;
     g_fast = fast;
-    if (fast) {
-        g_mute_before_fast = APU_Mute;
-        APU_Mute = 1;
-    } else {
-        APU_Mute = g_mute_before_fast;
-    }
-    ShowStatus();
+    Input_ShowStatus();
 }
 
 void Input_TogglePause() {
     g_paused = !g_paused;
-    ShowStatus();
+    g_advance = false;
+    Input_ShowStatus();
+}
+
+void Input_FrameAdvance() {
+    if (!g_paused) {
+        g_paused = true;
+        Input_ShowStatus();
+        return;
+    }
+    g_advance = true;
+}
+
+bool Input_TakeAdvance() {
+    bool advance = g_advance;
+    g_advance = false;
+    return advance;
 }
 
 void Input_ToggleClip() {
@@ -102,9 +136,8 @@ void Input_ToggleClip() {
 }
 
 void Input_ToggleMute() {
-    int32_t &mute = g_fast ? g_mute_before_fast : APU_Mute;
-    mute = mute ? 0 : 1;
-    Overlay_Show(mute ? "Sound off" : "Sound on");
+    APU_Mute = APU_Mute ? 0 : 1;
+    Overlay_Show(APU_Mute ? "Sound off" : "Sound on");
 }
 
 void Input_TakeScreenshot() {
@@ -206,6 +239,10 @@ void RunAction(int action, bool down) {
         Input_SetFastForward(down);
         return;
     }
+    if (action == ACTION_REWIND) {
+        Timeline_SetRewind(down);
+        return;
+    }
     if (!down) return;
     switch (action) {
         case ACTION_SAVE_STATE: States_Key(SDLK_F5); break;
@@ -254,8 +291,10 @@ void handle_event(const SDL_Event &event) {
         }
         case SDL_ACTIVEEVENT:
             // Keys released while another window has the focus send no release here.
-            if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain)
+            if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain) {
                 Input_SetFastForward(false);
+                Timeline_SetRewind(false);
+            }
             break;
         case SDL_QUIT: Input_RequestQuit(); break;
         default: break;
@@ -277,20 +316,27 @@ void Input_Reset() {
     g_hat_bits[0] = g_hat_bits[1] = 0;
     for (int pad = 0; pad < BINDINGS_PADS; ++pad) g_turbo_keys[pad] = g_turbo_buttons[pad] = 0;
     g_turbo_frame = 0;
-    if (g_fast) Input_SetFastForward(false);
+    g_fast = false;
     g_paused = false;
-    ShowStatus();
+    g_advance = false;
+    Timeline_SetRewind(false);
+    Speed_Reset();
+    Input_ShowStatus();
 }
 
 bool Input_Paused() { return g_paused; }
 bool Input_FastForward() { return g_fast; }
 
 bool Input_PresentFrame() {
+    // The frames a rewind step replays on the way to the one it shows are never seen.
+    if (Timeline_Silent()) return false;
     // Showing a frame costs far more than emulating one: while fast-forwarding, one frame
     // per 1/60 s of real time is enough for the eye and leaves the rest to the emulation.
     static Uint32 last_shown;
     Uint32 now = SDL_GetTicks();
-    if (g_fast && !g_paused && now - last_shown < 16) return false;
+    int percent = Speed_Percent();
+    bool faster = percent == 0 || percent > SPEED_NORMAL;
+    if (faster && !g_paused && now - last_shown < 16) return false;
     last_shown = now;
     return true;
 }
@@ -313,12 +359,29 @@ void Input_TakePads(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     *system = dwSystem;
 }
 
-// The front end's work of a frame is Frontend_Frame (frontend/frame.cpp); then the pads.
+// The front end's work of a frame is Frontend_Frame (frontend/frame.cpp); then the pads, which
+// the frame's place in time may replace (a movie, the rewind history). The frames a rewind
+// step replays on the way to the one it shows do no front-end work at all.
 void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
-    Frontend_Frame();
+    if (!Timeline_Silent()) Frontend_Frame();
     Input_TakePads(pad1, pad2, system);
+    Timeline_Input(pad1, pad2);
 }
 
-int Ombrix_Menu() { return quit ? -1 : 0; }
+// The first call comes before any line runs: a movie's start state is loaded then, as the
+// headless host loads its states.
+int Ombrix_Menu() {
+    static bool started;
+    if (!started) {
+        started = true;
+        std::string error;
+        if (!Movies_Begin(error)) {
+            std::fprintf(stderr, "Can't start the movie: %s\n", error.c_str());
+            Frontend_Failed = true;
+            Input_RequestQuit();
+        }
+    }
+    return quit ? -1 : 0;
+}
 
 }  // namespace ombrix

@@ -2,19 +2,37 @@
 // take, --help and README's key table all read it. A new key is one row.
 #include "frontend/keys.h"
 #include "frontend/frontend.h"
+#include "frontend/movies.h"
+#include "frontend/speed.h"
+#include "frontend/timeline.h"
 
 namespace ombrix {
 
 namespace {
 
-const FrontendKey kKeys[] = {
+// Not const: the controls file may move the time-control keys (Keys_Rebind).
+FrontendKey kKeys[] = {
     {SDLK_F1, KMOD_NONE, "F1", "shows these keys over the picture (F1 again hides them)",
      Overlay_ToggleHelp, nullptr},
     {SDLK_p, KMOD_NONE, "p",
      "pause and resume: the game stops, the sound is silent, the window still answers",
      Input_TogglePause, nullptr},
-    {SDLK_TAB, KMOD_NONE, "Tab (held)", "fast-forward: as fast as the machine allows, sound muted",
+    {SDLK_TAB, KMOD_NONE, "Tab (held)",
+     "fast-forward at 4x, sound muted (`fast-forward =` in the controls file sets the factor; 0: "
+     "as fast as the machine allows)",
      [] { Input_SetFastForward(true); }, [] { Input_SetFastForward(false); }},
+    {SDLK_BACKSPACE, KMOD_NONE, "Backspace (held)",
+     "rewind: the game runs backwards at its own speed, sound muted, up to 60 s back (`rewind =` "
+     "in the controls file); let go and it plays on from there",
+     [] { Timeline_SetRewind(true); }, [] { Timeline_SetRewind(false); }},
+    {SDLK_MINUS, KMOD_NONE, "-", "slower: 400%, 200%, 100%, 50%, 25% of the console's speed",
+     Speed_Slower, nullptr},
+    {SDLK_EQUALS, KMOD_NONE, "=",
+     "faster, up to 400%; the sound follows the speed from 50% to 200%, muted outside",
+     Speed_Faster, nullptr},
+    {SDLK_BACKSLASH, KMOD_NONE, "\\",
+     "frame advance: pauses, then each press runs one frame (p resumes)", Input_FrameAdvance,
+     nullptr},
     {SDLK_F12, KMOD_NONE, "F12",
      "screenshot: `game-1.png`, `game-2.png`... beside the image (`game.nes`)",
      Input_TakeScreenshot, nullptr},
@@ -37,6 +55,10 @@ const FrontendKey kKeys[] = {
     {SDLK_F3, KMOD_NONE, "F3",
      "cheats off/on: the `--cheat` codes and those of `game.cht` beside the image",
      Input_ToggleCheats, nullptr},
+    {SDLK_F10, KMOD_NONE, "F10",
+     "movie: records from this moment into `game-1.fm2`, `game-2.fm2`... beside the image (its "
+     "start state beside it as `GUID.ss`); F10 again stops and writes it",
+     Movies_Key, nullptr},
     {SDLK_RETURN, static_cast<SDLMod>(KMOD_LALT | KMOD_RALT), "Alt+Return",
      "switches between full screen and a window", Video_ToggleFullScreen, nullptr},
     {SDLK_ESCAPE, KMOD_NONE, "Escape",
@@ -44,10 +66,38 @@ const FrontendKey kKeys[] = {
      nullptr},
 };
 
+constexpr int kCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
+
+// Each row's own key, taken before any rebinding.
+const SDLKey *DefaultKeys() {
+    static SDLKey defaults[kCount];
+    static bool taken = false;
+    if (!taken) {
+        for (int i = 0; i < kCount; ++i) defaults[i] = kKeys[i].key;
+        taken = true;
+    }
+    return defaults;
+}
+
 }  // namespace
 
 const FrontendKey *Keys_Table() { return kKeys; }
-int Keys_Count() { return static_cast<int>(sizeof kKeys / sizeof kKeys[0]); }
+
+bool Keys_Rebind(SDLKey default_key, SDLKey key) {
+    int row = -1;
+    for (int i = 0; i < kCount; ++i)
+        if (DefaultKeys()[i] == default_key) row = i;
+    if (row < 0 || key == SDLK_UNKNOWN) return false;
+    for (int i = 0; i < kCount; ++i)
+        if (i != row && kKeys[i].key == key) return false;
+    kKeys[row].key = key;
+    return true;
+}
+
+void Keys_ResetKeys() {
+    for (int i = 0; i < kCount; ++i) kKeys[i].key = DefaultKeys()[i];
+}
+int Keys_Count() { return kCount; }
 
 const FrontendKey *Keys_Find(SDLKey key) {
     for (const FrontendKey &row : kKeys)

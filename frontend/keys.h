@@ -21,5 +21,10 @@ int Keys_Count();
 const FrontendKey *Keys_Find(SDLKey key);
 // Needs an open stream; writes one line per key ("  F5          save the state...").
 void Keys_PrintHelp(std::FILE *to);
+// Needs the key a row has by default and another key; that row answers to the other key from
+// now on. False (nothing changed) when there is no such row or another row has that key.
+bool Keys_Rebind(SDLKey default_key, SDLKey key);
+// Needs nothing; every row back on its own key.
+void Keys_ResetKeys();
 
 }  // namespace ombrix

@@ -14,7 +14,9 @@
 #include "frontend/frontend.h"
 #include "frontend/gamelist.h"
 #include "frontend/keys.h"
+#include "frontend/movies.h"
 #include "frontend/options.h"
+#include "frontend/timeline.h"
 
 namespace ombrix {
 
@@ -36,11 +38,14 @@ constexpr int kStatusUsage = 2;
 constexpr Uint32 kFirstStartMillis = 6000;
 
 // Set while the game runs: an exit from inside the loop (Xlib ends the process when the display
-// goes away) still saves battery RAM on the way out.
+// goes away) still saves battery RAM and the movie being recorded on the way out.
 bool g_running = false;
 
 void SaveOnUnexpectedExit() {
-    if (g_running) SaveSRAM();
+    if (!g_running) return;
+    if (Frontend_Battery) SaveSRAM();
+    std::string error;
+    if (!Movies_Finish(error)) std::fprintf(stderr, "Can't write the movie (%s)\n", error.c_str());
 }
 
 // A quit signal the loop did not answer in time (a frame that never ends): the battery RAM of
@@ -89,12 +94,14 @@ void SetCaption(const std::string &path) {
 int Play(const Options &options) {
     Input_Reset();
     States_Reset();
+    // The rewind history and the frame count are the last game's.
+    Timeline_Reset();
     // The image was read and its board checked; the reset powers the console on.
     if (Ombrix_Reset() < 0) {
         Ombrix_ReleaseRom();
         return 1;
     }
-    LoadSRAM();
+    if (Frontend_Battery) LoadSRAM();
     for (const std::string &problem : Cheats_Start(szRomName, options.cheats))
         std::fprintf(stderr, "%s\n", problem.c_str());
     g_running = true;
@@ -102,7 +109,13 @@ int Play(const Options &options) {
     // A quit signal ended the game: the exit is under way, the watchdog may stand down.
     if (Ombrix_QuitSignal()) Ombrix_QuitServiced();
     g_running = false;
-    int status = SaveSRAM() == 0 ? 0 : 1;
+    int status = !Frontend_Battery || SaveSRAM() == 0 ? 0 : 1;
+    // A movie (F10 or --record) ends with its game: the list's next game starts none.
+    std::string error;
+    if (!Movies_Finish(error)) {
+        std::fprintf(stderr, "Can't write the movie (%s)\n", error.c_str());
+        status = 1;
+    }
     Cheats_Set({});
     return status;
 }
@@ -189,6 +202,22 @@ bool OpenWindow(const Options &options) {
     return true;
 }
 
+// A movie to record or play, checked before the window opens; false after saying why.
+bool StartMovie(const Options &options) {
+    std::string error;
+    if (!options.record.empty() && !Movies_StartRecording(options.record, options.image, error)) {
+        std::fprintf(stderr, "Can't record the movie %s (%s)\n", options.record.c_str(),
+                     error.c_str());
+        return false;
+    }
+    if (!options.play.empty() && !Movies_StartPlaying(options.play, error)) {
+        std::fprintf(stderr, "%s: can't play the movie (%s)\n", options.play.c_str(),
+                     error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -216,7 +245,17 @@ int main(int argc, char **argv) {
     const bool list = stat(options.image.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     std::string reason;
     if (!list && !ReadImage(options.image, reason)) return 1;
+    // A movie belongs to one image, whose checksum it holds.
+    if (list && (!options.record.empty() || !options.play.empty())) {
+        std::fprintf(stderr, "--record and --play take an image, not a folder\n");
+        return kStatusUsage;
+    }
     Bindings_Load();
+    // The movie's checksum is of the image as read, before any board can write its patterns.
+    if (!StartMovie(options)) return kStatusUsage;
+    // A movie's run is the same in both hosts: from power-on without the battery file, and
+    // what it leaves in battery RAM is not the player's save.
+    Frontend_Battery = !Movies_Active();
 
     if (!StartSdl()) {
         SDL_Quit();
@@ -231,6 +270,7 @@ int main(int argc, char **argv) {
     Input_SetListMode(list);
     int status = list ? RunList(options) : Play(options);
     Ombrix_QuitServiced();
+    if (Frontend_Failed) status = kStatusUsage;
 
     SDL_FreeSurface(screen);
     SDL_Quit();

@@ -84,6 +84,14 @@ bool ParseOption(int argc, char **argv, int &i, Options &options, std::string &e
         options.aspect = true;
         return true;
     }
+    if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--play") == 0) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            error = std::string("The option ") + arg + " needs a movie file after it.";
+            return false;
+        }
+        (arg[2] == 'r' ? options.record : options.play) = argv[++i];
+        return true;
+    }
     error = std::string("Unknown option \"") + arg + "\".";
     return false;
 }
@@ -99,6 +107,8 @@ void Options_PrintUsage(std::FILE *to, const char *program) {
                  "  -w           start in a window, not full screen\n"
                  "  -a           8:7 pixel aspect (every pixel the same whole width)\n"
                  "  --cheat CODE a Game Genie code of 6 or 8 letters (repeatable)\n"
+                 "  --record MOVIE  record the input from power-on as an fm2 movie\n"
+                 "  --play MOVIE    play an fm2 movie, then hand the controllers back\n"
                  "  --help       this text\n"
                  "  A folder in place of the image opens the game list.\n");
 }
@@ -112,11 +122,12 @@ void Options_PrintFiles(std::FILE *to) {
         "  game.ss1 ... game.ss9         save states (F5 / F7)\n"
         "  game-1.png, game-2.png ...    screenshots (F12)\n"
         "  game.cht                      cheat codes, one a line\n"
+        "  game-1.fm2, game-2.fm2 ...    movies (F10), each from a state GUID.ss beside it\n"
         "  $XDG_STATE_HOME/ombrix/recent (~/.local/state/ombrix/recent)  the game list's\n"
         "                                last 10 played\n"
         "Exit status: 0 after a normal end or --help; 1 when the image is refused, the display\n"
-        "  cannot be opened or the battery save cannot be written; 2 for a mistake on the\n"
-        "  command line.\n");
+        "  cannot be opened or the battery save or movie cannot be written; 2 for a mistake on\n"
+        "  the command line or a movie that cannot be recorded or played.\n");
 }
 
 OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string &error) {
@@ -139,6 +150,10 @@ OptionsResult Options_Parse(int argc, char **argv, Options &options, std::string
     }
     if (options.image.empty()) {
         error = "No image named.";
+        return OptionsResult::Error;
+    }
+    if (!options.record.empty() && !options.play.empty()) {
+        error = "One movie at a time: --record and --play can't be used together.";
         return OptionsResult::Error;
     }
     return OptionsResult::Run;

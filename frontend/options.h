@@ -13,6 +13,8 @@ struct Options {
     bool windowed = false;
     bool aspect = false;
     std::vector<std::string> cheats;  // Game Genie codes from --cheat, in order
+    std::string record;               // --record FILE: the run's input as a movie from power-on
+    std::string play;  // --play FILE: a movie played, then the controllers are the player's
 };
 
 enum class OptionsResult { Run, Usage, Help, Error };

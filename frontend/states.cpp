@@ -1,5 +1,6 @@
 // Save-state and reset keys of the SDL front end: F5 saves to the current slot, F7 loads it,
-// F6 and F8 choose the slot (1-9), F9 is the console's reset button.
+// F6 and F8 choose the slot (1-9), F9 is the console's reset button (a command of the next
+// frame, as in movies).
 #include <cstdio>
 #include <string>
 #include "core/cartridge.h"
@@ -7,12 +8,14 @@
 #include "core/savestate.h"
 #include "core/sram.h"
 #include "frontend/frontend.h"
+#include "frontend/movies.h"
+#include "frontend/timeline.h"
 
 namespace ombrix {
 
 namespace {
 
-enum class StateRequest { None, Save, Load, Reset };
+enum class StateRequest { None, Save, Load };
 
 StateRequest g_request = StateRequest::None;
 int g_slot = 1;
@@ -39,33 +42,42 @@ std::string States_ShortReason(const std::string &message, const std::string &pa
 
 namespace {
 
+// A movie's run stays one run: during a movie only a state saved during it loads, and the
+// movie goes back to that state's frame.
+void LoadSlot(const std::string &path) {
+    std::string why;
+    if (!Movies_StateMayLoad(g_slot, why)) {
+        std::fprintf(stderr, "State %d not loaded: %s.\n", g_slot, why.c_str());
+        Overlay_Show("State %d not loaded: %s", g_slot, States_ShortReason(why, path).c_str());
+        return;
+    }
+    bool loaded = Ombrix_LoadState(path.c_str()) == 0;
+    std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
+    if (!loaded) {
+        Overlay_Show("State %d not loaded: %s", g_slot,
+                     States_ShortReason(Ombrix_StateMessage(), path).c_str());
+        return;
+    }
+    Overlay_Show("State %d loaded", g_slot);
+    Timeline_StateLoaded(Movies_StateLoaded(g_slot, Timeline_Frame()));
+}
+
 void RunRequest(StateRequest request) {
     std::string path = States_FileName(szRomName, g_slot);
     switch (request) {
         case StateRequest::Save: {
             bool saved = Ombrix_SaveState(path.c_str()) == 0;
             std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
-            if (saved)
+            if (saved) {
+                Movies_StateSaved(g_slot, Timeline_Frame());
                 Overlay_Show("State %d saved", g_slot);
-            else
+            } else {
                 Overlay_Show("State %d not saved: %s", g_slot,
                              States_ShortReason(Ombrix_StateMessage(), path).c_str());
+            }
             break;
         }
-        case StateRequest::Load: {
-            bool loaded = Ombrix_LoadState(path.c_str()) == 0;
-            std::fprintf(stderr, "%s\n", Ombrix_StateMessage());
-            if (loaded)
-                Overlay_Show("State %d loaded", g_slot);
-            else
-                Overlay_Show("State %d not loaded: %s", g_slot,
-                             States_ShortReason(Ombrix_StateMessage(), path).c_str());
-            break;
-        }
-        case StateRequest::Reset:
-            Ombrix_SoftReset();
-            Overlay_Show("Reset");
-            break;
+        case StateRequest::Load: LoadSlot(path); break;
         case StateRequest::None: break;
     }
 }
@@ -93,7 +105,7 @@ bool States_Key(SDLKey key) {
     switch (key) {
         case SDLK_F5: g_request = StateRequest::Save; return true;
         case SDLK_F7: g_request = StateRequest::Load; return true;
-        case SDLK_F9: g_request = StateRequest::Reset; return true;
+        case SDLK_F9: Timeline_RequestCommand(MOVIE_SOFT_RESET); return true;
         case SDLK_F6:
             g_slot = g_slot == 1 ? 9 : g_slot - 1;
             ShowSlot();
@@ -108,8 +120,11 @@ bool States_Key(SDLKey key) {
 
 // Keys are read in the middle of the vertical-blank work; what they ask for is done once that
 // line's work is over, between two lines, the moment at which the headless host also saves
-// and loads, so states move between the two hosts unchanged.
+// and loads, so states move between the two hosts unchanged. The frame just ended is kept in
+// the rewind history first, so a state loaded now starts the history afresh.
 void Ombrix_Wait() {
+    Timeline_AfterLine();
+    Movies_AfterLine();
     if (g_request == StateRequest::None) return;
     StateRequest request = g_request;
     g_request = StateRequest::None;

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "core/cartridge.h"
 #include "core/savestate.h"
 #include "core/host.h"
@@ -12,6 +15,7 @@
 #include "core/quitwatch.h"
 #include "core/sram.h"
 #include "sound/apu.h"
+#include "sound/output.h"
 
 namespace ombrix {
 
@@ -30,6 +34,7 @@ void Headless_Reset() {
     Headless.recording = false;
     Headless.recorded.clear();
     Headless.audio.clear();
+    Headless.output.clear();
     Headless.capture_audio = false;
     Headless.capture_frame = true;
     Headless.sound_opened = false;
@@ -68,13 +73,29 @@ int Ombrix_Menu() {
     return Headless.stop ? -1 : 0;
 }
 
-void Ombrix_LoadFrame() {
-    if (Headless.capture_frame) {
-        for (int i = 0; i < 256 * 240; ++i) {
-            unsigned colour = (WorkFrame[i] & 0xFFu) - PALETTE_FIRST;
-            Headless.frame[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
-        }
+// Pixel values to colour numbers: PALETTE_FIRST + c gives c, anything else (the renderer's
+// blanked 0) HEADLESS_BLANK. Eight pixels at a time where the processor has SSE2.
+static void CaptureFrame(uint16_t *__restrict out, const uint16_t *__restrict in) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(0xFF), first = _mm_set1_epi16(PALETTE_FIRST);
+    const __m128i above = _mm_set1_epi16(~63), blank = _mm_set1_epi16(HEADLESS_BLANK);
+    for (; i + 8 <= 256 * 240; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i c = _mm_sub_epi16(_mm_and_si128(v, low), first);
+        const __m128i ok = _mm_cmpeq_epi16(_mm_and_si128(c, above), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_or_si128(_mm_and_si128(ok, c), _mm_andnot_si128(ok, blank)));
     }
+#endif
+    for (; i < 256 * 240; ++i) {
+        unsigned colour = (in[i] & 0xFFu) - PALETTE_FIRST;
+        out[i] = static_cast<uint16_t>(colour < 64 ? colour : HEADLESS_BLANK);
+    }
+}
+
+void Ombrix_LoadFrame() {
+    if (Headless.capture_frame) CaptureFrame(Headless.frame, WorkFrame);
     Headless.frames_presented++;
 }
 
@@ -102,16 +123,26 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
 // Nothing here counts the frames in which the game reads no controller.
 void Ombrix_PadRead() {}
 
+// The output stage starts afresh with each stream, as the window's does when it opens its
+// device.
 int Ombrix_SoundOpen(int, int) {
     Headless.sound_opened = true;
+    Output_Reset();
     return 1;
 }
 
+// The output stage takes every sample as it is made, as in the window, so the filter's state
+// is the running stream's whenever a state is saved, and a resumed run sounds the same from
+// its first sample.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
                         const uint8_t *wave4, const uint8_t *wave5) {
-    if (!Headless.capture_audio) return;
-    for (int i = 0; i < count; ++i)
-        Headless.audio.push_back(ApuMix(wave1, wave2, wave3, wave4, wave5, i));
+    for (int i = 0; i < count; ++i) {
+        uint8_t mix = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
+        uint8_t out = Output_Sample(mix);
+        if (!Headless.capture_audio) continue;
+        Headless.audio.push_back(mix);
+        Headless.output.push_back(out);
+    }
 }
 
 void Ombrix_SoundClose() { Headless.sound_opened = false; }

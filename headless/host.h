@@ -28,7 +28,8 @@ struct Headless_State {
     std::vector<MovieFrame> play;           // a movie's frames, played from frame 0 on
     bool recording = false;                 // every frame's input is kept in `recorded`
     std::vector<MovieFrame> recorded;
-    std::vector<uint8_t> audio;  // every mixed sample, when capture_audio is set
+    std::vector<uint8_t> audio;   // every mixed sample, when capture_audio is set
+    std::vector<uint8_t> output;  // the same after the output stage: what the WAV holds
     bool capture_audio = false;
     bool capture_frame = true;  // copy each presented frame into `frame`
     bool sound_opened = false;
@@ -63,7 +64,7 @@ bool Headless_ParseInput(const std::string &text, std::vector<Headless_InputStep
 MovieFrame Headless_FrameInput(uint32_t frame);
 
 bool Headless_WritePng(const std::string &path, const uint16_t *frame);
-// Writes the mixed samples through the output stage as unsigned 8-bit mono at 44100 Hz.
+// Writes samples that went through the output stage as unsigned 8-bit mono at 44100 Hz.
 bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samples);
 
 }  // namespace ombrix

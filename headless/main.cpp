@@ -284,7 +284,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "Can't write %s\n", opt.screenshot.c_str());
         code = 2;
     }
-    if (!opt.audio.empty() && !Headless_WriteWav(opt.audio, Headless.audio)) {
+    if (!opt.audio.empty() && !Headless_WriteWav(opt.audio, Headless.output)) {
         std::fprintf(stderr, "Can't write %s\n", opt.audio.c_str());
         code = 2;
     }

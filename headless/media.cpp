@@ -4,7 +4,6 @@
 #include <vector>
 #include "core/palette.h"
 #include "headless/host.h"
-#include "sound/output.h"
 
 namespace ombrix {
 
@@ -57,9 +56,7 @@ bool Headless_WriteWav(const std::string &path, const std::vector<uint8_t> &samp
     PutLE(out, 8, 2);     // bits per sample
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     PutLE(out, static_cast<uint32_t>(samples.size()), 4);
-    // The same output stage as the window's sound: the file plays as the player hears it.
-    Output_Reset();
-    for (uint8_t mix : samples) out.push_back(Output_Sample(mix));
+    out.insert(out.end(), samples.begin(), samples.end());
 
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

@@ -200,6 +200,11 @@ void Console::Restore(const uint8_t *data, size_t size) {
     if (!LibState_Load(data, size)) throw Error(Ombrix_StateMessage());
 }
 
+void Console::SaveStateFile(const std::string &path) {
+    Need();
+    if (Ombrix_SaveState(path.c_str()) != 0) throw Error(Ombrix_StateMessage());
+}
+
 void Console::LoadStateFile(const std::string &path) {
     Need();
     if (Ombrix_LoadState(path.c_str()) != 0) throw Error(Ombrix_StateMessage());

@@ -87,6 +87,8 @@ public:
     void Restore(const uint8_t *data, size_t size);
     // A state file written by the hosts (F5, --save-state), for this image.
     void LoadStateFile(const std::string &path);
+    // Writes the console's state as a save-state file (the window's F5 form); throws Error.
+    void SaveStateFile(const std::string &path);
 
 private:
     void Start();

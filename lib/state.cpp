@@ -5,10 +5,11 @@
 
 namespace ombrix::lib {
 
-bool LibState_Save(std::vector<uint8_t> &out) { return Snapshot_Save(out); }
-
-bool LibState_Load(const uint8_t *data, size_t size) {
-    return Snapshot_Load(std::vector<uint8_t>(data, data + size));
+bool LibState_Save(std::vector<uint8_t> &out) {
+    out.resize(Snapshot_MemorySize());
+    return Snapshot_SaveMemory(out.data(), out.size());
 }
+
+bool LibState_Load(const uint8_t *data, size_t size) { return Snapshot_LoadMemory(data, size); }
 
 }  // namespace ombrix::lib

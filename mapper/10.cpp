@@ -43,6 +43,7 @@ void Map10_Init() {
     Board_Install(Map10_Init);
     MapperWrite = Map10_Write;
     MapperPPU = Map10_PPU;
+    Mapper_WatchFetches(Map10_PPU, LatchTiles.tiles);
     Latch_PowerOn(latch3);
     Latch_PowerOn(latch4);
     BOARD_STRUCT_CHECKED(Map10, Map10_Fields, Map10_Check);

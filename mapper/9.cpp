@@ -43,6 +43,7 @@ void Map9_Init() {
     Board_Install(Map9_Init);
     MapperWrite = Map9_Write;
     MapperPPU = Map9_PPU;
+    Mapper_WatchFetches(Map9_PPU, LatchTiles.tiles);
     Latch_PowerOn(latch1);
     Latch_PowerOn(latch2);
     BOARD_STRUCT_CHECKED(Map9, Map9_Fields, Map9_Check);

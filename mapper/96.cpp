@@ -63,6 +63,9 @@ void Map96_Init() {
     Board_Install(Map96_Init);
     MapperWrite = Map96_Write;
     MapperPPU = Map96_PPU;
+    // The renderer reports pattern rows only, none of which this hook acts on.
+    static constexpr uint8_t kNoTiles[2][256] = {};
+    Mapper_WatchFetches(Map96_PPU, kNoTiles);
     Map96_Reg[0] = Map96_Reg[1] = 0;
     std::memset(Map96_Chr_Ram, 0, sizeof Map96_Chr_Ram);
     BOARD_STRUCT_CHECKED(Map96, Map96_Fields, Map96_Check);

@@ -149,7 +149,17 @@ inline void Board_ChrRam(int first, int count, uint32_t k) {
 // All eight pattern slots from pattern ROM pages, refreshed once. Without pattern ROM the
 // slots keep their pattern RAM pages.
 inline void Board_ChrSlots(const uint32_t pages[8]) {
-    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, pages[i]);
+    // The page count and ROM are read once: the slot stores could alias the header's bytes.
+    const uint32_t count = C1();
+    uint8_t *const rom = VROM;
+    if (rom != nullptr && count != 0) {
+        // Page counts are powers of two in all but odd images: a mask, not a division.
+        if ((count & (count - 1)) == 0) {
+            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] & (count - 1)) * 0x400u;
+        } else {
+            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] % count) * 0x400u;
+        }
+    }
     Ombrix_SetupChr();
 }
 
@@ -181,24 +191,16 @@ inline void Board_Install(MapperInitFunc init) {
     } while (0)
 #define BOARD_STRUCT(var, table) BOARD_STRUCT_CHECKED(var, table, nullptr)
 
-// A board global into the save-state list, under its own name (scalars, arrays, structs).
-#define BOARD_STATE(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Block, &(var), sizeof(var))
-// A board's pointer into ROM, VROM, PPURAM, SRAM, RAM or a BOARD_MEMORY.
-#define BOARD_POINTER(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Pointer, &(var), 0)
-// A board-owned memory (an array) that bank pointers may point into.
-#define BOARD_MEMORY(var) \
-    ::ombrix::Snapshot_AddBoard(#var, ::ombrix::SnapshotKind::Memory, (var), sizeof(var))
-
+// TRANSITION: the older registration, one global at a time, saved as a block of its own and
+// checked for nothing but its size. Delete these three (and Snapshot_AddBoard) once every board
+// registers a struct.
 // Lets the game write the pattern ROM and puts the whole of it in the save state under the
 // board's name for it (a literal): once written it is the game's memory, not the image's.
 // Needs the image loaded.
 inline void Board_WritablePatternRom(const char *name) {
     byVramWriteEnable = 1;
     if (VROM)
-        ::ombrix::Snapshot_AddBoard(name, ::ombrix::SnapshotKind::Block, VROM,
-                                    static_cast<uint32_t>(VROM_Size8K * 0x2000u));
+        ::ombrix::Snapshot_AddBoardBlock(name, VROM, static_cast<uint32_t>(VROM_Size8K * 0x2000u));
 }
 
 }  // namespace ombrix

@@ -54,4 +54,15 @@ inline void Latch_Fetch(uint16_t wAddr, uint8_t latch1[3], uint8_t latch2[3]) {
     Board_Chr(first, 4, latch[fd ? 0 : 1]);
 }
 
+// The fetches Latch_Fetch acts on: tiles $FD and $FE of both pattern tables.
+struct LatchTileTable {
+    uint8_t tiles[2][256];
+};
+constexpr LatchTileTable MakeLatchTiles() {
+    LatchTileTable t{};
+    for (auto &table : t.tiles) table[LATCH_FD] = table[LATCH_FE] = 1;
+    return t;
+}
+inline constexpr LatchTileTable LatchTiles = MakeLatchTiles();
+
 }  // namespace ombrix

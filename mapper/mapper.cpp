@@ -15,6 +15,13 @@ MapperVoidFunc MapperVSync = Map0_VSync;
 MapperVoidFunc MapperHSync = Map0_HSync;
 MapperPPUFunc MapperPPU = Map0_PPU;
 MapperRenderFunc MapperRenderScreen = Map0_RenderScreen;
+const uint8_t (*MapperPPUWatch)[256] = nullptr;
+MapperPPUFunc MapperPPUWatchFor = nullptr;
+
+void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256]) {
+    MapperPPUWatchFor = hook;
+    MapperPPUWatch = tiles;
+}
 
 void Mapper_InstallDefaults() {
     MapperInit = Map0_Init;
@@ -26,6 +33,7 @@ void Mapper_InstallDefaults() {
     MapperHSync = Map0_HSync;
     MapperPPU = Map0_PPU;
     MapperRenderScreen = Map0_RenderScreen;
+    Mapper_WatchFetches(nullptr, nullptr);
 }
 
 int Ombrix_SelectMapper() {

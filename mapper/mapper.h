@@ -22,6 +22,15 @@ extern MapperVoidFunc MapperHSync;
 extern MapperPPUFunc MapperPPU;
 extern MapperRenderFunc MapperRenderScreen;
 
+// The background fetches MapperPPUWatchFor acts on: [pattern table][tile] non-zero where a
+// report of that tile's row may change something (and then only pattern pages). The renderer
+// reports only those while MapperPPU is that hook, and every fetch for a hook without a table.
+extern const uint8_t (*MapperPPUWatch)[256];
+extern MapperPPUFunc MapperPPUWatchFor;
+
+// Needs the hook just installed as MapperPPU; declares the fetches it acts on (null: all).
+void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256]);
+
 struct MapperTable_tag {
     int32_t nMapperNo;
     MapperInitFunc pMapperInit;

@@ -7,17 +7,57 @@
 
 namespace ombrix {
 
-uint8_t PPU_R0, PPU_R1, PPU_R2, PPU_R3, PPU_R7, PPU_Latch_Flag;
-uint16_t PPU_Addr, PPU_Temp, PPU_Increment;
-uint8_t PPU_NameTableBank;
-uint8_t PPU_Scr_H_Next, PPU_Scr_H_Byte_Next, PPU_Scr_H_Bit_Next;
-uint8_t PPU_Scr_V_Next, PPU_Scr_V_Byte_Next, PPU_Scr_V_Bit_Next;
-uint8_t PPU_Scr_H, PPU_Scr_H_Byte, PPU_Scr_H_Bit;
-uint8_t PPU_Scr_V, PPU_Scr_V_Byte, PPU_Scr_V_Bit;
-uint8_t *PPU_BG_Base, *PPU_SP_Base;
-uint16_t PPU_SP_Height;
-uint16_t PPU_Scanline;
-int32_t SpriteJustHit;
+PPU_State Ppu;
+
+namespace {
+
+using S = PPU_State;
+// Values that index the picture unit's tables: the ranges the registers can produce (the
+// scroll rows kept as wide as the columns).
+constexpr StateField kFields[] = {
+    STATE_POINTER(S, BG_Base, "PPU_BG_Base", 0x4000),
+    STATE_POINTER(S, SP_Base, "PPU_SP_Base", 0x4000),
+    STATE_VALUE(S, SpriteJustHit, "SpriteJustHit", 0, 255),
+    STATE_VALUE(S, Addr, "PPU_Addr", 0, UINT16_MAX),
+    STATE_VALUE(S, Temp, "PPU_Temp", 0, 0x7FFF),
+    STATE_VALUE(S, Increment, "PPU_Increment", 1, 32),
+    STATE_VALUE(S, SP_Height, "PPU_SP_Height", 8, 16),
+    STATE_VALUE(S, Scanline, "PPU_Scanline", 0, SCAN_LINES - 1),
+    STATE_VALUE(S, R0, "PPU_R0", 0, 255),
+    STATE_VALUE(S, R1, "PPU_R1", 0, 255),
+    STATE_VALUE(S, R2, "PPU_R2", 0, 255),
+    STATE_VALUE(S, R3, "PPU_R3", 0, 255),
+    STATE_VALUE(S, R7, "PPU_R7", 0, 255),
+    STATE_VALUE(S, Latch_Flag, "PPU_Latch_Flag", 0, 1),
+    STATE_VALUE(S, NameTableBank, "PPU_NameTableBank", 8, 11),
+    STATE_VALUE(S, Scr_H_Next, "PPU_Scr_H_Next", 0, 255),
+    STATE_VALUE(S, Scr_H_Byte_Next, "PPU_Scr_H_Byte_Next", 0, 31),
+    STATE_VALUE(S, Scr_H_Bit_Next, "PPU_Scr_H_Bit_Next", 0, 7),
+    STATE_VALUE(S, Scr_V_Next, "PPU_Scr_V_Next", 0, 239),
+    STATE_VALUE(S, Scr_V_Byte_Next, "PPU_Scr_V_Byte_Next", 0, 31),
+    STATE_VALUE(S, Scr_V_Bit_Next, "PPU_Scr_V_Bit_Next", 0, 7),
+    STATE_VALUE(S, Scr_H, "PPU_Scr_H", 0, 255),
+    STATE_VALUE(S, Scr_H_Byte, "PPU_Scr_H_Byte", 0, 31),
+    STATE_VALUE(S, Scr_H_Bit, "PPU_Scr_H_Bit", 0, 7),
+    STATE_VALUE(S, Scr_V, "PPU_Scr_V", 0, 239),
+    STATE_VALUE(S, Scr_V_Byte, "PPU_Scr_V_Byte", 0, 31),
+    STATE_VALUE(S, Scr_V_Bit, "PPU_Scr_V_Bit", 0, 7),
+    STATE_VALUE(S, Pad, "PPU_Pad", 0, 0),
+};
+STATE_TABLE_COVERS(S, kFields);
+
+// The two steps and the two heights the registers choose between.
+const char *PpuCheck(const void *candidate) {
+    const S &s = *static_cast<const S *>(candidate);
+    if (s.Increment != 1 && s.Increment != 32) return "PPU_Increment";
+    if (s.SP_Height != 8 && s.SP_Height != 16) return "PPU_SP_Height";
+    return nullptr;
+}
+
+}  // namespace
+
+const StateStruct PPU_Struct = STATE_STRUCT(Ppu, kFields, PpuCheck);
+
 uint8_t PPU_UpDown_Clip;
 const uint8_t PPU_MirrorTable[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
                                        {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};

@@ -5,6 +5,7 @@
 #include <array>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,6 +13,9 @@
 namespace ombrix {
 
 uint8_t *pbyPrevBank[8];
+// Until the first refresh every page shows its part of ChrBuf, as before any decoding.
+const uint8_t *ChrPage[8] = {ChrBuf,          ChrBuf + 0x1000, ChrBuf + 0x2000, ChrBuf + 0x3000,
+                             ChrBuf + 0x4000, ChrBuf + 0x5000, ChrBuf + 0x6000, ChrBuf + 0x7000};
 
 // For each plane byte, its eight bits spread into eight bytes, leftmost pixel first, so a row
 // decodes with two lookups and one shift instead of sixteen bit extractions.
@@ -24,10 +28,9 @@ static constexpr std::array<PlaneRow, 256> MakePlaneSpread() {
 }
 static constexpr std::array<PlaneRow, 256> PlaneSpread = MakePlaneSpread();
 
-static void DecodePage(int page) {
-    const uint8_t *src = PPUBANK[page];
-    uint8_t *dst = ChrBuf + page * 4096;
-    for (int t = 0; t < 64; ++t, src += 16) {
+// Decodes `tiles` tiles of 16 plane bytes into 64 colour numbers each.
+static void DecodeTiles(const uint8_t *src, uint8_t *dst, size_t tiles) {
+    for (size_t t = 0; t < tiles; ++t, src += 16) {
         for (int r = 0; r < 8; ++r, dst += 8) {
             uint64_t lo, hi;
             std::memcpy(&lo, PlaneSpread[src[r]].data(), 8);
@@ -39,14 +42,133 @@ static void DecodePage(int page) {
     }
 }
 
-void Ombrix_SetupChr() {
+// The whole pattern ROM decoded once, so a bank switch onto it only moves a pointer. It is a
+// copy the host makes of the image and never saved: it is made again whenever the image it
+// came from is not the one loaded, or pattern ROM may have been written since (boards that let
+// the game write it run with byVramWriteEnable set, and then slots decode into ChrBuf instead).
+static std::vector<uint8_t> RomChr;
+static const uint8_t *RomChrFrom;
+static size_t RomChrSize;
+static bool RomChrTrusted;
+// RomChrFrom while the copy is trusted and complete, else null: the one test of the fast path.
+static const uint8_t *RomChrReady;
+
+static size_t PatternRomSize() { return VROM ? VROM_Size8K * size_t{0x2000} : 0; }
+
+// Pages still showing the copy about to be dropped keep their tiles in ChrBuf, so whatever is
+// drawn before the next refresh is what was drawn before.
+static void ReleaseRomChr() {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(RomChr.data());
     for (int p = 0; p < 8; ++p) {
-        if (PPUBANK[p] != pbyPrevBank[p] || (ChrBufUpdate & (1 << p))) {
-            DecodePage(p);
+        if (reinterpret_cast<uintptr_t>(ChrPage[p]) - from >= RomChr.size()) continue;
+        std::memcpy(ChrBuf + p * 4096, ChrPage[p], 4096);
+        ChrPage[p] = ChrBuf + p * 4096;
+    }
+}
+
+void Ombrix_DecodePatternRom() {
+    if (!RomChr.empty()) ReleaseRomChr();
+    RomChrSize = PatternRomSize();
+    RomChrFrom = VROM;
+    RomChr.assign(RomChrSize * 4, 0);
+    RomChr.shrink_to_fit();
+    if (RomChrSize) DecodeTiles(VROM, RomChr.data(), RomChrSize / 16);
+    RomChrTrusted = true;
+    RomChrReady = VROM;
+}
+
+// The decoded copy of the 1 KB page at src when it is a page of the read-only pattern ROM
+// that starts on a tile, else null. `refresh` decodes the page again first (its slot was
+// marked changed: a test or tool may have changed the ROM bytes themselves).
+static const uint8_t *DecodedRomPage(const uint8_t *src, bool refresh) {
+    const size_t size = PatternRomSize();
+    if (!size || byVramWriteEnable) return nullptr;
+    const uintptr_t off = reinterpret_cast<uintptr_t>(src) - reinterpret_cast<uintptr_t>(VROM);
+    if (off >= size || size - off < 0x400 || (off & 15)) return nullptr;
+    if (!RomChrTrusted || RomChrFrom != VROM || RomChrSize != size) {
+        Ombrix_DecodePatternRom();
+    } else if (refresh) {
+        DecodeTiles(src, RomChr.data() + off * 4, 64);
+    }
+    return RomChr.data() + off * 4;
+}
+
+static void ResolvePage(int p, bool refresh) {
+    const uint8_t *decoded = DecodedRomPage(PPUBANK[p], refresh);
+    if (decoded) {
+        ChrPage[p] = decoded;
+        return;
+    }
+    // Pattern RAM and board memories: decoded into the slot's own page of ChrBuf.
+    uint8_t *dst = ChrBuf + p * 4096;
+    DecodeTiles(PPUBANK[p], dst, 64);
+    ChrPage[p] = dst;
+}
+
+// The slow path of a refresh: any page marked, pattern RAM, writable or changed pattern ROM.
+static void RefreshPages() {
+    // While pattern ROM is writable nothing decoded from it earlier can be trusted later.
+    if (byVramWriteEnable) {
+        RomChrTrusted = false;
+        RomChrReady = nullptr;
+    }
+    for (int p = 0; p < 8; ++p) {
+        const bool marked = ChrBufUpdate & (1 << p);
+        if (PPUBANK[p] != pbyPrevBank[p] || marked) {
+            ResolvePage(p, marked);
             pbyPrevBank[p] = PPUBANK[p];
         }
     }
     ChrBufUpdate = 0;
+}
+
+// Bit 2p set where PPUBANK[p] differs from pbyPrevBank[p], every odd bit clear.
+static inline unsigned ChangedSlotBits() {
+#if defined(__SSE2__)
+    // Four compares of two pointers each: a pointer is unchanged when both its halves are.
+    auto same = [](int i) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i *>(PPUBANK + 2 * i));
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pbyPrevBank + 2 * i));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(now, was))));
+    };
+    const unsigned differ = ~(same(0) | same(1) << 4 | same(2) << 8 | same(3) << 12) & 0xFFFF;
+    return (differ | differ >> 1) & 0x5555;
+#else
+    unsigned changed = 0;
+    for (int p = 0; p < 8; ++p) changed |= PPUBANK[p] != pbyPrevBank[p] ? 1u << (2 * p) : 0;
+    return changed;
+#endif
+}
+
+// Boards call this after every bank switch, thousands of times a frame in some games, so the
+// common case (nothing marked, the read-only pattern ROM decoded and current, every changed
+// slot on a page of it) only moves pointers.
+void Ombrix_SetupChr() {
+    // The decoded copy was made from this VROM (a new image makes it again at load) and its
+    // size bounds every page taken from it.
+    if ((ChrBufUpdate | byVramWriteEnable) || VROM != RomChrReady || VROM == nullptr)
+        return RefreshPages();
+    const uintptr_t rom = reinterpret_cast<uintptr_t>(VROM);
+    uint8_t *const decoded = RomChr.data();
+    for (unsigned changed = ChangedSlotBits(); changed; changed &= changed - 1) {
+        const int p = __builtin_ctz(changed) >> 1;
+        uint8_t *const bank = PPUBANK[p];
+        const uintptr_t off = reinterpret_cast<uintptr_t>(bank) - rom;
+        if (off >= RomChrSize || RomChrSize - off < 0x400 || (off & 15)) return RefreshPages();
+        ChrPage[p] = decoded + off * 4;
+        pbyPrevBank[p] = bank;
+    }
+}
+
+// Tile t of pattern table `table` (0: $0000, 1: $1000), row `row` (0-7, or 0-15 for the
+// upper tile of an 8x16 pair, whose lower tile is the next on the same page).
+static inline const uint8_t *TileRow(int table, unsigned tile, unsigned row) {
+    return ChrPage[table * 4 + (tile >> 6)] + (tile & 63) * 64 + row * 8;
+}
+
+// The pattern table (0 or 1) a base pointer of PPU_BG_Base / PPU_SP_Base names.
+static inline int TableOf(const uint8_t *base) {
+    return reinterpret_cast<uintptr_t>(base) - reinterpret_cast<uintptr_t>(ChrBuf) >= 0x4000;
 }
 
 // Eight decoded colour numbers (0-3) of a tile row to eight host pixels of one palette.
@@ -124,51 +246,52 @@ struct BgRow {
     int name_offset;            // r * 32
     int attr_offset;            // 0x3C0 + (r >> 2) * 8
     int attr_shift_row;         // 0 or 4: the lower half of the attribute byte's quadrants
-    int fine_row_offset;        // f * 8
+    unsigned fine_row;          // f
+    int table;                  // background pattern table: 0 ($0000) or 1 ($1000)
     const BgPalette *palettes;  // the four background palettes
     // The palette of the last slot and the table it came from: a pair of columns shares one.
     const uint8_t *pal_table;
     const BgPalette *pal;
 };
 
-// One slot: column x of the name table `table`, drawn at out. Returns the pattern row's
-// address in ChrBuf, which the caller reports to the board.
-static inline const uint8_t *PutSlot(BgRow &row, const uint8_t *table, const uint8_t *bg_base,
-                                     int x, uint16_t *out) {
+// The address the board is told of for a tile row: table base + tile * 16 + 2 * f.
+static inline uint16_t PatternAddress(const BgRow &row, unsigned tile) {
+    return static_cast<uint16_t>(row.table * 0x1000 + tile * 16 + 2 * row.fine_row);
+}
+
+// One slot: column x of the name table `table`, drawn at out. Returns the tile number, whose
+// row the caller reports to the board.
+static inline unsigned PutSlot(BgRow &row, const uint8_t *table, int x, uint16_t *out) {
     if (!(x & 1) || table != row.pal_table) {
         uint8_t attr = table[row.attr_offset + (x >> 2)];
         row.pal = &row.palettes[(attr >> ((x & 2) + row.attr_shift_row)) & 3];
         row.pal_table = table;
     }
-    const uint8_t *pattern = bg_base + table[row.name_offset + x] * 64 + row.fine_row_offset;
-    PutRow8(out, pattern, *row.pal);
-    return pattern;
-}
-
-static inline uint16_t PatternAddress(const uint8_t *pattern) {
-    return static_cast<uint16_t>(static_cast<uintptr_t>(pattern - ChrBuf) >> 2);
+    const unsigned tile = table[row.name_offset + x];
+    PutRow8(out, TileRow(row.table, tile, row.fine_row), *row.pal);
+    return tile;
 }
 
 // One reported slot whose pixels start at pixel pos of the line (negative for the first slot
 // with fine scroll); only the pixels inside the line are written, before the report.
 static void PutReportedSlot(BgRow &row, const uint8_t *table, int x, uint16_t *line, int pos) {
-    const uint8_t *pattern;
+    unsigned tile;
     if (pos >= 0 && pos + 8 <= NES_DISP_WIDTH) {
-        pattern = PutSlot(row, table, PPU_BG_Base, x, line + pos);
+        tile = PutSlot(row, table, x, line + pos);
     } else {
         alignas(16) uint16_t pixels[8];
-        pattern = PutSlot(row, table, PPU_BG_Base, x, pixels);
+        tile = PutSlot(row, table, x, pixels);
         const int from = pos < 0 ? -pos : 0;
         const int to = pos + 8 > NES_DISP_WIDTH ? NES_DISP_WIDTH - pos : 8;
         if (to > from) std::memcpy(line + pos + from, pixels + from, (to - from) * sizeof *line);
     }
-    MapperPPU(PatternAddress(pattern));
+    MapperPPU(PatternAddress(row, tile));
 }
 
-// The 33 slots: columns h..31 of table n, then 0..h of table n ^ 1; the last shows pixels
-// only with fine scroll. The name table and the pattern base are looked up again for every
-// slot (pattern-latch boards switch banks from MapperPPU, any hook may repoint a table), and
-// each slot is reported to the board once its pixels are in the line.
+// The 33 slots for a board hook that may do anything: columns h..31 of table n, then 0..h of
+// table n ^ 1; the last shows pixels only with fine scroll. The name table is looked up again
+// for every slot (any hook may repoint a table), and each slot is reported to the board once
+// its pixels are in the line.
 static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *line, int fine) {
     int pos = -fine;
     for (int x = h; x < 32; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n], x, line, pos);
@@ -176,38 +299,96 @@ static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *line, int fine
     for (int x = 0; x <= h; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n ^ 1], x, line, pos);
 }
 
-// Columns x0..x1 of one name table when nothing can change during the line: the board's
-// MapperPPU is the default, which does nothing, so no slot needs reporting.
-static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int x1,
-                             uint16_t *out) {
+// Columns x0..x1 of one name table, a pair of columns per attribute lookup. With `watch` (the
+// tiles of this pattern table the board acts on), a slot of such a tile is reported once its
+// pixels are drawn, and the slots after it see the pages the board switched to: the pattern
+// pages are looked up again for every tile. Nothing else can change during the line (the
+// board has declared that reports of other tiles change nothing, and those of its own tiles
+// only its pattern pages), so the name table and attributes are read straight.
+#if defined(__GNUC__)
+#define OMBRIX_INLINE __attribute__((always_inline))
+#else
+#define OMBRIX_INLINE
+#endif
+
+// How DrawColumns finds a tile's row: `flat` from one base (the table's four pages lie one
+// after another, as 4 KB banks and ChrBuf do), else through ChrPage per tile.
+enum class Fetch { kFlat, kPaged, kWatched };
+
+// The rows of fine row f of pattern table `table` from one base when its four pages lie one
+// after another, else null.
+static inline const uint8_t *FlatRows(int table, unsigned f) {
+    const uint8_t *const *pages = ChrPage + table * 4;
+    if (pages[1] != pages[0] + 4096 || pages[2] != pages[0] + 8192 || pages[3] != pages[0] + 12288)
+        return nullptr;
+    return pages[0] + f * 8;
+}
+
+template <Fetch kFetch>
+static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int x1, uint16_t *out,
+                             const uint8_t *watch, const uint8_t *flat) {
     const uint8_t *names = table + row.name_offset;
     const uint8_t *attrs = table + row.attr_offset;
-    const uint8_t *patterns = PPU_BG_Base + row.fine_row_offset;
     auto palette = [&](int x) -> const BgPalette & {
         return row.palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
     };
+    // With reports the pages may move at each watched tile, and the flat base with them.
+    const uint8_t *flat_rows = kFetch == Fetch::kFlat      ? flat + row.fine_row * 8
+                               : kFetch == Fetch::kWatched ? FlatRows(row.table, row.fine_row)
+                                                           : nullptr;
+    // Inlined by hand where the compiler allows: a call per tile costs more than the tile.
+    auto put = [&](int x, const BgPalette &pal, uint16_t *at) OMBRIX_INLINE {
+        const unsigned tile = names[x];
+        const uint8_t *pattern = kFetch == Fetch::kFlat ? flat_rows + tile * 64
+                                 : kFetch == Fetch::kWatched && flat_rows
+                                     ? flat_rows + tile * 64
+                                     : TileRow(row.table, tile, row.fine_row);
+        PutRow8(at, pattern, pal);
+        if (kFetch == Fetch::kWatched && watch[tile]) {
+            MapperPPU(PatternAddress(row, tile));
+            flat_rows = FlatRows(row.table, row.fine_row);
+        }
+    };
     int x = x0;
     if (x <= x1 && (x & 1)) {
-        PutRow8(out, patterns + names[x] * 64, palette(x));
+        put(x, palette(x), out);
         out += 8;
         ++x;
     }
     for (; x < x1; x += 2, out += 16) {
         const BgPalette &pal = palette(x);
-        PutRow8(out, patterns + names[x] * 64, pal);
-        PutRow8(out + 8, patterns + names[x + 1] * 64, pal);
+        put(x, pal, out);
+        put(x + 1, pal, out + 8);
     }
     if (x == x1) {
-        PutRow8(out, patterns + names[x] * 64, palette(x));
+        put(x, palette(x), out);
         out += 8;
     }
     return out;
 }
 
-// Without a board watching the fetches, a line drawn with fine horizontal scroll is built
-// here, one whole slot wider than the screen, and copied from its fine offset; without fine
-// scroll the slots go straight to the line.
+// A line drawn with fine horizontal scroll (or with reports, which come for all 33 slots) is
+// built here, one whole slot wider than the screen, and copied from its fine offset; without
+// either the slots go straight to the line.
 alignas(16) static uint16_t BgLine[33 * 8];
+
+// The tiles of pattern table `table` whose fetch the board's MapperPPU acts on, or null when
+// every fetch must be reported.
+static const uint8_t *WatchedTiles(int table) {
+    if (MapperPPU != MapperPPUWatchFor || MapperPPUWatch == nullptr) return nullptr;
+    return MapperPPUWatch[table];
+}
+
+// Whether any of the line's 33 slots shows a tile in `watch`: a line without one is drawn as
+// if no board were watching, since no other report changes anything.
+static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
+    const uint8_t *names = PPUBANK[n] + row.name_offset;
+    unsigned any = 0;
+    for (int x = h; x < 32; ++x) any |= watch[names[x]];
+    names = PPUBANK[n ^ 1] + row.name_offset;
+    for (int x = 0; x <= h; ++x) any |= watch[names[x]];
+    return any != 0;
+}
 
 static void DrawBackground(uint16_t *line, int y) {
     int f = (y & 7) + PPU_Scr_V_Bit;
@@ -226,19 +407,33 @@ static void DrawBackground(uint16_t *line, int y) {
     row.name_offset = r * 32;
     row.attr_offset = 0x3C0 + (r >> 2) * 8;
     row.attr_shift_row = (r & 2) << 1;
-    row.fine_row_offset = f * 8;
+    row.fine_row = static_cast<unsigned>(f);
+    row.table = TableOf(PPU_BG_Base);
     row.palettes = CurrentPalettes();
     row.pal_table = nullptr;
     row.pal = &row.palettes[0];
 
     const int fine = PPU_Scr_H_Bit;
     const int h = PPU_Scr_H_Byte;
-    if (MapperPPU != Map0_PPU) {
+    const uint8_t *watch = MapperPPU == Map0_PPU ? nullptr : WatchedTiles(row.table);
+    if (MapperPPU != Map0_PPU && watch == nullptr) {
         DrawSlotsReported(row, n, h, line, fine);
+    } else if (watch != nullptr && AnyWatched(row, n, h, watch)) {
+        // Every slot is drawn, the 33rd too, so that each watched tile is reported.
+        uint16_t *out =
+            DrawColumns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
+        DrawColumns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
+        std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
         uint16_t *out = fine ? BgLine : line;
-        out = DrawColumns(row, PPUBANK[n], h, 31, out);
-        DrawColumns(row, PPUBANK[n ^ 1], 0, fine ? h : h - 1, out);
+        const int last = fine ? h : h - 1;
+        if (const uint8_t *rows = FlatRows(row.table, 0)) {
+            out = DrawColumns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, rows);
+            DrawColumns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, rows);
+        } else {
+            out = DrawColumns<Fetch::kPaged>(row, PPUBANK[n], h, 31, out, nullptr, nullptr);
+            DrawColumns<Fetch::kPaged>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, nullptr);
+        }
         if (fine) std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     }
 
@@ -350,6 +545,7 @@ static int EvaluateSprites(int y, int *from, int *to) {
     const int count = SpriteLineCount[y];
     if (!count) return 0;
     const BgPalette *palettes = CurrentPalettes() + 4;
+    const int sp_table = TableOf(PPU_SP_Base);
     int lo = 256, hi = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t *spr = SPRRAM + SpriteLineList[y][i] * 4;
@@ -357,9 +553,8 @@ static int EvaluateSprites(int y, int *from, int *to) {
         const uint8_t tile = spr[1], attr = spr[2];
         const int x = spr[3];
         if (attr & 0x80) row = height - 1 - row;
-        const uint8_t *pat = height == 16
-                                 ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64 + row * 8
-                                 : PPU_SP_Base + tile * 64 + row * 8;
+        const uint8_t *pat =
+            height == 16 ? TileRow(tile & 1, tile & 0xFE, row) : TileRow(sp_table, tile, row);
         PutSpriteRow(x, SpriteRow(pat, attr & 0x40), palettes[attr & 3],
                      (attr & 0x20) ? SPRITE_BEHIND : SPRITE_FRONT);
         if (x < lo) lo = x;
@@ -422,10 +617,10 @@ void Ombrix_GetSprHitY() {
     const int height = PPU_SP_Height;
     SpriteJustHit = 241;
     if (y == 0 || y >= 240) return;
-    const uint8_t *pat =
-        height == 16 ? ChrBuf + (tile & 1) * 0x4000 + (tile & 0xFE) * 64 : PPU_SP_Base + tile * 64;
     for (int i = 0; i < height; ++i) {
-        const uint8_t *row = pat + ((attr & 0x80) ? height - 1 - i : i) * 8;
+        const unsigned r = static_cast<unsigned>((attr & 0x80) ? height - 1 - i : i);
+        const uint8_t *row = height == 16 ? TileRow(tile & 1, tile & 0xFE, r)
+                                          : TileRow(TableOf(PPU_SP_Base), tile, r);
         uint64_t bits;
         std::memcpy(&bits, row, 8);
         if (bits) {

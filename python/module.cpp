@@ -141,6 +141,7 @@ PYBIND11_MODULE(_ombrix, m) {
         .def("snapshot", &Snapshot)
         .def("restore", &Restore, py::arg("data"))
         .def("load_state", &Console::LoadStateFile, py::arg("path"))
+        .def("save_state", &Console::SaveStateFile, py::arg("path"))
         .def_property_readonly("frame_count", &Console::FrameCount)
         .def_property_readonly("lag_frames", &Console::LagFrames)
         .def_property_readonly("closed", [](Console &c) { return !c.IsOpen(); })

@@ -6,13 +6,9 @@
 
 namespace ombrix {
 
+APU_State Apu;
 ApuEvent ApuEventQueue[APU_EVENT_MAX];
-int32_t cur_event;
-uint16_t entertime;
-uint8_t ApuCtrl;
-uint8_t ApuCtrlNew;
-int32_t APU_Mute;
-int32_t ApuCountOnly;
+APU_Host ApuHost;
 uint8_t wave_buffers[5][APU_SAMPLES_MAX];
 
 // Only row 2 is ever used; the slower rows are the same clocks scaled to their sample rate.
@@ -23,9 +19,6 @@ const uint32_t ApuQual[3][7] = {
     {0x513B3800u, 0x513B3800u, 0x513B3800u, 367, 82, 22050, 5319481},
     {0x289D9C00u, 0x289D9C00u, 0x289D9C00u, 735, 41, 44100, 2659741},
 };
-int32_t ApuQuality;
-uint32_t ApuPulseMagic, ApuTriangleMagic, ApuNoiseMagic;
-uint32_t ApuSamplesPerSync, ApuCyclesPerSample, ApuSampleRate, ApuCycleRate;
 
 // The queue fills only while the sound is muted: no frame empties it, and $4015 writes go on
 // being recorded. A run of three or more $4015 writes that the channels all see between the

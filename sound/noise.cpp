@@ -3,10 +3,6 @@
 
 namespace ombrix {
 
-uint8_t ApuC4a, ApuC4b, ApuC4c, ApuC4d;
-uint32_t ApuC4Sr, ApuC4Skip, ApuC4Index;
-uint8_t ApuC4Atl;
-
 namespace {
 
 constexpr uint8_t kEnable = 0x08;

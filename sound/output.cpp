@@ -4,9 +4,7 @@
 
 namespace ombrix {
 
-int64_t Output_LastIn;
-int64_t Output_Level;
-bool Output_Primed;
+Output_Filter OutputFilter;
 
 namespace {
 
@@ -19,7 +17,21 @@ const int64_t kCoefficient =
     std::llround((1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ)) /
                  (1.0 / (2.0 * kPi * OUTPUT_HIGHPASS_HZ) + 1.0 / kRate) * (1 << kShift));
 
+using F = Output_Filter;
+// The last mix is a byte in Q16; the level is far inside this, which keeps the filter's
+// product within 64 bits whatever a state holds.
+constexpr int64_t kLevelLimit = int64_t{1} << 40;
+constexpr StateField kFields[] = {
+    STATE_VALUE(F, LastIn, "Output_LastIn", 0, int64_t{255} << kShift),
+    STATE_VALUE(F, Level, "Output_Level", -kLevelLimit, kLevelLimit),
+    STATE_VALUE(F, Primed, "Output_Primed", 0, 1),
+    STATE_VALUE(F, Pad, "Output_Pad", 0, 0),
+};
+STATE_TABLE_COVERS(F, kFields);
+
 }  // namespace
+
+const StateStruct Output_Struct = STATE_STRUCT(OutputFilter, kFields, nullptr);
 
 void Output_Reset() {
     Output_LastIn = 0;

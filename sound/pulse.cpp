@@ -3,15 +3,6 @@
 
 namespace ombrix {
 
-uint8_t ApuC1a, ApuC1b, ApuC1c, ApuC1d;
-const uint8_t *ApuC1Wave = pulse_50;
-uint32_t ApuC1Freq, ApuC1Skip, ApuC1Index;
-uint8_t ApuC1Atl;
-uint8_t ApuC2a, ApuC2b, ApuC2c, ApuC2d;
-const uint8_t *ApuC2Wave = pulse_50;
-uint32_t ApuC2Freq, ApuC2Skip, ApuC2Index;
-uint8_t ApuC2Atl;
-
 namespace {
 
 // Both channels run the same code over their own globals.

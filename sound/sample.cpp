@@ -4,15 +4,6 @@
 
 namespace ombrix {
 
-uint8_t ApuC5Reg[4];
-uint8_t ApuC5Looping;
-uint8_t ApuC5CurByte;
-uint8_t ApuC5DpcmValue;
-int32_t ApuC5Freq;
-int32_t ApuC5Phaseacc;
-uint16_t ApuC5Address, ApuC5CacheAddr;
-int32_t ApuC5DmaLength, ApuC5CacheDmaLength;
-
 namespace {
 
 constexpr uint8_t kEnable = 0x10;

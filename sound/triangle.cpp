@@ -3,13 +3,6 @@
 
 namespace ombrix {
 
-uint8_t ApuC3a, ApuC3b, ApuC3c, ApuC3d;
-uint32_t ApuC3Skip, ApuC3Index;
-uint8_t ApuC3Atl;
-int32_t ApuC3Llc;
-uint8_t ApuC3WriteLatency = 3;
-uint8_t ApuC3CounterStarted;
-
 namespace {
 
 constexpr uint8_t kEnable = 0x04;

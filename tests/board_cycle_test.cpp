@@ -37,20 +37,6 @@ Pages Slot(int slot, int page, Pages base = kRamPattern) {
     return base;
 }
 
-// Board 105's registers take one bit per write, low bit first.
-std::vector<Poke> Serial(uint16_t addr, uint8_t value) {
-    std::vector<Poke> writes;
-    for (int bit = 0; bit < 5; ++bit)
-        writes.push_back({addr, static_cast<uint8_t>((value >> bit) & 1)});
-    return writes;
-}
-
-std::vector<Poke> Join(std::initializer_list<std::vector<Poke>> parts) {
-    std::vector<Poke> all;
-    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 const BoardCase kCycleCases[] = {
     // Board 6: the latch picks the 16 KB bank and an 8 KB bank of board RAM.
     {.name = "power on", .board = 6, .prg = kFirstLast, .chr = kChr0, .nametables = kHorizontal},
@@ -527,7 +513,7 @@ const BoardCase kCycleCases[] = {
      .board = 105,
      .prg16 = 16,
      .chr8 = 0,
-     .writes = Join({Serial(0x8000, 0x00), Serial(0xA000, 0x08), Serial(0xE000, 0x06)}),
+     .writes = Then({Serial(0x8000, 0x00), Serial(0xA000, 0x08), Serial(0xE000, 0x06)}),
      .prg = {28, 29, 30, 31},
      .chr = kRamPattern,
      .nametables = kScreenB},
@@ -535,7 +521,7 @@ const BoardCase kCycleCases[] = {
      .board = 105,
      .prg16 = 16,
      .chr8 = 0,
-     .writes = Join({Serial(0x8000, 0x08), Serial(0xA000, 0x08), Serial(0xE000, 0x03)}),
+     .writes = Then({Serial(0x8000, 0x08), Serial(0xA000, 0x08), Serial(0xE000, 0x03)}),
      .prg = {16, 17, 22, 23},
      .chr = kRamPattern,
      .nametables = kScreenB},
@@ -543,7 +529,7 @@ const BoardCase kCycleCases[] = {
      .board = 105,
      .prg16 = 16,
      .chr8 = 0,
-     .writes = Join({Serial(0xA000, 0x08), Serial(0xE000, 0x05)}),
+     .writes = Then({Serial(0xA000, 0x08), Serial(0xE000, 0x05)}),
      .prg = {26, 27, 30, 31},
      .chr = kRamPattern,
      .nametables = kScreenB},
@@ -551,7 +537,7 @@ const BoardCase kCycleCases[] = {
      .board = 105,
      .prg16 = 16,
      .chr8 = 0,
-     .writes = Join({Serial(0x8000, 0x00), Serial(0xA000, 0x08), {{0x8000, 0x80}}}),
+     .writes = Then({Serial(0x8000, 0x00), Serial(0xA000, 0x08), {{0x8000, 0x80}}}),
      .prg = {16, 17, 30, 31},
      .chr = kRamPattern,
      .nametables = kScreenB},
@@ -559,7 +545,7 @@ const BoardCase kCycleCases[] = {
      .board = 105,
      .prg16 = 16,
      .chr8 = 0,
-     .writes = Join({Serial(0x8000, 0x00), Serial(0xA000, 0x08), {{0xA000, 0x80}}}),
+     .writes = Then({Serial(0x8000, 0x00), Serial(0xA000, 0x08), {{0xA000, 0x80}}}),
      .prg = {16, 17, 18, 19},
      .chr = kRamPattern,
      .nametables = kScreenB},

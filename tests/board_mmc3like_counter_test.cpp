@@ -2,7 +2,6 @@
 // request counter on board 74, line-0, the countdown with pending flag and the one-shot; and
 // two boards' routines run alternately without touching each other's state.
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <vector>
 #include "cpu/bus.h"
@@ -12,6 +11,7 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
+#include "tests/support/counter_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -20,30 +20,6 @@ using namespace ombrix::test;
 namespace {
 
 constexpr uint8_t kShow = 0x18;  // background and sprites
-
-struct CounterCase {
-    const char *name;
-    int board;
-    std::vector<LineWrite> writes;
-    int first_line;
-    int lines;
-    std::vector<Poke> acknowledge;
-    std::vector<int> requests;
-};
-
-// Cases show by name in test listings.
-void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.name; }
-
-std::vector<LineWrite> At(int line, std::vector<Poke> pokes) {
-    std::vector<LineWrite> writes;
-    for (Poke p : pokes) writes.push_back({line, p.addr, p.value});
-    return writes;
-}
-
-std::vector<LineWrite> Join(std::vector<LineWrite> a, const std::vector<LineWrite> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Rendering on from the first line of a run, then the arming writes.
 std::vector<LineWrite> Shown(int line, std::vector<Poke> pokes) {
@@ -392,15 +368,13 @@ const std::vector<CounterCase> &Cases() {
     return cases;
 }
 
-class MapperFourCounters : public testing::TestWithParam<CounterCase> {};
-
-TEST_P(MapperFourCounters, RequestLines) {
-    const CounterCase &c = GetParam();
+// Every case runs with the writes made once; within one frame the every-pass run of the
+// shared harness sees the same lines.
+void CheckMapperFourCase(const CounterCase &c) {
     ASSERT_EQ(LoadImage(MakeBoardImage(c.board, 8, 16)), 0);
     ASSERT_EQ(MapperNo, c.board);
     Map187_IRQ_Occur = 0;  // program-start value; its init leaves it
     EXPECT_EQ(RequestLinesOnce(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
-    // Within one frame the shared harness sees the same lines.
     if (c.lines <= 263 - c.first_line) {
         ASSERT_EQ(LoadImage(MakeBoardImage(c.board, 8, 16)), 0);
         Map187_IRQ_Occur = 0;
@@ -408,13 +382,7 @@ TEST_P(MapperFourCounters, RequestLines) {
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<CounterCase> &info) {
-    std::string name;
-    for (const char *p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, MapperFourCounters, testing::ValuesIn(Cases()), CaseName);
+COUNTER_CASES(MapperFourCounters, RequestLines, Cases(), CheckMapperFourCase);
 
 // Board 187's pending flag survives a reset of the board: the interrupt keeps being asked.
 TEST(Board187, PendingFlagKeptThroughReset) {

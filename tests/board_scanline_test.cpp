@@ -2,7 +2,6 @@
 // their counters line by line, two through the running loop.
 #include <gtest/gtest.h>
 #include <cstdint>
-#include <ostream>
 #include <vector>
 #include "core/cartridge.h"
 #include "core/loop.h"
@@ -21,6 +20,7 @@
 #include "ppu/ppu.h"
 #include "tests/counting_boards_start.h"
 #include "tests/support/board_case.h"
+#include "tests/support/counter_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -460,55 +460,30 @@ TEST(Board33, CounterRegistersStoredButNoInterrupt) {
 
 // --- Counters, line by line. ---
 
-// As RequestLines, but each listed write is made once, on the first time its line runs, so a
-// run over several frames shows what one arming does.
-std::vector<int> Requests(const std::vector<LineWrite> &writes, int first_line, int lines) {
-    std::vector<int> requests;
-    for (int n = 0; n < lines; ++n) {
-        int line = (first_line + n) % 263;
-        PPU_Scanline = static_cast<uint16_t>(line);
-        if (n < 263)
-            for (const LineWrite &w : writes)
-                if (w.line == line) K6502_Write(w.addr, w.value);
-        IRQ_State = 1;
-        MapperHSync();
-        if (IRQ_State == 0) requests.push_back(line);
-    }
-    return requests;
-}
-
-struct CounterCase {
-    const char *name;
-    int board;
-    std::vector<LineWrite> writes;
-    int first_line, lines;
-    std::vector<int> requests;
-};
-
-void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.name; }
-
 constexpr uint16_t kMask = 0x2001;  // the picture unit's rendering bits
 constexpr uint8_t kOn = PPU_R1_SHOW_BG;
 
 const CounterCase kCounterCases[] = {
     // 40: 37 lines after arming, whatever the picture; once per arming.
-    {"b40_37th_line", 40, {{10, 0xA000, 0}}, 0, 263 * 2, {46}},
-    {"b40_rearm", 40, {{10, 0xA000, 0}, {100, 0xA000, 0}}, 0, 263, {46, 136}},
-    {"b40_disable", 40, {{10, 0xA000, 0}, {40, 0x8000, 0}}, 0, 263, {}},
-    {"b40_in_vblank", 40, {{250, 0xBFFF, 0}}, 250, 100, {23}},
+    {"b40_37th_line", 40, {{10, 0xA000, 0}}, 0, 263 * 2, {}, {46}},
+    {"b40_rearm", 40, {{10, 0xA000, 0}, {100, 0xA000, 0}}, 0, 263, {}, {46, 136}},
+    {"b40_disable", 40, {{10, 0xA000, 0}, {40, 0x8000, 0}}, 0, 263, {}, {}},
+    {"b40_in_vblank", 40, {{250, 0xBFFF, 0}}, 250, 100, {}, {23}},
     // 42: up to $D7 from 0 every line: the 215th.
-    {"b42_215th_line", 42, {{0, 0xE002, 2}}, 0, 263 * 2, {214}},
+    {"b42_215th_line", 42, {{0, 0xE002, 2}}, 0, 263 * 2, {}, {214}},
     {"b42_disable_clears",
      42,
      {{0, 0xE002, 2}, {100, 0xE002, 0}, {101, 0xE002, 2}},
      0,
      400,
+     {},
      {101 + 214 - 263}},
     {"b42_reenable_at_D7_asks_next_line",
      42,
      {{0, 0xE002, 2}, {230, 0xFFFE, 0xFF}},
      0,
      263,
+     {},
      {214, 230}},
     // 48: counted lines to $FF.
     {"b48_FE_second_counted_line",
@@ -516,47 +491,60 @@ const CounterCase kCounterCases[] = {
      {{0, kMask, kOn}, {0, 0xC000, 0xFE}, {0, 0xC001, 1}},
      0,
      263,
+     {},
      {1}},
     {"b48_rendering_off_no_count",
      48,
      {{0, kMask, 0}, {0, 0xC000, 0xFE}, {0, 0xC001, 1}},
      0,
      263,
+     {},
      {}},
     {"b48_vblank_lines_not_counted",
      48,
      {{239, kMask, kOn}, {239, 0xC000, 0xFE}, {239, 0xC001, 1}},
      239,
      30,
+     {},
      {0}},
     {"b48_sprites_count",
      48,
      {{0, kMask, PPU_R1_SHOW_SP}, {0, 0xC000, 0xF0}, {0, 0xC001, 0xFF}},
      0,
      263,
+     {},
      {15}},
-    {"b48_C001_bit0_only", 48, {{0, kMask, kOn}, {0, 0xC000, 0xFE}, {0, 0xC001, 0xFE}}, 0, 263, {}},
+    {"b48_C001_bit0_only",
+     48,
+     {{0, kMask, kOn}, {0, 0xC000, 0xFE}, {0, 0xC001, 0xFE}},
+     0,
+     263,
+     {},
+     {}},
     // 50: line 21 of every frame.
-    {"b50_line_21", 50, {{0, 0x4120, 1}}, 0, 263 * 3, {21, 21, 21}},
-    {"b50_disabled", 50, {{0, 0x4120, 1}, {0, 0x4120, 0xFE}}, 0, 263, {}},
+    {"b50_line_21", 50, {{0, 0x4120, 1}}, 0, 263 * 3, {}, {21, 21, 21}},
+    {"b50_disabled", 50, {{0, 0x4120, 1}, {0, 0x4120, 0xFE}}, 0, 263, {}, {}},
     // 67: loaded with 2, the 12th counted line; reloads from the latch (32: 42 lines on).
     {"b67_12th_line_and_reload",
      67,
      {{0, kMask, kOn}, {0, 0xC800, 2}, {0, 0xC800, 0x20}, {0, 0xD800, 0x10}},
      0,
      100,
+     {},
      {11, 53, 95}},
     {"b67_rendering_off",
      67,
      {{0, kMask, 0}, {0, 0xC800, 2}, {0, 0xC800, 0x20}, {0, 0xD800, 0x10}},
      0,
      240,
+     {},
      {}},
     {"b67_enable_bit4_only",
      67,
      {{0, kMask, kOn}, {0, 0xC800, 2}, {0, 0xC800, 0x20}, {0, 0xD800, 0xEF}},
      0,
      240,
+     {},
      {}},
     // Loaded above $F6: (n - $F6) lines, here 1 and then 2 after each reload.
     {"b67_above_F6",
@@ -564,66 +552,74 @@ const CounterCase kCounterCases[] = {
      {{0, kMask, kOn}, {0, 0xC800, 0xF7}, {0, 0xC800, 0xF8}, {0, 0xD800, 0x10}},
      0,
      8,
+     {},
      {0, 2, 4, 6}},
     // 117: the target line, once per arming.
-    {"b117_line_100_once", 117, {{0, 0xC001, 100}}, 0, 263 * 2, {100}},
-    {"b117_C003_line_250", 117, {{0, 0xC003, 250}}, 0, 263, {250}},
-    {"b117_line_0_disarms", 117, {{0, 0xC001, 100}, {50, 0xC002, 0}}, 0, 263, {}},
-    {"b117_second_enable", 117, {{0, 0xE000, 0xFE}, {0, 0xC001, 100}}, 0, 263, {}},
-    {"b117_rearm", 117, {{0, 0xC001, 100}, {150, 0xC002, 200}}, 0, 263, {100, 200}},
+    {"b117_line_100_once", 117, {{0, 0xC001, 100}}, 0, 263 * 2, {}, {100}},
+    {"b117_C003_line_250", 117, {{0, 0xC003, 250}}, 0, 263, {}, {250}},
+    {"b117_line_0_disarms", 117, {{0, 0xC001, 100}, {50, 0xC002, 0}}, 0, 263, {}, {}},
+    {"b117_second_enable", 117, {{0, 0xE000, 0xFE}, {0, 0xC001, 100}}, 0, 263, {}, {}},
+    {"b117_rearm", 117, {{0, 0xC001, 100}, {150, 0xC002, 200}}, 0, 263, {}, {100, 200}},
     // 160: every line up to $FF.
-    {"b160_FE", 160, {{10, 0xC001, 0xFE}, {10, 0xC000, 0}}, 0, 263, {11}},
+    {"b160_FE", 160, {{10, 0xC001, 0xFE}, {10, 0xC000, 0}}, 0, 263, {}, {11}},
     {"b160_C003_counter",
      160,
      {{10, 0xC001, 0xFE}, {10, 0xC000, 0}, {10, 0xC003, 0x00}},
      0,
      300,
+     {},
      {10 + 255 - 263}},
-    {"b160_C002_disables", 160, {{10, 0xC001, 0xFE}, {10, 0xC000, 0}, {10, 0xC002, 0}}, 0, 263, {}},
+    {"b160_C002_disables",
+     160,
+     {{10, 0xC001, 0xFE}, {10, 0xC000, 0}, {10, 0xC002, 0}},
+     0,
+     263,
+     {},
+     {}},
     // 252: the request stands until acknowledged.
     {"b252_FE_value_2_until_ack",
      252,
      {{10, 0xF000, 0x0E}, {10, 0xF004, 0x0F}, {10, 0xF008, 2}, {15, 0xF00C, 0}},
      0,
      100,
+     {},
      {11, 12, 13, 14}},
     {"b252_value_3_rearms",
      252,
      {{10, 0xF000, 0x00}, {10, 0xF004, 0x0F}, {10, 0xF008, 3}, {30, 0xF00C, 0}},
      0,
      46,
+     {},
      {25, 26, 27, 28, 29, 41, 42, 43, 44, 45}},
     {"b252_latch_write_clears_pending",
      252,
      {{10, 0xF000, 0x0E}, {10, 0xF004, 0x0F}, {10, 0xF008, 2}, {13, 0xF000, 0x0E}},
      0,
      100,
+     {},
      {11, 12}},
     {"b252_bit1_clear_no_count",
      252,
      {{10, 0xF000, 0x0E}, {10, 0xF004, 0x0F}, {10, 0xF008, 1}},
      0,
      300,
+     {},
      {}},
 };
 
-class ScanlineCounters : public testing::TestWithParam<CounterCase> {};
-
-TEST_P(ScanlineCounters, RequestsOnTheseLines) {
-    const CounterCase &c = GetParam();
+// The writes of a case are made once, on the first pass over their line, so a run over
+// several frames shows what one arming does.
+void CheckScanlineCase(const CounterCase &c) {
     Load(c.board);
     PPU_R1 = 0;
-    EXPECT_EQ(Requests(c.writes, c.first_line, c.lines), c.requests);
+    EXPECT_EQ(RequestLinesOnce(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScanlineCounters, testing::ValuesIn(kCounterCases),
-                         [](const testing::TestParamInfo<CounterCase> &row) {
-                             return std::string(row.param.name);
-                         });
+COUNTER_CASES(ScanlineCounters, RequestsOnTheseLines, kCounterCases, CheckScanlineCase);
 
 TEST(Board40, CountRunsOnBelowZeroWithoutAskingAgain) {
     Load(40);
-    EXPECT_EQ(Requests({{0, 0xA000, 0}}, 0, 263 * 4), std::vector<int>({36}));
+    EXPECT_EQ(RequestLinesOnce({{0, 0xA000, 0}}, 0, 263 * 4), std::vector<int>({36}));
     EXPECT_EQ(Map40_Line_To_IRQ, 0u - (263u * 4 - 37));
     EXPECT_EQ(Map40_IRQ_Enable, 1);
 }
@@ -631,7 +627,7 @@ TEST(Board40, CountRunsOnBelowZeroWithoutAskingAgain) {
 TEST(Board42, CounterStaysAtD7AndIsKeptOverAReset) {
     std::vector<uint8_t> image = MakeBoardImage(42, 8, 16);
     ASSERT_EQ(LoadImage(image), 0);
-    Requests({{0, 0xE002, 2}}, 0, 263);
+    RequestLinesOnce({{0, 0xE002, 2}}, 0, 263);
     EXPECT_EQ(Map42_IRQ_Cnt, 0xD7);
     EXPECT_EQ(Map42_IRQ_Enable, 0);
     K6502_Write(0xE002, 0);
@@ -645,7 +641,7 @@ TEST(Board42, CounterStaysAtD7AndIsKeptOverAReset) {
 
 TEST(Board48, CounterStopsAfterTheRequest) {
     Load(48);
-    EXPECT_EQ(Requests({{0, kMask, kOn}, {0, 0xC000, 0xFE}, {0, 0xC001, 1}}, 0, 263 * 2),
+    EXPECT_EQ(RequestLinesOnce({{0, kMask, kOn}, {0, 0xC000, 0xFE}, {0, 0xC001, 1}}, 0, 263 * 2),
               std::vector<int>({1}));
     EXPECT_EQ(Map48_IRQ_Enable, 0);
     EXPECT_EQ(Map48_IRQ_Cnt, 0xFF);
@@ -656,7 +652,7 @@ TEST(Board67, F6LoadWaits256CountedLines) {
     // 256 counted lines take two frames of 240.
     std::vector<LineWrite> arm = {
         {0, kMask, kOn}, {0, 0xC800, 0xF6}, {0, 0xC800, 0xF6}, {0, 0xD800, 0x10}};
-    EXPECT_EQ(Requests(arm, 0, 263 * 2), std::vector<int>({15}));
+    EXPECT_EQ(RequestLinesOnce(arm, 0, 263 * 2), std::vector<int>({15}));
     EXPECT_EQ(Map67_IRQ_Latch, 0xF6);
 }
 

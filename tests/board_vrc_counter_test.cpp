@@ -1,7 +1,6 @@
 // The VRC boards' counters line by line: they run on all 263 lines whatever the picture unit
 // does; the up-counters of 21, 23, 24, 25, 26, 73's cycle counter and 85's down-counter.
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <vector>
 #include "core/state.h"
@@ -13,36 +12,13 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
+#include "tests/support/counter_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
 using namespace ombrix::test;
 
 namespace {
-
-struct CounterCase {
-    const char *name;
-    int board;
-    std::vector<LineWrite> writes;  // made once, on the first pass over their line
-    int first_line;
-    int lines;
-    std::vector<Poke> acknowledge;
-    std::vector<int> requests;
-};
-
-// Cases show by name in test listings.
-void PrintTo(const CounterCase &c, std::ostream *os) { *os << c.name; }
-
-std::vector<LineWrite> At(int line, std::vector<Poke> pokes) {
-    std::vector<LineWrite> writes;
-    for (Poke p : pokes) writes.push_back({line, p.addr, p.value});
-    return writes;
-}
-
-std::vector<LineWrite> Join(std::vector<LineWrite> a, const std::vector<LineWrite> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<CounterCase> &Cases() {
     static const std::vector<CounterCase> cases = {
@@ -300,10 +276,8 @@ const std::vector<CounterCase> &Cases() {
     return cases;
 }
 
-class VrcCounters : public testing::TestWithParam<CounterCase> {};
-
-TEST_P(VrcCounters, RequestLines) {
-    const CounterCase &c = GetParam();
+// The writes of a case are made once, on the first pass over their line.
+void CheckVrcCase(const CounterCase &c) {
     // The counter bytes these inits leave alone, at their program-start value.
     Map25_IRQ_State = Map25_IRQ_Count = Map25_IRQ_Latch = 0;
     Map24_IRQ_State = Map24_IRQ_Count = Map24_IRQ_Latch = 0;
@@ -314,13 +288,7 @@ TEST_P(VrcCounters, RequestLines) {
     EXPECT_EQ(RequestLinesOnce(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
 }
 
-std::string CaseName(const testing::TestParamInfo<CounterCase> &info) {
-    std::string name;
-    for (const char *p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, VrcCounters, testing::ValuesIn(Cases()), CaseName);
+COUNTER_CASES(VrcCounters, RequestLines, Cases(), CheckVrcCase);
 
 // Boards 24 and 25 keep counting through a reset of the board: their inits leave the counter.
 TEST(VrcCounters, CounterKeptThroughReset) {

@@ -161,6 +161,71 @@ TEST(Cheats, ProcessorReadsThroughTheTable) {
     }
 }
 
+// The waits of the fixture are loops the processor skips as idle (the same registers and
+// nothing changed on arrival); a code that patches the byte a wait reads ends it, and so does
+// a code that arrives while the game is already waiting.
+std::vector<Cheat> Decoded(const std::vector<std::string> &codes) {
+    std::vector<Cheat> cheats;
+    for (const std::string &code : codes) {
+        Cheat cheat;
+        std::string error;
+        EXPECT_TRUE(Cheats_Decode(code, cheat, error)) << code << ": " << error;
+        cheats.push_back(cheat);
+    }
+    return cheats;
+}
+
+TEST(Cheats, IdleLoopsSeeThePatchedReads) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> codes;
+        int escapes;    // RAM[0]: the wait on $9000 ended
+        bool counting;  // RAM[1] moving: the wait on $C100 (the loops' own page) ended too
+    } cases[] = {
+        {"no code: both waits hold", {}, 0, false},
+        {"the flag patched", {Encode(0x9000, 0x01)}, 1, false},
+        {"the flag patched, compare matching", {Encode(0x9000, 0x01, 0x00)}, 1, false},
+        {"the flag patched, compare differing", {Encode(0x9000, 0x01, 0x07)}, 0, false},
+        {"both patched (a code in the loops' page)",
+         {Encode(0x9000, 0x01), Encode(0xC100, 0x02)},
+         1,
+         true},
+        {"only the second: the first wait holds", {Encode(0xC100, 0x02)}, 0, false},
+    };
+    for (const Case &c : cases) {
+        Cheats_Set(Decoded(c.codes));
+        EXPECT_TRUE(test::RunImage(test::FixturePath("cheat_wait.nes"), 4)) << c.what;
+        Cheats_Set({});
+        EXPECT_EQ(RAM[0], c.escapes) << c.what;
+        EXPECT_EQ(RAM[1] != 0, c.counting) << c.what << " (RAM[1] " << int{RAM[1]} << ")";
+    }
+}
+
+// The codes arrive at the third vertical blank, the game long in its first wait.
+std::vector<Cheat> g_late_codes;
+int g_vblanks;
+int g_escapes_seen[6];
+void ArriveLate() {
+    if (g_vblanks < 6) g_escapes_seen[g_vblanks] = RAM[0];
+    if (++g_vblanks == 3) Cheats_Set(g_late_codes);
+}
+
+TEST(Cheats, ACodeArrivingDuringAnIdleWaitEndsIt) {
+    g_late_codes = Decoded({Encode(0x9000, 0x01)});
+    g_vblanks = 0;
+    for (int &seen : g_escapes_seen) seen = -1;
+    Headless_Reset();
+    Headless.frames_wanted = 6;
+    Headless.on_vblank = ArriveLate;
+    ASSERT_EQ(Ombrix_Load(test::FixturePath("cheat_wait.nes").c_str()), 0);
+    Ombrix_Main();
+    Cheats_Set({});
+    EXPECT_EQ(g_escapes_seen[1], 0);
+    EXPECT_EQ(g_escapes_seen[2], 0) << "escaped before the code was there";
+    EXPECT_EQ(g_escapes_seen[3], 1) << "the wait went on past the patched read";
+    EXPECT_EQ(RAM[0], 1);
+}
+
 // The cartridge's byte as the console holds it, looked at while the game runs.
 int g_rom_byte = -1;
 void LookAtRom() { g_rom_byte = ROMBANK0[0x11D9]; }

@@ -10,6 +10,7 @@
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
 #include "mapper/mapper.h"
+#include "ppu/ppu.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -726,4 +727,68 @@ TEST_F(Cpu, CodeFollowsWindowsRepointedByHooks) {
     EXPECT_EQ(A, 0x77);
     EXPECT_EQ(g_io_reads, 4);
     EXPECT_EQ(PC, 0x4024);
+}
+
+// Idle loops and countdowns are run in whole passes at once; the burst must still end on the
+// same instruction with the same registers, flags, memory and overshoot as when every
+// instruction runs one by one (a burst of one cycle runs exactly one instruction).
+TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
+    struct Case {
+        const char *name;
+        uint16_t at;
+        std::vector<uint8_t> code;
+    };
+    const Case cases[] = {
+        // LDX #200; DEX; BNE -3; LDA #1; STA $10; JMP *
+        {"countdown X",
+         0x8000,
+         {0xA2, 200, 0xCA, 0xD0, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        // LDY #7 at $80FC, DEY at $80FE, BNE at $80FF back across nothing; then a long one
+        // whose branch crosses into the next page: DEY at $81FF, BNE at $8200.
+        {"countdown Y", 0x80FC, {0xA0, 7, 0x88, 0xD0, 0xFD, 0xA0, 150, 0x4C, 0xFF, 0x81}},
+        // LDA $10; BEQ -4: waiting for a flag in RAM.
+        {"RAM flag", 0x8000, {0xA5, 0x10, 0xF0, 0xFC}},
+        // BIT $2002; BPL -5: polling the status outside vertical blank.
+        {"status poll", 0x8000, {0x2C, 0x02, 0x20, 0x10, 0xFB}},
+        // JMP *
+        {"jump to itself", 0x8000, {0x4C, 0x00, 0x80}},
+        // INC $10; JMP $8000: a store every pass, nothing to skip.
+        {"store", 0x8000, {0xE6, 0x10, 0x4C, 0x00, 0x80}},
+        // LDA $2007; CLC; BCC -6: each read moves the address.
+        {"data port", 0x8000, {0xAD, 0x07, 0x20, 0x18, 0x90, 0xFA}},
+        // INX; LDA #0; BEQ -5: the registers differ every pass.
+        {"counting up", 0x8000, {0xE8, 0xA9, 0x00, 0xF0, 0xFB}},
+    };
+    const uint8_t long_tail[] = {0x88, 0xD0, 0xFD, 0x4C, 0x03, 0x82};  // at $81FF
+    struct Machine {
+        uint16_t pc, clk, addr;
+        uint8_t a, x, y, f, sp, ram10;
+        bool operator==(const Machine &) const = default;
+    };
+    auto now = [] { return Machine{PC, g_wPassedClocks, PPU_Addr, A, X, Y, F, SP, RAM[0x10]}; };
+    for (const Case &c : cases) {
+        for (uint16_t budget : {1, 2, 5, 6, 7, 12, 113, 114, 500, 1001, 1999, 4000, 29780}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << budget << " cycles");
+            auto start = [&] {
+                std::memset(g_prg, 0xEA, sizeof g_prg);
+                Poke(c.at, c.code);
+                Poke(0x81FF, {long_tail, long_tail + sizeof long_tail});
+                std::memset(RAM, 0, sizeof RAM);
+                K6502_Reset();
+                PC = c.at;
+                for (int i = 0; i < 16; ++i) PPUBANK[i] = PPURAM + i * 0x400;
+                PPU_Addr = 0;
+                PPU_Increment = 1;
+                PPU_R2 = 0;
+            };
+            start();
+            K6502_Step(budget);
+            const Machine burst = now();
+            start();
+            long cycles = 0;
+            while (cycles < budget) cycles += RunOne();
+            g_wPassedClocks = static_cast<uint16_t>(cycles - budget);
+            EXPECT_EQ(burst, now());
+        }
+    }
 }

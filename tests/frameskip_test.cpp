@@ -68,7 +68,8 @@ TEST(FrameSkip, OverflowFlagAndPatternLatchOnFramesNotDrawn) {
 }
 
 TEST(FrameSkip, SkippedFramesRunRealSoftwareAsDrawnOnes) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("ppu/sprite_hit_01_basics.nes", "demos/mapper0_spritecans.nes",
+                     "mappers/mapper2_240pee.nes", "demos/mapper4_blade_buster.nes");
     const Case cases[] = {
         // Pattern RAM, written between its cases: the sprite-0 line comes from the decoded copy.
         {"ppu/sprite_hit_01_basics.nes", 0, 3},  {"ppu/sprite_hit_01_basics.nes", 0, 65535},

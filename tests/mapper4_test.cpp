@@ -13,6 +13,7 @@
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "tests/support/board_case.h"
+#include "tests/support/counter_case.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -158,93 +159,96 @@ TEST(Board4, RegistersRecordEveryWrite) {
 
 // --- The scanline counter, driven line by line as the loop drives it. ---
 
-struct CounterCase {
-    const char *name;
-    uint8_t r1;
-    std::vector<LineWrite> writes;
-    int first_line;
-    int lines;
-    bool acknowledge;  // the interrupt handler writes $E000 and $E001 after each request
-    std::vector<int> requests;
-};
-
-// The lines at whose end the interrupt was asked for, from first_line on, with the
-// rendering bits of the case.
-std::vector<int> RunLines(const CounterCase &c) {
-    K6502_Write(0x2001, c.r1);
-    std::vector<Poke> acknowledge;
-    if (c.acknowledge) acknowledge = {{0xE000, 0}, {0xE001, 0}};
-    return RequestLines(c.writes, c.first_line, c.lines, acknowledge);
-}
-
 // Latch N, reload and enable, all written on one line.
 std::vector<LineWrite> Arm(int line, uint8_t latch) {
     return {{line, 0xC000, latch}, {line, 0xC001, 0}, {line, 0xE001, 0}};
 }
 
-std::vector<LineWrite> Concat(std::vector<LineWrite> a, const std::vector<LineWrite> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+// The rendering bits r1 set first thing on the run's first line, then the writes.
+std::vector<LineWrite> Shown(uint8_t r1, int first_line, const std::vector<LineWrite> &writes) {
+    return Join(At(first_line, {{0x2001, r1}}), writes);
 }
+
+// The interrupt handler's writes after each request: $E000 and $E001.
+const std::vector<Poke> kAcknowledge = {{0xE000, 0}, {0xE001, 0}};
 
 const CounterCase kCounterCases[] = {
     // Reload on line k with latch N: request at the end of line k + N, then every N + 1 lines
     // because the reloading line does not count.
-    {"reload_visible", 0x18, Arm(10, 5), 10, 21, true, {15, 21, 27}},
-    {"sprites_only_count", 0x10, Arm(10, 5), 10, 21, true, {15, 21, 27}},
-    {"background_only_count", 0x08, Arm(100, 1), 100, 6, true, {101, 103, 105}},
+    {"reload_visible", 4, Shown(0x18, 10, Arm(10, 5)), 10, 21, kAcknowledge, {15, 21, 27}},
+    {"sprites_only_count", 4, Shown(0x10, 10, Arm(10, 5)), 10, 21, kAcknowledge, {15, 21, 27}},
+    {"background_only_count",
+     4,
+     Shown(0x08, 100, Arm(100, 1)),
+     100,
+     6,
+     kAcknowledge,
+     {101, 103, 105}},
     // A reload in vertical blank is applied on line 0, which also counts.
-    {"reload_vblank", 0x18, Arm(250, 4), 250, 24, true, {3, 8}},
-    {"reload_vblank_latch1", 0x18, Arm(245, 1), 245, 23, true, {0, 2, 4}},
+    {"reload_vblank", 4, Shown(0x18, 250, Arm(250, 4)), 250, 24, kAcknowledge, {3, 8}},
+    {"reload_vblank_latch1", 4, Shown(0x18, 245, Arm(245, 1)), 245, 23, kAcknowledge, {0, 2, 4}},
     // Latch 0: every counted line requests.
-    {"latch0", 0x18, Arm(10, 0), 10, 6, true, {10, 11, 12, 13, 14, 15}},
+    {"latch0", 4, Shown(0x18, 10, Arm(10, 0)), 10, 6, kAcknowledge, {10, 11, 12, 13, 14, 15}},
     // From power-on the counter is 0 with nothing pending, so the first counted line expires.
-    {"power_on_expires_first", 0x18, {{0, 0xC000, 3}, {0, 0xE001, 0}}, 0, 10, true, {0, 4, 8}},
+    {"power_on_expires_first",
+     4,
+     Shown(0x18, 0, {{0, 0xC000, 3}, {0, 0xE001, 0}}),
+     0,
+     10,
+     kAcknowledge,
+     {0, 4, 8}},
     // Vertical blank lines are not counted: a reload on line 238 with latch 3 expires on line 1.
-    {"visible_lines_only", 0x18, Arm(238, 3), 238, 31, true, {1, 5}},
+    {"visible_lines_only", 4, Shown(0x18, 238, Arm(238, 3)), 238, 31, kAcknowledge, {1, 5}},
     // A new reload restarts the count with the latch it finds; a latch write alone does not.
     {"reload_restarts",
-     0x18,
-     Concat(Arm(10, 5), {{13, 0xC000, 2}, {13, 0xC001, 0}}),
+     4,
+     Shown(0x18, 10, Join(Arm(10, 5), {{13, 0xC000, 2}, {13, 0xC001, 0}})),
      10,
      10,
-     true,
+     kAcknowledge,
      {15, 18}},
     {"latch_write_waits_for_reload",
-     0x18,
-     Concat(Arm(10, 5), {{12, 0xC000, 1}}),
+     4,
+     Shown(0x18, 10, Join(Arm(10, 5), {{12, 0xC000, 1}})),
      10,
      10,
-     true,
+     kAcknowledge,
      {15, 17, 19}},
     // Unacknowledged, the request repeats every line, vertical blank included.
-    {"request_repeats", 0x18, Arm(237, 1), 237, 9, false, {238, 239, 240, 241, 242, 243, 244, 245}},
+    {"request_repeats",
+     4,
+     Shown(0x18, 237, Arm(237, 1)),
+     237,
+     9,
+     {},
+     {238, 239, 240, 241, 242, 243, 244, 245}},
     // $E000 ends the request and the counting goes on disabled (reloading after zero);
     // $E001 enables again without touching the counter.
     {"disable_keeps_counting",
-     0x18,
-     Concat(Arm(10, 3), {{17, 0xE000, 0}, {22, 0xE001, 0}}),
+     4,
+     Shown(0x18, 10, Join(Arm(10, 3), {{17, 0xE000, 0}, {22, 0xE001, 0}})),
      10,
      20,
-     false,
+     {},
      {13, 14, 15, 16, 25, 26, 27, 28, 29}},
     // Rendering off: no counting and no reload until the first counted line.
-    {"rendering_off_waits", 0x00, Concat(Arm(10, 2), {{20, 0x2001, 0x08}}), 10, 15, true, {22}},
-    {"rendering_off_never_requests", 0x00, Arm(10, 0), 10, 263, true, {}},
+    {"rendering_off_waits",
+     4,
+     Shown(0x00, 10, Join(Arm(10, 2), {{20, 0x2001, 0x08}})),
+     10,
+     15,
+     kAcknowledge,
+     {22}},
+    {"rendering_off_never_requests", 4, Shown(0x00, 10, Arm(10, 0)), 10, 263, kAcknowledge, {}},
 };
 
-class Board4Counter : public testing::TestWithParam<CounterCase> {};
-
-TEST_P(Board4Counter, RequestsOnExpectedLines) {
-    const CounterCase &c = GetParam();
+// The writes of a case are made on every pass over their line.
+void CheckBoard4Case(const CounterCase &c) {
     LoadBoard4(8, 16);
-    EXPECT_EQ(RunLines(c), c.requests);
+    EXPECT_EQ(RequestLines(c.writes, c.first_line, c.lines, c.acknowledge), c.requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, Board4Counter, testing::ValuesIn(kCounterCases),
-                         [](const testing::TestParamInfo<CounterCase> &row) {
-                             return std::string(row.param.name);
-                         });
+COUNTER_CASES(Board4Counter, RequestsOnExpectedLines, kCounterCases, CheckBoard4Case);
 
 // Acknowledging ends the board's request, not an interrupt the CPU has not taken yet.
 TEST(Board4, DisableLeavesPendingInterrupt) {
@@ -303,7 +307,7 @@ constexpr uint32_t kStart = 1u << 3;
 
 // The title: the game's name in its cyan-to-orange gradient over black.
 TEST(Board4Images, TitleScreen) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper4_blade_buster.nes");
     RunBladeBuster(300, {});
     EXPECT_GT(CountColour(0, 240, 0x0F), 256 * 240 / 2);
     for (uint16_t colour : {0x06, 0x1C, 0x27, 0x30, 0x3C})
@@ -313,7 +317,7 @@ TEST(Board4Images, TitleScreen) {
 // In play, the score bar at the bottom is drawn after an interrupt from the scanline counter;
 // without it the playfield would fill those lines.
 TEST(Board4Images, ScoreBarBelowPlayfield) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper4_blade_buster.nes");
     RunBladeBuster(600, {{200, kStart}, {210, 0}});
     EXPECT_GT(CountColour(224, 16, 0x03), 300);
     EXPECT_GT(CountColour(224, 16, 0x33), 300);

@@ -616,3 +616,165 @@ TEST_F(PpuRender, TableRepointedMidPairGivesTheNewAttribute) {
         ASSERT_NE(before, after);
     }
 }
+
+// ---- Pattern ROM shown by pointer -------------------------------------------------------
+
+namespace {
+
+// Pattern ROM of 32 KB (32 pages) with random tiles, made the loaded image's for one test.
+class PpuRenderRom : public PpuRender {
+protected:
+    void SetUp() override {
+        PpuRender::SetUp();
+        std::mt19937 rng(77);
+        for (uint8_t &b : rom_) b = static_cast<uint8_t>(rng());
+        saved_vrom_ = VROM;
+        saved_size_ = VROM_Size8K;
+        VROM = rom_;
+        VROM_Size8K = 4;
+        byVramWriteEnable = 0;
+        Ombrix_DecodePatternRom();
+        FillRandom(31);  // tables, attributes and sprites; patterns come from the ROM below
+        ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
+    }
+    void TearDown() override {
+        VROM = saved_vrom_;
+        VROM_Size8K = saved_size_;
+        Ombrix_DecodePatternRom();
+        for (int p = 0; p < 8; ++p) PPUBANK[p] = PPURAM + p * 0x400;
+        ChrBufUpdate = 0xFF;
+        Ombrix_SetupChr();
+        PpuRender::TearDown();
+    }
+    static void ShowPages(const std::vector<int> &pages) {
+        for (int p = 0; p < 8; ++p) PPUBANK[p] = rom_ + pages[p] * 0x400;
+        Ombrix_SetupChr();
+    }
+    static bool InChrBuf(const uint8_t *p) { return p >= ChrBuf && p < ChrBuf + sizeof ChrBuf; }
+    static uint8_t rom_[0x8000];
+    uint8_t *saved_vrom_ = nullptr;
+    uint32_t saved_size_ = 0;
+};
+uint8_t PpuRenderRom::rom_[0x8000];
+
+}  // namespace
+
+// Every page layout draws the frame the raw pattern bytes give, without decoding into ChrBuf;
+// a page that does not start on a tile, or runs past the end, is decoded into ChrBuf instead.
+TEST_F(PpuRenderRom, PagesOfPatternRomDrawByPointer) {
+    const std::vector<int> layouts[] = {{0, 1, 2, 3, 4, 5, 6, 7},
+                                        {31, 30, 29, 28, 27, 26, 25, 24},
+                                        {5, 5, 5, 5, 9, 9, 9, 9},
+                                        {3, 17, 8, 22, 0, 31, 12, 1}};
+    for (const auto &pages : layouts) {
+        SCOPED_TRACE(testing::Message() << "pages " << pages[0] << " " << pages[1] << " ...");
+        ShowPages(pages);
+        for (int p = 0; p < 8; ++p) EXPECT_FALSE(InChrBuf(ChrPage[p])) << p;
+        for (uint8_t r0 : {0x00, 0x18, 0x30, 0x23}) {
+            Control(r0, 0x1E);
+            Scroll(r0 * 3, r0);
+            DrawFrame();
+            ExpectFrameMatchesReference();
+        }
+    }
+    // A page half a tile in, and one that is not in the ROM (a board memory, say).
+    static uint8_t board_page[0x400];
+    for (int i = 0; i < 0x400; ++i) board_page[i] = static_cast<uint8_t>(i * 7);
+    PPUBANK[2] = rom_ + 0x408;
+    PPUBANK[5] = board_page;
+    Ombrix_SetupChr();
+    EXPECT_EQ(ChrPage[2], ChrBuf + 2 * 4096);
+    EXPECT_EQ(ChrPage[5], ChrBuf + 5 * 4096);
+    Control(0x00, 0x1E);
+    DrawFrame();
+    ExpectFrameMatchesReference();
+}
+
+// A game that may write its pattern ROM is drawn from its bytes as they are now: once writes
+// are allowed the decoded copy is not trusted again until made anew.
+TEST_F(PpuRenderRom, WrittenPatternRomIsDecodedAgain) {
+    Control(0x00, 0x0A);
+    byVramWriteEnable = 1;
+    Ombrix_SetupChr();
+    PPUBANK[0] = rom_ + 6 * 0x400;
+    Ombrix_SetupChr();
+    EXPECT_EQ(ChrPage[0], ChrBuf) << "writable pattern ROM decodes into ChrBuf";
+    for (int a = 0; a < 0x400; ++a) {
+        PPU_WriteRegister(0x2006, static_cast<uint8_t>(a >> 8));
+        PPU_WriteRegister(0x2006, static_cast<uint8_t>(a));
+        PPU_WriteRegister(0x2007, static_cast<uint8_t>(a * 13));
+    }
+    EXPECT_EQ(rom_[6 * 0x400 + 5], static_cast<uint8_t>(5 * 13));
+    PPUBANK[0] = rom_ + 3 * 0x400;  // switched away before any refresh
+    Ombrix_SetupChr();
+    byVramWriteEnable = 0;
+    PPUBANK[0] = rom_ + 6 * 0x400;  // and back, now read-only
+    Ombrix_SetupChr();
+    EXPECT_FALSE(InChrBuf(ChrPage[0]));
+    DrawFrame();
+    ExpectFrameMatchesReference();
+}
+
+// A board that declares the fetches it acts on is told of those only, each after its pixels,
+// and the slots after it show the page it switched to; a hook installed later without a
+// declaration hears every fetch again.
+static uint8_t g_watch[2][256];
+static int g_watch_calls;
+static void SwitchOnTileSeven(uint16_t a) {
+    ++g_watch_calls;
+    g_calls.push_back(a);
+    PPUBANK[0] = VROM + ((PPUBANK[0] - VROM) / 0x400 == 9 ? 0 : 9) * 0x400;
+    Ombrix_SetupChr();
+}
+
+TEST_F(PpuRenderRom, WatchedFetchesAloneAreReportedAndSwitchTheNextSlots) {
+    std::memset(g_watch, 0, sizeof g_watch);
+    g_watch[0][7] = 1;
+    for (int i = 0; i < 30 * 32; ++i) PPUBANK[8][i] = PPUBANK[9][i] = 1;
+    struct Case {
+        int h;                // horizontal scroll
+        std::vector<int> at;  // name-table columns of table 8 holding tile 7
+        int reports;          // fetches of tile 7 among the 33 slots
+    };
+    const Case cases[] = {{0, {4}, 1},        {0, {0}, 2},           {3, {0}, 2},
+                          {3, {4, 9, 30}, 3}, {8 * 31 + 5, {31}, 2}, {8 * 31 + 5, {30}, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "h " << c.h);
+        for (int i = 0; i < 30 * 32; ++i) PPUBANK[8][i] = PPUBANK[9][i] = 1;
+        for (int x : c.at) PPUBANK[8][x] = PPUBANK[9][x] = 7;
+        ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
+        Control(0x00, 0x0A);
+        Scroll(c.h, 0);
+        MapperPPU = SwitchOnTileSeven;
+        Mapper_WatchFetches(SwitchOnTileSeven, g_watch);
+        g_watch_calls = 0;
+        g_calls.clear();
+        Draw(3);
+        EXPECT_EQ(g_watch_calls, c.reports);
+        for (int a : g_calls) EXPECT_EQ(a, 7 * 16 + 2 * 3);
+        // The reference: each slot drawn with the page in place when it is fetched.
+        ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
+        std::vector<uint16_t> drawn = Drawn(3);
+        int page = 0;
+        for (int slot = 0; slot < 33; ++slot) {
+            const int col = ((c.h >> 3) + slot) & 31;
+            PPUBANK[0] = rom_ + page * 0x400;
+            Ombrix_SetupChr();
+            const std::vector<uint16_t> ref = RefLine(3);
+            for (int k = 0; k < 8; ++k) {
+                const int x = slot * 8 + k - (c.h & 7);
+                if (x >= 0 && x < 256) {
+                    EXPECT_EQ(drawn[x], ref[x]) << "slot " << slot;
+                }
+            }
+            if (PPUBANK[8][col] == 7) page = page == 9 ? 0 : 9;
+        }
+        // Any other hook is told of all 33 slots.
+        MapperPPU = RecordPPU;
+        g_calls.clear();
+        Draw(3);
+        EXPECT_EQ(g_calls.size(), 33u);
+        MapperPPU = Map0_PPU;
+    }
+    Mapper_InstallDefaults();
+}

@@ -24,6 +24,8 @@
 #include "mapper/board.h"
 #include "mapper/mapper.h"
 #include "ppu/ppu.h"
+#include "sound/output.h"
+#include "sound/apu.h"
 #include "tests/support/files.h"
 #include "tests/support/support.h"
 
@@ -69,7 +71,25 @@ std::vector<uint8_t> Samples(const std::string &path) {
     return wav.size() > 44 ? std::vector<uint8_t>(wav.begin() + 44, wav.end()) : wav;
 }
 
-// The names of the blocks in which two states of the same image differ.
+// The fields of one of the core's structs in which two copies of its block differ.
+std::string DifferingFields(const std::string &block, size_t size, const uint8_t *a,
+                            const uint8_t *b) {
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) {
+        const StateStruct &s = Snapshot_CoreStruct(i);
+        if (block != s.name || size != s.size) continue;
+        std::string names;
+        for (uint32_t k = 0; k < s.count; ++k) {
+            const StateField &f = s.fields[k];
+            if (!std::equal(a + f.offset, a + f.offset + f.size, b + f.offset))
+                names += std::string(names.empty() ? "" : ",") + f.name;
+        }
+        return "(" + names + ")";
+    }
+    return "";
+}
+
+// The names of the blocks in which two states of the same image differ (for a struct of the
+// core, with the fields that differ).
 std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
     if (a.size() < 32 || a.size() != b.size()) return "the states differ in size";
     std::string names;
@@ -79,8 +99,10 @@ std::string DifferingBlocks(const std::vector<uint8_t> &a, const std::vector<uin
         size_t size = a[at + 2 + length] | (a[at + 3 + length] << 8) | (a[at + 4 + length] << 16) |
                       (size_t{a[at + 5 + length]} << 24);
         if (data + size > a.size()) return names + " (unreadable after)";
-        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at))
-            names += " " + std::string(a.begin() + at + 1, a.begin() + at + 1 + length);
+        if (!std::equal(a.begin() + at, a.begin() + data + size, b.begin() + at)) {
+            std::string name(a.begin() + at + 1, a.begin() + at + 1 + length);
+            names += " " + name + DifferingFields(name, size, a.data() + data, b.data() + data);
+        }
         at = data + size;
     }
     return names;
@@ -98,57 +120,11 @@ std::string CaseImage(const std::string &image) {
     return image.find('/') == std::string::npos ? FixturePath(image) : RomPath(image);
 }
 
-}  // namespace
-
 // Running N + M frames straight and running N, saving, loading in a new process and running M
 // must agree on work RAM, cartridge RAM, the picture, the sound and the whole state after.
 // Each case saves while something is under way: scanline interrupts, bank switches from the
 // game's menus, notes held across the save, a test program part-way through its tests.
-TEST(SaveState, ResumesExactlyInAFreshProcess) {
-    OMBRIX_NEED_ROMS();
-    const ResumeCase cases[] = {
-        {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
-        {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
-        {"mappers/mapper1_a12.nes", 90, 90, {}},
-        {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
-        {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
-        {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
-        {"mappers/mapper2_240pee.nes",
-         100,
-         100,
-         {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
-        {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
-        {"mappers/mapper7_oam3.nes", 90, 90, {}},
-        {"mappers/mapper11_demo.nes", 90, 60, {}},
-        {"mappers/mapper22_chr_banking.nes", 90, 60, {{40, "Right"}, {120, ""}}},
-        {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
-        {"demos/mapper0_snow.nes", 131, 97, {}},
-        {"sound/apu_mixer_square.nes", 77, 120, {}},
-        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
-        // these arm their counter once and keep it going from the interrupt handler, with
-        // periods that do not divide the frame, so each save falls part-way through a count,
-        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
-        // the run, so the moved bank must come from the state) and during a held note.
-        {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
-        {"resume_47.nes", 53, 10, {}},            // zero
-        {"resume_74.nes", 38, 10, {}},            // request, as board 4's
-        {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
-        {"resume_187.nes", 37, 10, {}},           // pending flag
-        {"resume_245.nes", 39, 12, {}},           // line 0 counts twice
-        {"resume_21.nes", 37, 10, {}},            // VRC: up-counter
-        {"resume_24.nes", 54, 10, {}},            // VRC free-running
-        {"resume_73.nes", 37, 10, {}},            // VRC cycle counter, re-armed
-        {"resume_85.nes", 69, 10, {}},            // VRC down-counter, board memory
-        {"resume_16.nes", 37, 10, {}},            // cycle timer, re-armed
-        {"resume_19.nes", 39, 10, {}},            // readable counter, board memory
-        {"resume_67.nes", 37, 10, {}},            // counter of drawn lines
-        {"resume_117.nes", 22, 9, {}},            // line compare
-        {"resume_252.nes", 37, 10, {}},           // every-line counter
-        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
-        {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
-        {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
-        {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
-    };
+void ExpectResumesExactly(const std::vector<ResumeCase> &cases) {
     for (const ResumeCase &c : cases) {
         std::string image = CaseImage(c.image);
         SCOPED_TRACE(c.image);
@@ -172,16 +148,132 @@ TEST(SaveState, ResumesExactlyInAFreshProcess) {
         EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump"))
             << "work and cartridge RAM";
         EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
-        // The output filter of the resumed stream starts afresh and settles to the straight
-        // run's within a few milliseconds (a 90 Hz high-pass); from then on the bytes agree.
+        // The output filter's state is in the state: the resumed sound is the straight run's
+        // byte for byte from the first sample after the load.
         std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
         ASSERT_EQ(resumed.size(), size_t(c.m) * 735);
-        constexpr size_t kSettled = 4096;
-        EXPECT_TRUE(std::equal(resumed.begin() + kSettled, resumed.end(),
-                               straight.end() - resumed.size() + kSettled))
+        EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), straight.end() - resumed.size()))
             << "sound of the last " << c.m << " frames";
         EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), ReadFileBytes(b + ".end")), "")
             << "the whole state after";
+    }
+}
+
+}  // namespace
+
+// The project's own images: the demo and the fixtures of the counting boards, which need no
+// collection of others' images.
+TEST(SaveState, ResumesExactlyInAFreshProcess) {
+    ExpectResumesExactly({
+        {"demo", 100, 90, {{20, "Right"}, {70, "Down"}, {120, "Left Up"}, {160, ""}}},
+        // Our fixtures of the counting boards. A state is taken as vertical blank starts;
+        // these arm their counter once and keep it going from the interrupt handler, with
+        // periods that do not divide the frame, so each save falls part-way through a count,
+        // a few frames after a pattern bank moved (every 16th frame; the next move comes after
+        // the run, so the moved bank must come from the state) and during a held note.
+        {"resume_44.nes", 37, 10, {}},            // MMC3-like: underflow
+        {"resume_47.nes", 53, 10, {}},            // zero
+        {"resume_4.nes", 37, 10, {}},             // board 4's request counter
+        {"resume_74.nes", 38, 10, {}},            // request, as board 4's
+        {"resume_182.nes", 21, 10, {}},           // one-shot, re-armed
+        {"resume_187.nes", 37, 10, {}},           // pending flag
+        {"resume_245.nes", 39, 12, {}},           // line 0 counts twice
+        {"resume_21.nes", 37, 10, {}},            // VRC: up-counter
+        {"resume_24.nes", 54, 10, {}},            // VRC free-running
+        {"resume_73.nes", 37, 10, {}},            // VRC cycle counter, re-armed
+        {"resume_85.nes", 69, 10, {}},            // VRC down-counter, board memory
+        {"resume_16.nes", 37, 10, {}},            // cycle timer, re-armed
+        {"resume_19.nes", 39, 10, {}},            // readable counter, board memory
+        {"resume_67.nes", 37, 10, {}},            // counter of drawn lines
+        {"resume_117.nes", 22, 9, {}},            // line compare
+        {"resume_252.nes", 37, 10, {}},           // every-line counter
+        {"mmc3like_chrwrite74.nes", 23, 19, {}},  // 74: pattern ROM written by the game
+        {"resume_5.nes", 37, 10, {}},             // 5: compare, board memories, set flipped by it
+        {"latch_tiles.nes", 25, 21, {}},          // 9: pattern latches set by the drawing
+        {"multicart_latch.nes", 21, 19, {}},      // 225: banks from the address of a store
+        {"storm4.nes", 23, 11, {}},               // 4: pattern page switched by every store
+        {"latch9_flip.nes", 17, 9, {}},           // 9: the latch flipped by every tile
+    });
+}
+
+// The same on others' programs: menus, demos, a test program part-way through its tests.
+TEST(SaveState, ResumesTestImagesExactly) {
+    OMBRIX_NEED_ROMS("cpu/instr_test_v5_official_only.nes", "mappers/mapper1_a12.nes",
+                     "ppu/scrolltest_mapper1.nes", "mappers/mapper4_high_hopes.nes",
+                     "demos/mapper4_blade_buster.nes", "mappers/mapper2_240pee.nes",
+                     "mappers/mapper3_cmc80s.nes", "mappers/mapper7_oam3.nes",
+                     "mappers/mapper11_demo.nes", "mappers/mapper22_chr_banking.nes",
+                     "mappers/mapper34_240pee_bnrom.nes", "demos/mapper0_snow.nes",
+                     "sound/apu_mixer_square.nes");
+    ExpectResumesExactly({
+        {"cpu/instr_test_v5_official_only.nes", 300, 200, {}},
+        {"mappers/mapper1_a12.nes", 90, 90, {}},
+        {"ppu/scrolltest_mapper1.nes", 120, 100, {{30, "Right"}, {200, ""}}},
+        {"mappers/mapper4_high_hopes.nes", 333, 200, {}},
+        {"demos/mapper4_blade_buster.nes", 180, 150, {{60, "Start"}, {64, ""}, {150, "Right A"}}},
+        {"mappers/mapper2_240pee.nes",
+         100,
+         100,
+         {{30, "Start"}, {34, ""}, {98, "Down"}, {110, ""}}},
+        {"mappers/mapper3_cmc80s.nes", 150, 120, {}},
+        {"mappers/mapper7_oam3.nes", 90, 90, {}},
+        {"mappers/mapper11_demo.nes", 90, 60, {}},
+        {"mappers/mapper22_chr_banking.nes", 90, 60, {{40, "Right"}, {120, ""}}},
+        {"mappers/mapper34_240pee_bnrom.nes", 100, 80, {{30, "Start"}, {34, ""}}},
+        {"demos/mapper0_snow.nes", 131, 97, {}},
+        {"sound/apu_mixer_square.nes", 77, 120, {}},
+    });
+}
+
+// States written by the release before format 2 (tests/states/README.md says how) load and
+// resume exactly: a version-1 state at frame F, run on for N frames in this build, ends with
+// the work RAM, picture, sound and whole state of a straight run from power-on to F + N.
+TEST(SaveState, LoadsVersionOneStates) {
+    const struct {
+        const char *image, *state;
+        int saved_at, after;
+        std::vector<std::pair<int, std::string>> input;
+    } cases[] = {
+        {"demo.nes", "demo_v1.ss", 100, 90, {{20, "Right"}, {70, "Down"}}},
+        {"resume_4.nes", "resume_4_v1.ss", 37, 40, {}},
+        {"resume_5.nes", "resume_5_v1.ss", 37, 40, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        std::string folder = std::string(OMBRIX_SOURCE_DIR) + "/tests/states/";
+        std::string image = folder + c.image, state = folder + c.state;
+        std::string whole = ScriptFile("whole.txt", ShiftedScript(c.input, 0));
+        std::string rest = ScriptFile("rest.txt", ShiftedScript(c.input, c.saved_at));
+        std::string a = TempPath("v1a"), b = TempPath("v1b");
+        auto outputs = [](const std::string &p) {
+            return " --dump " + p + ".dump --screenshot " + p + ".png --audio " + p + ".wav" +
+                   " --save-state " + p + ".end";
+        };
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.saved_at + c.after) +
+                          " --input " + whole + outputs(a)),
+                  0);
+        std::string errors;
+        ASSERT_EQ(RunTool(image + " --frames " + std::to_string(c.after) + " --input " + rest +
+                              " --load-state " + state + outputs(b),
+                          &errors),
+                  0)
+            << errors;
+        EXPECT_TRUE(ReadFileBytes(a + ".dump") == ReadFileBytes(b + ".dump"))
+            << "work and cartridge RAM";
+        EXPECT_TRUE(ReadFileBytes(a + ".png") == ReadFileBytes(b + ".png")) << "picture";
+        std::vector<uint8_t> straight = Samples(a + ".wav"), resumed = Samples(b + ".wav");
+        ASSERT_EQ(resumed.size(), size_t(c.after) * 735);
+        // Format 1 holds no output filter: the resumed stream starts afresh (at rest) and
+        // settles to the straight run's.
+        EXPECT_EQ(resumed.front(), OUTPUT_MIDPOINT);
+        constexpr size_t kSettled = 4096;
+        EXPECT_TRUE(std::equal(resumed.begin() + kSettled, resumed.end(),
+                               straight.end() - resumed.size() + kSettled))
+            << "sound";
+        std::vector<uint8_t> end = ReadFileBytes(b + ".end");
+        ASSERT_GE(end.size(), 12u);
+        EXPECT_EQ(end[8], SAVESTATE_VERSION) << "saved again in the current format";
+        EXPECT_EQ(DifferingBlocks(ReadFileBytes(a + ".end"), end), "") << "the whole state after";
     }
 }
 
@@ -238,10 +330,22 @@ size_t BlockData(const std::vector<uint8_t> &state, const std::string &name) {
     return 0;
 }
 
+// Offset of the saved bytes of a field of one of the core's structs in a state (a pointer's:
+// its region, then its offset).
+size_t FieldData(const std::vector<uint8_t> &state, const std::string &name) {
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) {
+        const StateStruct &s = Snapshot_CoreStruct(i);
+        for (uint32_t k = 0; k < s.count; ++k)
+            if (name == s.fields[k].name) return BlockData(state, s.name) + s.fields[k].offset;
+    }
+    ADD_FAILURE() << name << " is no field of the core";
+    return 0;
+}
+
 }  // namespace
 
 TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes", "mappers/mapper1_a12.nes");
     // A state of another image with the same board, and one of another board.
     ASSERT_TRUE(Play(RomPath("demos/mapper0_snow.nes"), 20));
     std::vector<uint8_t> other_image = StateNow();
@@ -253,7 +357,7 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     std::vector<uint8_t> before = good;
 
     std::vector<uint8_t> newer = good;
-    newer[8] = 2;
+    newer[8] = SAVESTATE_VERSION + 1;
     std::vector<uint8_t> flipped = good;
     flipped[flipped.size() / 2] ^= 0x10;
     std::mt19937 random(14);
@@ -263,10 +367,10 @@ TEST(SaveState, RefusesWhatDoesNotFitAndLeavesTheGameAlone) {
     std::copy(good.begin(), good.begin() + 32, noise_with_magic.begin());
     // Signed anew, but a pointer past its region and a line number past the frame.
     std::vector<uint8_t> far_pointer = good;
-    far_pointer[BlockData(good, "ROMBANK3") + 4] = 0xF0;
+    far_pointer[FieldData(good, "ROMBANK3") + 4] = 0xF0;
     Resign(far_pointer);
     std::vector<uint8_t> far_line = good;
-    far_line[BlockData(good, "PPU_Scanline") + 1] = 0x40;
+    far_line[FieldData(good, "PPU_Scanline") + 1] = 0x40;
     Resign(far_line);
 
     struct Bad {
@@ -340,13 +444,21 @@ TEST(SaveState, ColoursFollowTheHostThatLoads) {
 
 // A board's own memory (pattern RAM on the cartridge, say) and pointers into it come back as
 // they were, the pointers at the same place in the memory.
-uint8_t g_board_ram[0x2000];
-uint8_t *g_board_window;
+struct Planted_State {
+    uint8_t Ram[0x2000];  // a memory banks may point into
+    uint8_t *Window;      // a pointer of the board's own, into it
+};
+Planted_State g_planted;
+uint8_t (&g_board_ram)[0x2000] = g_planted.Ram;
+uint8_t *&g_board_window = g_planted.Window;
+constexpr StateField kPlantedFields[] = {
+    STATE_MEMORY(Planted_State, Ram, "g_board_ram"),
+    STATE_POINTER(Planted_State, Window, "g_board_window", 0),
+};
 
 TEST(SaveState, BoardMemoriesAndPointersIntoThem) {
     ASSERT_EQ(LoadImage(MakeBoardImage(0, 2, 1)), 0);
-    BOARD_MEMORY(g_board_ram);
-    BOARD_POINTER(g_board_window);
+    BOARD_STRUCT(g_planted, kPlantedFields);
     for (size_t i = 0; i < sizeof g_board_ram; ++i) g_board_ram[i] = static_cast<uint8_t>(i * 7);
     g_board_window = g_board_ram + 0x1C00;
     PPUBANK[3] = g_board_ram + 0x400;
@@ -534,7 +646,7 @@ TEST(SaveState, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(SaveState, HeadlessRefusesAStateOfAnotherImage) {
-    OMBRIX_NEED_ROMS();
+    OMBRIX_NEED_ROMS("demos/mapper0_snow.nes");
     std::string state = TempPath("snow.ss1");
     ASSERT_EQ(RunTool(RomPath("demos/mapper0_snow.nes") + " --frames 10 --save-state " + state), 0);
     std::string errors;
@@ -623,34 +735,23 @@ std::string ListedName(const char *name) {
 
 bool IsBoardFile(const std::string &member) { return !member.empty() && std::isdigit(member[0]); }
 
-}  // namespace
+using Globals = std::map<std::string, std::set<std::string>>;
 
-// A global added to the console, processor, picture or sound unit must either be listed or be
-// named here with the reason it is not state.
-TEST(SaveState, ListsEveryGlobalOfTheConsole) {
+// The writable globals of the core that are neither in the state list nor host-side (named
+// here with the reason), by "member: name". The state list's own files hold its registry and
+// the format's work space; every board file is checked by UnlistedBoardGlobals.
+std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
     const std::set<std::string> not_state = {
         // The image and what the header says of it, and why the last image was refused.
-        "ROM",
-        "VROM",
-        "NesHeader",
-        "MapperNo",
-        "ROM_Mirroring",
-        "ROM_SRAM",
-        "ROM_Trainer",
-        "ROM_FourScr",
-        "ROM_Size16K",
-        "VROM_Size8K",
+        "Cart",
         "g_load_error",
-        "g_image_crc",
-        // Rebuilt after a load: decoded patterns, flag and line tables, the board's hooks.
+        // Rebuilt after a load: decoded patterns, the processor's flag tables, the line kinds,
+        // the board's hooks.
         "ChrBuf",
         "pbyPrevBank",
+        "ChrPage",
+        "K6502Tables",
         "PPU_ScanTable",
-        "g_byTestTable",
-        "g_ASLTable",
-        "g_LSRTable",
-        "g_ROLTable",
-        "g_RORTable",
         "MapperInit",
         "MapperWrite",
         "MapperSram",
@@ -660,26 +761,20 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "MapperHSync",
         "MapperPPU",
         "MapperRenderScreen",
-        // The sound unit's settings, made by its reset, and its routine table.
-        "ApuQuality",
-        "ApuPulseMagic",
-        "ApuTriangleMagic",
-        "ApuNoiseMagic",
-        "ApuSamplesPerSync",
-        "ApuCyclesPerSample",
-        "ApuSampleRate",
-        "ApuCycleRate",
+        "MapperPPUWatch",
+        "MapperPPUWatchFor",
+        // The sound unit's host settings and what its reset derives from them, its routine
+        // table and the views of its pulse channels (references into Apu).
+        "ApuHost",
         "pAPUSoundRegs",
-        // Views of the pulse channels' globals (references, listed under their own names).
         "pulse1",
         "pulse2",
         // Output: the picture being drawn (a state is taken between frames' drawing) and the
         // last frame's samples.
         "WorkFrame",
         "wave_buffers",
-        // The host's: its colours, its options (sound off, clipping), its battery file name.
+        // The host's: its colours, its clipping option, its battery file name.
         "NesPalette",
-        "APU_Mute",
         "PPU_UpDown_Clip",
         "szRomName",
         "szSaveName",
@@ -706,15 +801,14 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "g_serviced_cv",
         "g_signal",
         "g_wake",
-        // The hosts' output filter: each stream starts afresh from its first sample, as the
-        // sound does after a state is loaded.
-        "Output_LastIn",
-        "Output_Level",
-        "Output_Primed",
-        // The renderer's caches, rebuilt from the listed state when they differ from it (the
-        // per-line sprite lists, the wide palettes, the line buffer), and the headless host's
-        // count-only sound option.
+        // The renderer's caches, rebuilt from the saved state when they differ from it (the
+        // per-line sprite lists, the wide palettes, the line buffer).
         "BgLine",
+        "RomChr",
+        "RomChrFrom",
+        "RomChrSize",
+        "RomChrTrusted",
+        "RomChrReady",
         "Palettes",
         "PalettesMade",
         "PalettesMadeFrom",
@@ -724,57 +818,87 @@ TEST(SaveState, ListsEveryGlobalOfTheConsole) {
         "SpriteFlag",
         "SpriteLineCount",
         "SpriteLineList",
-        "ApuCountOnly",
-        // The list itself and the last message of a save or load.
-        "BoardEntries",
-        "BoardEntryCount",
-        "BoardStructs",
-        "BoardStructCount",
-        "g_message",
+        // The rewind history (core/rewind.cpp): past states kept by the host, not the console's.
+        "RewindHistory",
         // The player's cheat codes (core/cheats.cpp): kept out of states on purpose.
         "Cheats_Pages",
         "g_cheats",
         "g_enabled",
     };
-    std::set<std::string> listed;
-    for (int i = 0; i < Snapshot_CoreCount(); ++i)
-        listed.insert(ListedName(Snapshot_CoreEntry(i).entry.name));
-
-    auto globals = WritableGlobals();
-    ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
-    int seen = 0;
+    const std::set<std::string> list_files = {"snapshot.cpp.o", "savestate.cpp.o",
+                                              "stateformat.cpp.o", "statev1.cpp.o"};
+    std::set<std::string> listed = {"ApuEventQueue"};  // saved beside the sound unit's struct
+    for (int i = 0; i < Snapshot_CoreStructCount(); ++i) listed.insert(Snapshot_CoreStruct(i).name);
+    std::vector<std::string> unlisted;
     for (const auto &[member, names] : globals) {
-        if (IsBoardFile(member)) continue;
-        for (const std::string &name : names) {
-            ++seen;
-            EXPECT_TRUE(listed.count(name) || not_state.count(name))
-                << name << " (" << member
-                << ") is neither in the state list nor said not to be state";
-        }
+        if (IsBoardFile(member) || list_files.count(member)) continue;
+        for (const std::string &name : names)
+            if (!listed.count(name) && !not_state.count(name))
+                unlisted.push_back(member + ": " + name);
     }
-    EXPECT_GT(seen, 100);
+    return unlisted;
 }
 
-// A board that registers its state registers all of it: every writable global of its file.
-// Boards 1 and 4 are converted; the others are checked as soon as they register anything.
-TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
-    auto globals = WritableGlobals();
+// For every board file, its writable globals that the board's state list does not hold once
+// its image is loaded (struct names, field and block names), whether the list is empty or not.
+std::map<int, std::vector<std::string>> UnlistedBoardGlobals(const Globals &globals) {
+    std::map<int, std::vector<std::string>> unlisted;
     for (const auto &[member, names] : globals) {
         if (!IsBoardFile(member)) continue;
         int board = std::atoi(member.c_str());
-        SCOPED_TRACE("board " + std::to_string(board));
-        if (LoadImage(MakeBoardImage(board, 8, 2)) != 0) continue;
-        if (board == 1 || board == 4) {
-            EXPECT_GT(Snapshot_BoardCount(), 0);
-        }
-        if (Snapshot_BoardCount() == 0) continue;
         std::set<std::string> listed;
-        for (int i = 0; i < Snapshot_BoardCount(); ++i)
-            listed.insert(ListedName(Snapshot_BoardEntry(i).name));
-        for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
-            listed.insert(Snapshot_BoardStruct(i).name);
+        if (LoadImage(MakeBoardImage(board, 8, 2)) == 0) {
+            for (int i = 0; i < Snapshot_BoardCount(); ++i)
+                listed.insert(ListedName(Snapshot_BoardEntry(i).name));
+            for (int i = 0; i < Snapshot_BoardStructCount(); ++i)
+                listed.insert(Snapshot_BoardStruct(i).name);
+        }
         for (const std::string &name : names)
-            EXPECT_TRUE(listed.count(name))
-                << name << " is not in board " << board << "'s state list";
+            if (!listed.count(name)) unlisted[board].push_back(name);
     }
+    return unlisted;
+}
+
+}  // namespace
+
+// A global added to the console, processor, picture or sound unit must be in the state list or
+// be named with the reason it is not state; one planted in a unit's file is reported.
+TEST(SaveState, ListsEveryGlobalOfTheConsole) {
+    Globals globals = WritableGlobals();
+    ASSERT_FALSE(globals.empty()) << "nm gave no symbols";
+    ASSERT_TRUE(globals.count("state.cpp.o") && globals.count("registers.cpp.o"));
+    EXPECT_EQ(UnlistedCoreGlobals(globals), std::vector<std::string>{});
+
+    Globals planted = globals;
+    planted["registers.cpp.o"].insert("PPU_Planted");
+    planted["state.cpp.o"].insert("Planted");
+    EXPECT_EQ(UnlistedCoreGlobals(planted),
+              (std::vector<std::string>{"registers.cpp.o: PPU_Planted", "state.cpp.o: Planted"}));
+}
+
+// A board's state list holds every writable global of its file, also for a board that
+// registers nothing: a global planted in board 2 (no state at all) or in board 4 (a list of
+// entries) is reported.
+TEST(SaveState, BoardsListEveryGlobalOfTheirFile) {
+    Globals globals = WritableGlobals();
+    ASSERT_TRUE(globals.count("4.cpp.o"));
+    for (const auto &[board, names] : UnlistedBoardGlobals(globals)) {
+        std::string joined;
+        for (const std::string &name : names) joined += " " + name;
+        ADD_FAILURE() << "board " << board << " does not list" << joined;
+    }
+
+    ASSERT_EQ(LoadImage(MakeBoardImage(1, 8, 2)), 0);
+    EXPECT_GT(Snapshot_BoardCount(), 0) << "board 1 registers its state";
+    ASSERT_EQ(LoadImage(MakeBoardImage(2, 8, 2)), 0);
+    ASSERT_EQ(Snapshot_BoardCount(), 0) << "board 2 registers nothing";
+    ASSERT_EQ(LoadImage(MakeBoardImage(4, 8, 2)), 0);
+    ASSERT_GT(Snapshot_BoardCount(), 0) << "board 4 registers its state";
+    Globals planted = globals;
+    planted["2.cpp.o"].insert("Map2_Planted");
+    planted["4.cpp.o"].insert("Map4_Planted");
+    auto unlisted = UnlistedBoardGlobals(planted);
+    EXPECT_EQ(unlisted[2], std::vector<std::string>{"Map2_Planted"});
+    EXPECT_EQ(unlisted[4], std::vector<std::string>{"Map4_Planted"});
+    EXPECT_EQ(unlisted.size(), 2u) << "no other board";
 }

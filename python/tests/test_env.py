@@ -103,12 +103,13 @@ def test_bad_use_of_env():
     env.close()
     with pytest.raises(ombrix.Error, match="closed"):
         env.reset()
+    other = _write(b"")
     with ombrix.Console(COUNTER) as c:
         c.run(3)
-        state = c.snapshot()
+        c.save_state(other)
     with ombrix.Env(DEMO) as env:
         with pytest.raises(ombrix.Error, match="another image"):
-            env.reset(options={"state": _write(state)})
+            env.reset(options={"state": other})
 
 
 def _write(data):

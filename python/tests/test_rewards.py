@@ -142,8 +142,7 @@ def test_integration_start_state_and_bad_files(tmp_path):
     with ombrix.Console(COUNTER) as c:
         c.run(50)
         start = c.ram[0x10]
-        state = c.snapshot()
-    (tmp_path / "Level1.state").write_bytes(state)
+        c.save_state(str(tmp_path / "Level1.state"))
     folder = write_integration(tmp_path, state="Level1")
     with ombrix.Env(COUNTER, sticky=0, noop_max=0, integration=folder) as env:
         _, info = env.reset(seed=0)

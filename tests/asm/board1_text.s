@@ -1,5 +1,6 @@
 ; Board 1 with 8 KB of pattern ROM: writes a row of solid tiles and shows the background, and
 ; never loads a pattern register, so the picture depends on the pattern ROM shown at power-on.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $10, $00
     .res 8, 0
@@ -9,24 +10,10 @@ reset:
     sei
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
-wait1:
-    bit $2002
-    bpl wait1
-wait2:
-    bit $2002
-    bpl wait2
+    screen_off
+    wait_warm_up
     ; Palette: backdrop black, background colour 1 white.
-    lda #$3F
-    sta $2006
-    lda #$00
-    sta $2006
-    lda #$0F
-    sta $2007
-    lda #$30
-    sta $2007
+    set_colours $0F, $30
     ; Name table row 10, columns 4-27: tile 1.
     lda #$21
     sta $2006
@@ -38,11 +25,7 @@ row:
     sta $2007
     dex
     bne row
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$0A
-    sta $2001
+    screen_on $0A
 idle:
     jmp idle
 

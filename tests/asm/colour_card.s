@@ -1,6 +1,7 @@
 ; A still picture for comparing the window with the headless host: sixteen colours in four
 ; palettes (three dark greens side by side), the grey colour $00 as backdrop, and the left
 ; eight columns clipped, which the renderer blanks (they show black, not the grey).
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $00, $00
     .res 8, 0
@@ -11,27 +12,10 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
-    ldx #2
-wait_vblank:
-    bit $2002
-    bpl wait_vblank
-    dex
-    bne wait_vblank
+    screen_off
+    wait_warm_up
 
-    lda #$3F            ; the palette
-    sta $2006
-    lda #$00
-    sta $2006
-    ldx #0
-palette_loop:
-    lda palette,x
-    sta $2007
-    inx
-    cpx #16
-    bne palette_loop
+    load_palette palette, 16
 
     lda #$20            ; name table 0: tile 1, every fourth row tile 0 (the backdrop)
     sta $2006
@@ -69,12 +53,7 @@ attr_loop:
     bne attr_loop
 
     bit $2002
-    lda #0
-    sta $2005
-    sta $2005
-    sta $2000
-    lda #$08            ; background on, its left eight columns clipped, no sprites
-    sta $2001
+    screen_on $08, 0    ; background on, its left eight columns clipped, no sprites
 loop:
     jmp loop
 

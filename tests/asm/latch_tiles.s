@@ -2,6 +2,7 @@
 ; (rows 0-19 only) and tile $FE at column 31. 4 KB bank 3 ($C000, state $FE) draws tile 1 in
 ; colour 1, bank 2 ($B000, state $FD) in colour 2; tiles $FD and $FE are colour 3 in every
 ; bank. A sprite of tile $FD sits at column 40 of line 160, where no background tile $FD is.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 2, $90, $00
     .res 8, 0
@@ -12,13 +13,8 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    screen_off
+    wait_warm_up
 
     lda #2
     sta $B000           ; bank shown in state $FD: 4 KB bank 2
@@ -27,16 +23,7 @@ reset:
     lda #1
     sta $F000           ; horizontal mirroring
 
-    lda #$3F            ; palettes: background 0 and sprite 0
-    sta $2006
-    lda #$00
-    sta $2006
-    ldx #0
-:   lda palette,x
-    sta $2007
-    inx
-    cpx #32
-    bne :-
+    load_palette palette, 32 ; palettes: background 0 and sprite 0
 
     lda #$20            ; name table $2000: 30 rows of 32 tiles
     sta $2006
@@ -86,12 +73,7 @@ put:
     lda #$02
     sta $4014
 
-    lda #0
-    sta $2005
-    sta $2005
-    sta $2000           ; background and sprites from $0000
-    lda #$1E
-    sta $2001
+    screen_on $1E, 0    ; background and sprites from $0000, all shown
 idle:
     jmp idle
 

@@ -2,6 +2,7 @@
 ; pattern bank 0 (colour 1) until the compare interrupt at line 100 switches the background set
 ; to bank 1 (colour 2); the NMI puts bank 0 back and enables the compare for the next frame.
 ; $10 counts IRQs, $11 holds the last status read from $5204.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 2, $50, $00
     .res 8, 0
@@ -12,54 +13,24 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     sta $10
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    wait_warm_up
 
     lda #0
     sta $5101           ; 8 KB pattern banks
     sta $512B           ; background set: bank 0
     sta $5127           ; sprite set: bank 0
 
-    lda #$3F
-    sta $2006
-    lda #$00
-    sta $2006
-    lda #$0F
-    sta $2007
-    lda #$16
-    sta $2007
-    lda #$2A
-    sta $2007
+    set_colours $0F, $16, $2A
 
-    lda #$20            ; name tables $2000-$27FF: tile 0, palette 0
-    sta $2006
-    lda #$00
-    sta $2006
-    ldy #8
-    ldx #0
-:   sta $2007
-    inx
-    bne :-
-    dey
-    bne :-
+    clear_nametables
 
     lda #100
     sta $5203           ; compare line 100 (0 + 100)
     lda #$80
     sta $5204
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$80
-    sta $2000           ; NMI on, background from $0000
-    lda #$0A
-    sta $2001           ; background on, left column too
+    screen_on $0A, $80  ; NMI on, background from $0000 and on, left column too
     cli
 idle:
     jmp idle

@@ -7,6 +7,7 @@
 ; with bit 7 at line 20, which interrupts once a frame.
 ; $10 counts interrupts, $11 holds the last status read, $12 counts NMIs, $13 is $A5 once the
 ; program has got past its start.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 2, $50, $00
     .res 8, 0
@@ -19,9 +20,7 @@ reset:
     txs
     lda #$40
     sta $4017           ; no sound-frame interrupt: only the board's
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     sta $10
     sta $11
     sta $12
@@ -31,10 +30,7 @@ reset:
     lda #$40
     sta $5204           ; bit 6 alone: no interrupt
     cli
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    wait_warm_up
 
     lda #<handler
     sta $0200
@@ -47,24 +43,13 @@ reset:
     sta $5101           ; 8 KB pattern banks
     sta $512B           ; background set: bank 0, every tile empty
     sta $5127
-    lda #$3F
-    sta $2006
-    lda #$00
-    sta $2006
-    lda #$2A
-    sta $2007           ; backdrop green
+    set_colours $2A     ; backdrop green
 
     lda #20
     sta $5203           ; compare line 20 (0 + 20)
     lda #$80
     sta $5204           ; bit 7: enabled, every frame for a line up to 63
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$80
-    sta $2000           ; NMI on
-    lda #$0A
-    sta $2001           ; background on, left column too
+    screen_on $0A, $80  ; NMI on, background on, left column too
 idle:
     jmp idle
 

@@ -7,6 +7,7 @@
 ;   $14: $01 once done
 ; The store to $8001 also selects pattern bank 1, whose tiles are all colour 3: the screen turns
 ; from the backdrop ($0F) to white ($30).
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 4, 2, $10, $E0
     .res 8, 0
@@ -17,9 +18,7 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     ldx #0
 copy:
     lda probe, x
@@ -31,22 +30,8 @@ copy:
 
     ; Palette 0: backdrop black, colour 3 white.
     bit $2002
-    lda #$3F
-    sta $2006
-    lda #$00
-    sta $2006
-    lda #$0F
-    sta $2007
-    lda #$00
-    sta $2007
-    sta $2007
-    lda #$30
-    sta $2007
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$0A
-    sta $2001
+    set_colours $0F, $00, $00, $30
+    screen_on $0A
 forever:
     jmp forever
 

@@ -2,6 +2,7 @@
 ; A, B, Select, Start, Up, Down, Left, Right from the left, lit while its button is held.
 ; Controller 1's row (white) is at line 80, controller 2's (green) at line 144; square i
 ; covers columns 32 + 24 i to 39 + 24 i. The backdrop is black.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $00, $00
     .res 8, 0
@@ -14,36 +15,12 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    screen_off
+    wait_warm_up
 
-    lda #$3F            ; palettes: all black but sprite colour 3 of palettes 0 and 1
-    sta $2006
-    lda #$00
-    sta $2006
-    ldx #0
-:   lda palette,x
-    sta $2007
-    inx
-    cpx #32
-    bne :-
+    load_palette palette, 32 ; all black but sprite colour 3 of palettes 0 and 1
 
-    lda #$20            ; name tables: tile 0, which is blank
-    sta $2006
-    lda #$00
-    sta $2006
-    ldx #0
-    ldy #8
-:   sta $2007
-    inx
-    bne :-
-    dey
-    bne :-
+    clear_nametables    ; tile 0, which is blank
 
     ldx #0              ; every sprite hidden below the picture
     lda #$F0
@@ -51,13 +28,7 @@ reset:
     inx
     bne :-
 
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$80            ; NMI on
-    sta $2000
-    lda #$10            ; sprites only
-    sta $2001
+    screen_on $10, $80  ; sprites only, NMI on
 forever:
     jmp forever
 

@@ -1,6 +1,7 @@
 ; Fixture that counts in RAM for reward files: each NMI (one a frame) adds 1 to $10 (a byte),
 ; to the decimal digits $20-$22 (one digit a byte, $22 the lowest) and to the packed decimal
 ; byte $30 (00-99), reads controller 1 into $12, and sets $11 to 1 once $10 reaches 100.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $00, $00
     .res 8, 0
@@ -11,9 +12,7 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     tax
 :   sta $00,x
     inx

@@ -5,6 +5,7 @@
 ; it moves the cartridge RAM window to another page; a held note on pulse 1 changes pitch every
 ; 32nd. $10 counts IRQs, $11 holds the last status, $12 counts NMIs, $13 is the set shown,
 ; $14 and $15 the copies.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 2, $50, $00
     .res 8, 0
@@ -17,16 +18,11 @@ reset:
     txs
     lda #$40
     sta $4017           ; no sound-frame interrupt: only the board's
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     sta $10
     sta $12
     sta $13
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    wait_warm_up
 
     lda #0
     sta $5101           ; 8 KB pattern banks
@@ -51,40 +47,15 @@ reset:
     lda #$00
     sta $4003
 
-    lda #$3F
-    sta $2006
-    lda #$00
-    sta $2006
-    lda #$0F
-    sta $2007
-    lda #$16
-    sta $2007
-    lda #$2A
-    sta $2007
+    set_colours $0F, $16, $2A
 
-    lda #$20            ; name tables $2000-$27FF: tile 0, palette 0
-    sta $2006
-    lda #$00
-    sta $2006
-    ldy #8
-    ldx #0
-:   sta $2007
-    inx
-    bne :-
-    dey
-    bne :-
+    clear_nametables
 
     lda #100
     sta $5203           ; compare line 100 (0 + 100)
     lda #$80
     sta $5204
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$80
-    sta $2000           ; NMI on, background from $0000
-    lda #$0A
-    sta $2001           ; background on, left column too
+    screen_on $0A, $80  ; NMI on, background from $0000 and on, left column too
     cli
 idle:
     jmp idle

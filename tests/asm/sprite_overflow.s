@@ -1,6 +1,7 @@
 ; Fixture for the sprite-overflow flag: nine sprites share line 100, sprites are shown, and the
 ; main loop reads $2002 without pause, counting in $10 the reads that find the flag (bit 5)
 ; set and in $11 those that find the sprite-0 hit (bit 6). Both counts change every frame.
+.include "screen_setup.inc"
 .segment "HEADER"
     .byte "NES", $1A, 2, 1, $00, $00
     .res 8, 0
@@ -13,15 +14,10 @@ reset:
     cld
     ldx #$FF
     txs
-    lda #0
-    sta $2000
-    sta $2001
+    screen_off
     sta $10
     sta $11
-:   bit $2002
-    bpl :-
-:   bit $2002
-    bpl :-
+    wait_warm_up
 
     ldx #0              ; every sprite hidden below the picture
     lda #$F0
@@ -48,13 +44,7 @@ reset:
     cpx #36
     bne :-
 
-    lda #0
-    sta $2005
-    sta $2005
-    lda #$80            ; NMI on
-    sta $2000
-    lda #$18            ; background and sprites
-    sta $2001
+    screen_on $18, $80  ; background and sprites, NMI on
 
 count:
     lda $2002

@@ -52,9 +52,9 @@ hold() { xdotool keydown --window "$WINDOW" "$1"; sleep "$2"; xdotool keyup --wi
 differ() { compare -metric AE -extract "$3" "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
 # Power-on count and help, still while the game runs: the picture's rows 30-75, below the
 # on-screen messages (which say what each key did, and so differ) and above the split where
-# the stars scroll. Full screen on 640x480 shows the 264x248 surface at scale 1, centred at
-# (188, 116).
-TOP=256x46+188+146
+# the stars scroll. Full screen on 640x480 shows the picture at the largest scale that fits,
+# 2, centred by itself (the border off screen): 512 x 480 at (64, 0).
+TOP=512x92+64+60
 
 # Move away from the start position first, so the saved picture is not the power-on one.
 # The stars and hills scroll on in real time, so only what stands still is compared: the

@@ -7,7 +7,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/rewind.h"
 #include "frontend/bindings.h"
+#include "frontend/keys.h"
+#include "frontend/settings.h"
+#include "frontend/speed.h"
 #include "tests/support/files.h"
 #include "tests/support/support.h"
 
@@ -188,4 +192,50 @@ TEST_F(ControlsFile, HostileFilesAreRefusedAtOnce) {
         EXPECT_NE(access(outside.c_str(), F_OK), 0) << "a file was made outside the folder";
         EXPECT_EQ(FilesIn(config + "/ombrix"), std::vector<std::string>{"ombrix.conf"});
     }
+}
+
+// The time-control settings: the rewind depth and fast-forward's factor as plain numbers in
+// their ranges, and the time-control keys moved to keys nothing else uses; a moved key frees
+// its old key for the controllers. A refused line changes nothing.
+TEST_F(ControlsFile, TimeControlSettingsAndKeys) {
+    Settings_Reset();
+    struct Case {
+        const char *line;
+        bool accepted;
+        uint32_t rewind, factor;
+    };
+    const Case cases[] = {
+        {"rewind = 30", true, 30, 4},        {"rewind = 0", true, 0, 4},
+        {"rewind = 601", false, 0, 4},       {"rewind = -1", false, 0, 4},
+        {"rewind = 60", true, 60, 4},        {"fast-forward = 0", true, 60, 0},
+        {"fast-forward = 65", false, 60, 0}, {"fast-forward = +2", false, 60, 0},
+        {"Fast-Forward = 8", true, 60, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> problems;
+        Bindings_Parse(std::string(c.line) + "\n", problems);
+        EXPECT_EQ(problems.empty(), c.accepted);
+        EXPECT_EQ(Rewind_Seconds(), c.rewind);
+        EXPECT_EQ(Speed_FastForwardFactor(), c.factor);
+    }
+
+    const char *refused[] = {"key.rewind = x", "key.rewind = tab", "key.rewind = nosuchkey",
+                             "key.pause = q"};
+    for (const char *line : refused) {
+        std::vector<std::string> problems;
+        Bindings_Parse(std::string(line) + "\n", problems);
+        EXPECT_EQ(problems.size(), 1u) << line;
+        EXPECT_NE(Keys_Find(SDLK_BACKSPACE), nullptr) << line;
+    }
+    std::vector<std::string> problems;
+    Bindings_Parse("key.rewind = r\npad1.a = backspace\n", problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ASSERT_NE(Keys_Find(SDLK_r), nullptr);
+    EXPECT_STREQ(Keys_Find(SDLK_r)->label, "Backspace (held)");
+    EXPECT_EQ(Keys_Find(SDLK_BACKSPACE), nullptr);
+    EXPECT_EQ(Bindings_KeyBits(0, SDLK_BACKSPACE), 0x01u);
+    Settings_Reset();
+    EXPECT_EQ(Keys_Find(SDLK_r), nullptr);
+    EXPECT_EQ(Speed_FastForwardFactor(), SPEED_DEFAULT_FACTOR);
 }

@@ -8,6 +8,8 @@
 #include "core/host.h"
 #include "frontend/bindings.h"
 #include "frontend/frontend.h"
+#include "frontend/speed.h"
+#include "frontend/timeline.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -198,15 +200,20 @@ TEST_F(Input, RemappedKeysFollowTheBindings) {
     EXPECT_EQ(dwPad2, 0u);
 }
 
-// Fast-forward mutes the sound while Tab is held and gives back the player's own setting,
-// also one changed with m meanwhile; losing the focus ends it (no key release comes then).
-TEST_F(Input, FastForwardMutesAndRestores) {
+// Fast-forward silences the output while Tab is held, without muting the sound unit (which
+// would drop the game's channel writes and change the run); m stays the player's own switch,
+// also during fast-forward; losing the focus ends fast-forward and rewind (no key release
+// comes then).
+TEST_F(Input, FastForwardSilencesTheOutputOnly) {
+    EXPECT_EQ(Speed_SoundFactor(), 1.0);
     handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
     EXPECT_TRUE(Input_FastForward());
-    EXPECT_EQ(APU_Mute, 1);
+    EXPECT_EQ(Speed_Percent(), 400);
+    EXPECT_EQ(Speed_SoundFactor(), 0.0);
+    EXPECT_EQ(APU_Mute, 0);
     handle_event(Key(SDL_KEYUP, SDLK_TAB));
     EXPECT_FALSE(Input_FastForward());
-    EXPECT_EQ(APU_Mute, 0);
+    EXPECT_EQ(Speed_SoundFactor(), 1.0);
 
     handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
     handle_event(Key(SDL_KEYDOWN, SDLK_m));
@@ -216,13 +223,61 @@ TEST_F(Input, FastForwardMutesAndRestores) {
 
     handle_event(Key(SDL_KEYDOWN, SDLK_m));
     handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    handle_event(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    EXPECT_TRUE(Timeline_Rewinding());
     SDL_Event focus{};
     focus.type = SDL_ACTIVEEVENT;
     focus.active.gain = 0;
     focus.active.state = SDL_APPINPUTFOCUS;
     handle_event(focus);
     EXPECT_FALSE(Input_FastForward());
+    EXPECT_FALSE(Timeline_Rewinding());
     EXPECT_EQ(APU_Mute, 0);
+}
+
+// The speed steps stop at both ends; the sound follows the speed from 50% to 200% and is
+// muted outside; fast-forward's factor is a setting (0: as fast as possible).
+TEST_F(Input, SpeedStepsAndTheirSound) {
+    struct Case {
+        SDLKey key;
+        int presses;
+        int percent;
+        double sound;
+    };
+    const Case cases[] = {
+        {SDLK_MINUS, 1, 50, 0.5},   {SDLK_MINUS, 1, 25, 0.0},   {SDLK_MINUS, 3, 25, 0.0},
+        {SDLK_EQUALS, 2, 100, 1.0}, {SDLK_EQUALS, 1, 200, 2.0}, {SDLK_EQUALS, 1, 400, 0.0},
+        {SDLK_EQUALS, 2, 400, 0.0}, {SDLK_MINUS, 2, 100, 1.0},
+    };
+    for (const Case &c : cases) {
+        for (int i = 0; i < c.presses; ++i) handle_event(Key(SDL_KEYDOWN, c.key));
+        EXPECT_EQ(Speed_Percent(), c.percent) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Speed_SoundFactor(), c.sound) << c.percent;
+    }
+    Speed_SetFastForwardFactor(0);
+    handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    EXPECT_EQ(Speed_Percent(), 0);
+    EXPECT_EQ(Speed_SoundFactor(), 0.0);
+    handle_event(Key(SDL_KEYUP, SDLK_TAB));
+    Speed_SetFastForwardFactor(2);  // twice the speed: the sound follows
+    handle_event(Key(SDL_KEYDOWN, SDLK_TAB));
+    EXPECT_EQ(Speed_SoundFactor(), 2.0);
+    handle_event(Key(SDL_KEYUP, SDLK_TAB));
+    Speed_SetFastForwardFactor(SPEED_DEFAULT_FACTOR);
+}
+
+// Frame advance pauses a running game; paused, each press lets exactly one frame through the
+// paused wait, and p resumes.
+TEST_F(Input, FrameAdvancePausesThenLetsOneFrameGoPerPress) {
+    handle_event(Key(SDL_KEYDOWN, SDLK_BACKSLASH));
+    EXPECT_TRUE(Input_Paused());
+    EXPECT_FALSE(Input_TakeAdvance());
+    handle_event(Key(SDL_KEYDOWN, SDLK_BACKSLASH));
+    EXPECT_TRUE(Input_Paused());
+    EXPECT_TRUE(Input_TakeAdvance());
+    EXPECT_FALSE(Input_TakeAdvance());
+    handle_event(Key(SDL_KEYDOWN, SDLK_p));
+    EXPECT_FALSE(Input_Paused());
 }
 
 // Paused, the controller read waits at vertical blank while still handling events: a quit
@@ -368,7 +423,7 @@ TEST_F(Input, TurboButtonsPressAndReleaseOnTheBeat) {
 TEST_F(Input, JoystickButtonsDoTheEmulatorsActions) {
     std::vector<std::string> problems;
     Bindings_Parse(
-        "joy1.pause = 7\njoy1.fast_forward = 6\njoy2.save_state = 4\n"
+        "joy1.pause = 7\njoy1.fast_forward = 6\njoy2.save_state = 4\njoy1.rewind = 5\n"
         "joy1.screenshots = 1\njoy1.turbo.rate = 3\nturbo.rate = 31\n",
         problems);
     ASSERT_EQ(problems.size(), 3u);
@@ -387,6 +442,14 @@ TEST_F(Input, JoystickButtonsDoTheEmulatorsActions) {
     EXPECT_TRUE(Input_FastForward());
     handle_event(Button(SDL_JOYBUTTONUP, 6));
     EXPECT_FALSE(Input_FastForward());
+
+    // Rewind is held as Backspace is: down starts it, up lets go.
+    ASSERT_FALSE(Timeline_Rewinding());
+    handle_event(Button(SDL_JOYBUTTONDOWN, 5));
+    EXPECT_TRUE(Timeline_Rewinding());
+    EXPECT_FALSE(Input_FastForward());
+    handle_event(Button(SDL_JOYBUTTONUP, 5));
+    EXPECT_FALSE(Timeline_Rewinding());
 
     handle_event(Button(SDL_JOYBUTTONDOWN, 4));  // joystick 1: not bound there
     EXPECT_FALSE(States_Pending());

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "cpu/k6502.h"
 #include "frontend/frontend.h"
+#include "frontend/timeline.h"
 #include "tests/support/support.h"
 
 using namespace ombrix;
@@ -87,9 +88,13 @@ TEST(StateKeys, SaveLoadSlotsAndResetButton) {
     Press(SDLK_F7);
     EXPECT_TRUE(StateNow() == before);
 
+    // The reset button is the command of the next frame, carried out at its vertical blank
+    // before the buttons reach the game, as a movie's reset is.
     RAM[0x0700] = 0x5C;
     SRAM[0x0123] = 0xC5;
     Press(SDLK_F9);
+    for (uint32_t frame = Timeline_Frame(); Timeline_Frame() == frame; Ombrix_Wait())
+        Ombrix_RunLine();
     EXPECT_EQ(RAM[0x0700], 0x5C);
     EXPECT_EQ(SRAM[0x0123], 0xC5);
     EXPECT_EQ(PC, ROMBANK3[0x1FFC] | (ROMBANK3[0x1FFD] << 8));

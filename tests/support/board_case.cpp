@@ -93,15 +93,19 @@ void PrintTo(const BoardCase &c, std::ostream *os) {
     *os << "board " << c.board << " (" << c.name << ")";
 }
 
-std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
-    std::string name = "b" + std::to_string(info.param.board) + "_";
-    for (const char *p = info.param.name; *p; ++p) {
+std::string TestNameOf(const char *text) {
+    std::string name;
+    for (const char *p = text; *p; ++p) {
         char ch = *p;
         bool alnum =
             (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         name += alnum ? ch : '_';
     }
     return name;
+}
+
+std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info) {
+    return "b" + std::to_string(info.param.board) + "_" + TestNameOf(info.param.name);
 }
 
 // writes_for_lines: how many lines from the start the writes are made on (every pass, or only

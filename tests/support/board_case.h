@@ -68,6 +68,8 @@ std::string Writes(const std::vector<Poke> &writes);
 // Loads the case's image (after its earlier run), makes its writes, checks all three layouts
 // (and $6000 when the case asks) with a trace that names the case, its image and its writes.
 void CheckBoardCase(const BoardCase &c);
+// The text with every character other than a letter or digit as '_': a name gtest accepts.
+std::string TestNameOf(const char *text);
 // "b22_power_on": the board number and the case name with every other character as '_'.
 std::string BoardCaseName(const testing::TestParamInfo<BoardCase> &info);
 
