@@ -26,6 +26,11 @@ XSERVER_SIZE=1280x1024
 . "$2/tests/scripts/lib/xserver.sh"
 xserver_start
 
+# shot FILE: the window WIN as a picture; fails (rather than waiting for ever) when the window
+# went away or the capture hangs.
+shot() {
+    [ -n "$WIN" ] && kill -0 "$EMU" 2>/dev/null && timeout 20 import -window "$WIN" "$1"
+}
 # window TITLE: waits for a window of that title, sets WIN ("" when none came).
 window() {
     WIN=""
@@ -70,7 +75,7 @@ echo "not listed" >"$WORK/games/notes.txt"
 EMU=$!
 window games || fail "no window titled Ombrix v0.97J RC1 - games"
 sleep 1
-import -window "$WIN" "$WORK/list.png"
+shot "$WORK/list.png"
 [ "$(pixels "$WORK/list.png" "$CURSOR")" -gt 1000 ] || fail "the list shows no cursor line"
 [ "$(pixels "$WORK/list.png" "$WHITE")" -gt 500 ] || fail "the list shows no text"
 
@@ -79,7 +84,7 @@ xdotool key --window "$WIN" Return
 sleep 0.5
 window games || fail "the list went away after a bad image"
 grep -q "isn't a NES format file\|not an iNES" "$WORK/list.log" || fail "the bad image's reason was not given: $(cat "$WORK/list.log")"
-import -window "$WIN" "$WORK/list-refused.png"
+shot "$WORK/list-refused.png"
 before=$(pixels "$WORK/list.png" "$WHITE")
 after=$(pixels "$WORK/list-refused.png" "$WHITE")
 [ "$after" -gt "$before" ] && echo "ok: the refused image shows its reason in the list" ||
@@ -91,13 +96,13 @@ sleep 0.2
 xdotool key --window "$WIN" Return
 if window 2-demo.nes; then
     sleep 1.5
-    import -window "$WIN" "$WORK/demo.png"
+    shot "$WORK/demo.png"
     [ "$(pixels "$WORK/demo.png" "$ORANGE")" -gt 500 ] && echo "ok: Return started the second image" ||
         fail "the demo's title is not on screen"
     # F1: the keys over the picture, a line each, on black boxes down the left.
     xdotool key --window "$WIN" F1
     sleep 0.5
-    import -window "$WIN" "$WORK/help.png"
+    shot "$WORK/help.png"
     convert "$WORK/help.png" -crop 40x240+4+0 +repage "$WORK/help-left.png"
     convert "$WORK/demo.png" -crop 40x240+4+0 +repage "$WORK/demo-left.png"
     before=$(pixels "$WORK/demo-left.png" "$WHITE")
@@ -145,12 +150,16 @@ grep -q "F1 keys - Esc quits" "$WORK/list.log" && fail "a message was written to
 cp "$BUILD/fixtures/cheat_probe.nes" "$WORK/probe.nes"
 declare -A height
 for scale in 2 4; do
-    rm -rf "$XDG_CONFIG_HOME"
-    "$BUILD/ombrix" -w -s $scale "$WORK/probe.nes" >"$WORK/probe.log" 2>&1 &
-    EMU=$!
-    window probe.nes || fail "no window for the probe at scale $scale"
-    sleep 1
-    import -window "$WIN" "$WORK/first-$scale.png"
+    # On a loaded machine the window can be caught before it is shown: one more try then.
+    for attempt in 1 2; do
+        rm -rf "$XDG_CONFIG_HOME"
+        "$BUILD/ombrix" -w -s $scale "$WORK/probe.nes" >"$WORK/probe.log" 2>&1 &
+        EMU=$!
+        window probe.nes || { [ $attempt = 2 ] && fail "no window for the probe at scale $scale"; }
+        sleep 1
+        shot "$WORK/first-$scale.png" && break
+        finish
+    done
     height[$scale]=$(rows "$WORK/first-$scale.png" "$WHITE")
     finish
 done
@@ -163,7 +172,7 @@ mkdir -p "$XDG_CONFIG_HOME/ombrix" && touch "$XDG_CONFIG_HOME/ombrix/ombrix.conf
 EMU=$!
 window probe.nes
 sleep 1
-import -window "$WIN" "$WORK/later.png"
+shot "$WORK/later.png"
 [ "$(pixels "$WORK/later.png" "$WHITE")" = 0 ] && echo "ok: no first-start message on a later start" ||
     fail "the first-start message shows on a later start"
 finish
