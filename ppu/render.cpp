@@ -385,11 +385,16 @@ static const uint8_t *WatchedTiles(int table) {
 // Whether any of the line's 33 slots shows a tile in `watch`: a line without one is drawn as
 // if no board were watching, since no other report changes anything.
 static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
-    const uint8_t *names = PPUBANK[n] + row.name_offset;
+    // The 33 names gathered into one run first, so the lookups go in a single loop the
+    // compiler unrolls (every line of a latch board asks, most with no latch tile).
+    alignas(16) uint8_t names[40];
+    std::memcpy(names, PPUBANK[n] + row.name_offset + h, 32 - h);
+    std::memcpy(names + 32 - h, PPUBANK[n ^ 1] + row.name_offset, h + 1);
     unsigned any = 0;
-    for (int x = h; x < 32; ++x) any |= watch[names[x]];
-    names = PPUBANK[n ^ 1] + row.name_offset;
-    for (int x = 0; x <= h; ++x) any |= watch[names[x]];
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 11
+#endif
+    for (int x = 0; x < 33; ++x) any |= watch[names[x]];
     return any != 0;
 }
 
