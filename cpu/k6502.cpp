@@ -142,7 +142,12 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
     (((fo_ = pc - code_lo) < 0x800u || REFILL()) \
          ? (++pc, code[fo_])                     \
          : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
-#define FETCH16() (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8)))
+// Both operand bytes at once when the window holds them both (one test, not two); else byte
+// by byte, each refilling or going through the bus as FETCH does.
+#define FETCH16()                                                             \
+    (((fo_ = pc - code_lo) < 0x7FFu)                                          \
+         ? (pc += 2, static_cast<uint16_t>(code[fo_] | (code[fo_ + 1] << 8))) \
+         : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
 #define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))

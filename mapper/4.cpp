@@ -35,15 +35,18 @@ void WriteBankData(uint8_t byData) {
     }
     // Without pattern ROM there is nothing to switch: only the record of the write remains.
     if (C8() == 0) return;
+    // Only the slots of the register written move (one or two of them): games switch banks
+    // thousands of times a frame, and the other slots already show what their registers say.
+    const int pair = (Map4_Regs[0] & MMC3LIKE_SELECT_CHR_INVERT) ? 4 : 0;
+    const int single = pair ^ 4;
     switch (target) {
-        case 0: Map4_Chr01 = byData & 0xFEu; break;
-        case 1: Map4_Chr23 = byData & 0xFEu; break;
-        case 2: Map4_Chr4 = byData; break;
-        case 3: Map4_Chr5 = byData; break;
-        case 4: Map4_Chr6 = byData; break;
-        default: Map4_Chr7 = byData; break;
+        case 0: Board_Chr(pair, 2, Map4_Chr01 = byData & 0xFEu); break;
+        case 1: Board_Chr(pair + 2, 2, Map4_Chr23 = byData & 0xFEu); break;
+        case 2: Board_Chr(single, 1, Map4_Chr4 = byData); break;
+        case 3: Board_Chr(single + 1, 1, Map4_Chr5 = byData); break;
+        case 4: Board_Chr(single + 2, 1, Map4_Chr6 = byData); break;
+        default: Board_Chr(single + 3, 1, Map4_Chr7 = byData); break;
     }
-    Map4_Set_PPU_Banks();
 }
 
 }  // namespace

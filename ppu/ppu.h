@@ -125,4 +125,14 @@ void Ombrix_DrawLine();
 void Ombrix_SkipLine();
 void Ombrix_GetSprHitY();
 
+// The ways the background's colour numbers become host colours: plain C++, SSE2 compares,
+// or SSSE3 byte shuffles. All draw the same lines; the fastest the processor has is chosen.
+enum class ColourPath : uint8_t { kPortable, kVector, kShuffle };
+// Needs nothing; returns whether this build and processor can draw with `path`.
+bool Ombrix_HasColourPath(ColourPath path);
+// Needs nothing; returns the path the background is drawn with.
+ColourPath Ombrix_ColourPath();
+// Needs a path Ombrix_HasColourPath accepts (others are ignored); the lines after draw with it.
+void Ombrix_UseColourPath(ColourPath path);
+
 }  // namespace ombrix

@@ -1,6 +1,7 @@
 // The scanline renderer: decoded pattern cache, background and sprites, sprite-0 hit line.
 #include "ppu/ppu.h"
 #include "core/state.h"
+#include "ppu/columns.h"
 #include "mapper/mapper.h"
 #include <array>
 #include <algorithm>
@@ -160,12 +161,6 @@ void Ombrix_SetupChr() {
     }
 }
 
-// Tile t of pattern table `table` (0: $0000, 1: $1000), row `row` (0-7, or 0-15 for the
-// upper tile of an 8x16 pair, whose lower tile is the next on the same page).
-static inline const uint8_t *TileRow(int table, unsigned tile, unsigned row) {
-    return ChrPage[table * 4 + (tile >> 6)] + (tile & 63) * 64 + row * 8;
-}
-
 // The pattern table (0 or 1) a base pointer of PPU_BG_Base / PPU_SP_Base names.
 static inline int TableOf(const uint8_t *base) {
     return reinterpret_cast<uintptr_t>(base) - reinterpret_cast<uintptr_t>(ChrBuf) >= 0x4000;
@@ -211,6 +206,15 @@ static inline void PutRow8(uint16_t *out, const uint8_t *row, const BgPalette &p
                                         _mm_setzero_si128());
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out), Lookup8(v, pal));
 }
+
+// The background's tile loop in SSE2: its palettes are those of the sprites.
+struct VectorColour {
+    using Palette = BgPalette;
+    static inline const Palette &Load(const Palette &pal) { return pal; }
+    static inline void Put(uint16_t *out, const uint8_t *row, const Palette &pal) OMBRIX_INLINE {
+        PutRow8(out, row, pal);
+    }
+};
 #else
 struct BgPalette {
     uint16_t colour[4];
@@ -225,43 +229,109 @@ static inline void PutRow8(uint16_t *out, const uint8_t *row, const BgPalette &p
 }
 #endif
 
-// The eight palettes (background, then sprites) in the form the lookups take, made again
+// The plain C++ lookup, kept in every build as the reference the vector paths are held to.
+struct PortablePalette {
+    uint16_t colour[4];
+};
+struct PortableColour {
+    using Palette = PortablePalette;
+    static inline Palette Load(const Palette &pal) { return pal; }
+    static inline void Put(uint16_t *out, const uint8_t *row, const Palette &pal) {
+        for (int c = 0; c < 8; ++c) out[c] = pal.colour[row[c] & 3];
+    }
+};
+
+// The eight palettes (background, then sprites) in the forms the lookups take, made again
 // only when PalTable has changed since they were made. The palettes do not change while a
 // line is drawn: no board hook writes them.
 static BgPalette Palettes[8];
+static PortablePalette PortablePalettes[4];
+alignas(16) static ShufflePalette ShufflePalettes[4];
 static uint16_t PalettesMadeFrom[32];
 static bool PalettesMade;
 
-static const BgPalette *CurrentPalettes() {
-    if (!PalettesMade || std::memcmp(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom)) {
-        std::memcpy(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom);
-        for (int p = 0; p < 8; ++p) LoadBgPalette(Palettes[p], PalTable + p * 4);
-        PalettesMade = true;
+static void MakePalettes() {
+    std::memcpy(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom);
+    for (int p = 0; p < 8; ++p) LoadBgPalette(Palettes[p], PalTable + p * 4);
+    for (int p = 0; p < 4; ++p) {
+        for (int c = 0; c < 4; ++c) {
+            const uint16_t colour = PalTable[p * 4 + c];
+            PortablePalettes[p].colour[c] = colour;
+            ShufflePalettes[p][c] = static_cast<uint8_t>(colour);
+            ShufflePalettes[p][c + 4] = static_cast<uint8_t>(colour >> 8);
+        }
     }
+    PalettesMade = true;
+}
+
+static const BgPalette *CurrentPalettes() {
+    if (!PalettesMade || std::memcmp(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom))
+        MakePalettes();
     return Palettes;
 }
 
-// What every slot of one line shares: its row in the name tables and in the patterns.
-struct BgRow {
-    int name_offset;            // r * 32
-    int attr_offset;            // 0x3C0 + (r >> 2) * 8
-    int attr_shift_row;         // 0 or 4: the lower half of the attribute byte's quadrants
-    unsigned fine_row;          // f
-    int table;                  // background pattern table: 0 ($0000) or 1 ($1000)
+// The best colour path this processor has, found at start; tests may choose another.
+static ColourPath BestColourPath() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (ShuffleColumnsBuilt() && __builtin_cpu_supports("ssse3")) return ColourPath::kShuffle;
+#endif
+#if defined(OMBRIX_RENDER_SSE2)
+    return ColourPath::kVector;
+#else
+    return ColourPath::kPortable;
+#endif
+}
+static ColourPath CurrentColourPath = BestColourPath();
+
+bool Ombrix_HasColourPath(ColourPath path) {
+    switch (path) {
+        case ColourPath::kPortable: return true;
+        case ColourPath::kVector:
+#if defined(OMBRIX_RENDER_SSE2)
+            return true;
+#else
+            return false;
+#endif
+        case ColourPath::kShuffle: return BestColourPath() == ColourPath::kShuffle;
+    }
+    return false;
+}
+
+ColourPath Ombrix_ColourPath() { return CurrentColourPath; }
+
+void Ombrix_UseColourPath(ColourPath path) {
+    if (Ombrix_HasColourPath(path)) CurrentColourPath = path;
+}
+
+// DrawColumns on the colour path in use.
+template <Fetch kFetch>
+static uint16_t *Columns(const BgRow &row, const uint8_t *table, int x0, int x1, uint16_t *out,
+                         const uint8_t *watch, const uint8_t *flat) {
+    switch (CurrentColourPath) {
+        case ColourPath::kShuffle:
+            return ShuffleColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch, flat);
+        case ColourPath::kVector:
+#if defined(OMBRIX_RENDER_SSE2)
+            return DrawColumns<VectorColour, kFetch>(row, Palettes, table, x0, x1, out, watch,
+                                                     flat);
+#endif
+        case ColourPath::kPortable: break;
+    }
+    return DrawColumns<PortableColour, kFetch>(row, PortablePalettes, table, x0, x1, out, watch,
+                                               flat);
+}
+
+// A line's row for the slot-by-slot path, with the palette of the last slot and the table it
+// came from: a pair of columns shares one.
+struct ReportedRow : BgRow {
     const BgPalette *palettes;  // the four background palettes
-    // The palette of the last slot and the table it came from: a pair of columns shares one.
     const uint8_t *pal_table;
     const BgPalette *pal;
 };
 
-// The address the board is told of for a tile row: table base + tile * 16 + 2 * f.
-static inline uint16_t PatternAddress(const BgRow &row, unsigned tile) {
-    return static_cast<uint16_t>(row.table * 0x1000 + tile * 16 + 2 * row.fine_row);
-}
-
 // One slot: column x of the name table `table`, drawn at out. Returns the tile number, whose
 // row the caller reports to the board.
-static inline unsigned PutSlot(BgRow &row, const uint8_t *table, int x, uint16_t *out) {
+static inline unsigned PutSlot(ReportedRow &row, const uint8_t *table, int x, uint16_t *out) {
     if (!(x & 1) || table != row.pal_table) {
         uint8_t attr = table[row.attr_offset + (x >> 2)];
         row.pal = &row.palettes[(attr >> ((x & 2) + row.attr_shift_row)) & 3];
@@ -274,7 +344,8 @@ static inline unsigned PutSlot(BgRow &row, const uint8_t *table, int x, uint16_t
 
 // One reported slot whose pixels start at pixel pos of the line (negative for the first slot
 // with fine scroll); only the pixels inside the line are written, before the report.
-static void PutReportedSlot(BgRow &row, const uint8_t *table, int x, uint16_t *line, int pos) {
+static void PutReportedSlot(ReportedRow &row, const uint8_t *table, int x, uint16_t *line,
+                            int pos) {
     unsigned tile;
     if (pos >= 0 && pos + 8 <= NES_DISP_WIDTH) {
         tile = PutSlot(row, table, x, line + pos);
@@ -292,79 +363,11 @@ static void PutReportedSlot(BgRow &row, const uint8_t *table, int x, uint16_t *l
 // table n ^ 1; the last shows pixels only with fine scroll. The name table is looked up again
 // for every slot (any hook may repoint a table), and each slot is reported to the board once
 // its pixels are in the line.
-static void DrawSlotsReported(BgRow &row, int n, int h, uint16_t *line, int fine) {
+static void DrawSlotsReported(ReportedRow &row, int n, int h, uint16_t *line, int fine) {
     int pos = -fine;
     for (int x = h; x < 32; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n], x, line, pos);
     row.pal_table = nullptr;
     for (int x = 0; x <= h; ++x, pos += 8) PutReportedSlot(row, PPUBANK[n ^ 1], x, line, pos);
-}
-
-// Columns x0..x1 of one name table, a pair of columns per attribute lookup. With `watch` (the
-// tiles of this pattern table the board acts on), a slot of such a tile is reported once its
-// pixels are drawn, and the slots after it see the pages the board switched to: the pattern
-// pages are looked up again for every tile. Nothing else can change during the line (the
-// board has declared that reports of other tiles change nothing, and those of its own tiles
-// only its pattern pages), so the name table and attributes are read straight.
-#if defined(__GNUC__)
-#define OMBRIX_INLINE __attribute__((always_inline))
-#else
-#define OMBRIX_INLINE
-#endif
-
-// How DrawColumns finds a tile's row: `flat` from one base (the table's four pages lie one
-// after another, as 4 KB banks and ChrBuf do), else through ChrPage per tile.
-enum class Fetch { kFlat, kPaged, kWatched };
-
-// The rows of fine row f of pattern table `table` from one base when its four pages lie one
-// after another, else null.
-static inline const uint8_t *FlatRows(int table, unsigned f) {
-    const uint8_t *const *pages = ChrPage + table * 4;
-    if (pages[1] != pages[0] + 4096 || pages[2] != pages[0] + 8192 || pages[3] != pages[0] + 12288)
-        return nullptr;
-    return pages[0] + f * 8;
-}
-
-template <Fetch kFetch>
-static uint16_t *DrawColumns(const BgRow &row, const uint8_t *table, int x0, int x1, uint16_t *out,
-                             const uint8_t *watch, const uint8_t *flat) {
-    const uint8_t *names = table + row.name_offset;
-    const uint8_t *attrs = table + row.attr_offset;
-    auto palette = [&](int x) -> const BgPalette & {
-        return row.palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
-    };
-    // With reports the pages may move at each watched tile, and the flat base with them.
-    const uint8_t *flat_rows = kFetch == Fetch::kFlat      ? flat + row.fine_row * 8
-                               : kFetch == Fetch::kWatched ? FlatRows(row.table, row.fine_row)
-                                                           : nullptr;
-    // Inlined by hand where the compiler allows: a call per tile costs more than the tile.
-    auto put = [&](int x, const BgPalette &pal, uint16_t *at) OMBRIX_INLINE {
-        const unsigned tile = names[x];
-        const uint8_t *pattern = kFetch == Fetch::kFlat ? flat_rows + tile * 64
-                                 : kFetch == Fetch::kWatched && flat_rows
-                                     ? flat_rows + tile * 64
-                                     : TileRow(row.table, tile, row.fine_row);
-        PutRow8(at, pattern, pal);
-        if (kFetch == Fetch::kWatched && watch[tile]) {
-            MapperPPU(PatternAddress(row, tile));
-            flat_rows = FlatRows(row.table, row.fine_row);
-        }
-    };
-    int x = x0;
-    if (x <= x1 && (x & 1)) {
-        put(x, palette(x), out);
-        out += 8;
-        ++x;
-    }
-    for (; x < x1; x += 2, out += 16) {
-        const BgPalette &pal = palette(x);
-        put(x, pal, out);
-        put(x + 1, pal, out + 8);
-    }
-    if (x == x1) {
-        put(x, palette(x), out);
-        out += 8;
-    }
-    return out;
 }
 
 // A line drawn with fine horizontal scroll (or with reports, which come for all 33 slots) is
@@ -382,11 +385,16 @@ static const uint8_t *WatchedTiles(int table) {
 // Whether any of the line's 33 slots shows a tile in `watch`: a line without one is drawn as
 // if no board were watching, since no other report changes anything.
 static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
-    const uint8_t *names = PPUBANK[n] + row.name_offset;
+    // The 33 names gathered into one run first, so the lookups go in a single loop the
+    // compiler unrolls (every line of a latch board asks, most with no latch tile).
+    alignas(16) uint8_t names[40];
+    std::memcpy(names, PPUBANK[n] + row.name_offset + h, 32 - h);
+    std::memcpy(names + 32 - h, PPUBANK[n ^ 1] + row.name_offset, h + 1);
     unsigned any = 0;
-    for (int x = h; x < 32; ++x) any |= watch[names[x]];
-    names = PPUBANK[n ^ 1] + row.name_offset;
-    for (int x = 0; x <= h; ++x) any |= watch[names[x]];
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 11
+#endif
+    for (int x = 0; x < 33; ++x) any |= watch[names[x]];
     return any != 0;
 }
 
@@ -403,7 +411,7 @@ static void DrawBackground(uint16_t *line, int y) {
         n ^= 2;
     }
 
-    BgRow row;
+    ReportedRow row;
     row.name_offset = r * 32;
     row.attr_offset = 0x3C0 + (r >> 2) * 8;
     row.attr_shift_row = (r & 2) << 1;
@@ -420,19 +428,18 @@ static void DrawBackground(uint16_t *line, int y) {
         DrawSlotsReported(row, n, h, line, fine);
     } else if (watch != nullptr && AnyWatched(row, n, h, watch)) {
         // Every slot is drawn, the 33rd too, so that each watched tile is reported.
-        uint16_t *out =
-            DrawColumns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
-        DrawColumns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
+        uint16_t *out = Columns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
+        Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
         std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
         uint16_t *out = fine ? BgLine : line;
         const int last = fine ? h : h - 1;
         if (const uint8_t *rows = FlatRows(row.table, 0)) {
-            out = DrawColumns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, rows);
-            DrawColumns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, rows);
+            out = Columns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, rows);
+            Columns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, rows);
         } else {
-            out = DrawColumns<Fetch::kPaged>(row, PPUBANK[n], h, 31, out, nullptr, nullptr);
-            DrawColumns<Fetch::kPaged>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, nullptr);
+            out = Columns<Fetch::kPaged>(row, PPUBANK[n], h, 31, out, nullptr, nullptr);
+            Columns<Fetch::kPaged>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, nullptr);
         }
         if (fine) std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     }

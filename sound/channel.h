@@ -40,6 +40,29 @@ inline void ApuRenderFrame(uint8_t *out, Scan scan, Sample sample) {
     }
 }
 
+// The same frame in blocks: between two events a channel's registers stay, so block(out, n)
+// makes the n samples up to the one whose scan reaches the next event in one go, or returns
+// false, writing nothing, when the channel has fallen silent (the rest of the frame is then
+// zero). Every event reaches the channel at the same sample as in ApuRenderFrame.
+template <typename Scan, typename Block>
+inline void ApuRenderBlocks(uint8_t *out, Scan scan, Block block) {
+    ApuCtrlNew = ApuCtrl;
+    const int32_t per = static_cast<int32_t>(ApuCyclesPerSample);
+    const int32_t samples = static_cast<int32_t>(ApuSamplesPerSync);
+    int32_t next = 0;
+    for (int32_t i = 0; i < samples;) {
+        next = scan((i + 1) * per, next);
+        // The next event is applied by the scan of sample `until` (always a later one).
+        int32_t until = next < cur_event ? ApuEventQueue[next].time / per : samples;
+        if (until > samples) until = samples;
+        if (!block(out + i, until - i)) {
+            std::memset(out + i, 0, samples - i);
+            return;
+        }
+        i = until;
+    }
+}
+
 // The same frame for a host that takes no samples: every event reaches the channel at the
 // same sample as in ApuRenderFrame and the channel falls silent at the same point, so its
 // registers and counters end as they would, but no sample is made. For channels whose

@@ -37,26 +37,35 @@ void NoiseControl(uint8_t data) {
     if (!(data & kEnable)) ApuC4Atl = 0;
 }
 
-void NoiseShift() {
-    if (ShortMode())
-        ApuC4Sr |= ((ApuC4Sr ^ (ApuC4Sr >> 2)) & 1) << 5;
+// The shift register one step on: the feedback bit of the short or the long sequence.
+uint32_t NoiseShifted(uint32_t sr, bool short_mode) {
+    if (short_mode)
+        sr |= ((sr ^ (sr >> 2)) & 1) << 5;
     else
-        ApuC4Sr |= ((ApuC4Sr ^ (ApuC4Sr >> 4)) & 1) << 9;
-    ApuC4Sr >>= 1;
+        sr |= ((sr ^ (sr >> 4)) & 1) << 9;
+    return sr >> 1;
 }
 
-bool NoiseSample(uint8_t &out) {
+// n samples between two events: the level and the step stay, only the shift register and
+// the phase move. They are kept in locals, since the stores to the samples could alias them.
+bool NoiseBlock(uint8_t *out, int32_t n) {
     if (!(ApuCtrlNew & kEnable)) {
-        out = 0;
+        std::memset(out, 0, static_cast<size_t>(n));
         return true;
     }
-    uint32_t phase = ApuC4Index + ApuC4Skip;
-    if (phase > APU_PHASE_MASK) NoiseShift();
-    ApuC4Index = phase & APU_PHASE_MASK;
-    if (ApuC4Atl == 0 || !(ApuC4Sr & 1))
-        out = 0;
-    else
-        out = (ApuC4a & 0x10) ? 15 : (ApuC4a & 0x0F);
+    const uint8_t level = ApuC4Atl == 0 ? 0 : (ApuC4a & 0x10) ? 15 : (ApuC4a & 0x0F);
+    const uint32_t skip = ApuC4Skip;
+    const bool short_mode = ShortMode();
+    uint32_t index = ApuC4Index;
+    uint32_t sr = ApuC4Sr;
+    for (int32_t k = 0; k < n; ++k) {
+        const uint32_t phase = index + skip;
+        if (phase > APU_PHASE_MASK) sr = NoiseShifted(sr, short_mode);
+        index = phase & APU_PHASE_MASK;
+        out[k] = (sr & 1) ? level : 0;
+    }
+    ApuC4Index = index;
+    ApuC4Sr = sr;
     return true;
 }
 
@@ -67,7 +76,7 @@ int32_t ApuWriteWave4(int32_t cycles, int32_t start) {
 }
 
 void ApuRenderingWave4() {
-    ApuRenderFrame(wave_buffers[3], ApuWriteWave4, NoiseSample);
+    ApuRenderBlocks(wave_buffers[3], ApuWriteWave4, NoiseBlock);
     if (ApuC4Atl && !(ApuC4a & 0x20)) --ApuC4Atl;
 }
 

@@ -55,21 +55,37 @@ bool PulseInRange(const Pulse &p) {
     return (p.b & 0x08) || p.freq <= ApuFreqLimit[p.b & 7];
 }
 
-bool PulseSample(Pulse &p, uint8_t &out) {
+// n samples between two events. The channel's registers are read once into locals: the
+// stores to the samples could otherwise alias them and make every sample load them again.
+bool PulseBlock(Pulse &p, uint8_t *out, int32_t n) {
     if (!PulseInRange(p)) return false;
-    if ((ApuCtrlNew & p.enable) && (p.atl || (p.a & 0x20))) {
-        p.index = (p.index + p.skip) & APU_PHASE_MASK;
-        out = static_cast<uint8_t>(p.wave[p.index >> 24] * (p.a & 0x0F));
-    } else {
-        out = 0;
+    if (!((ApuCtrlNew & p.enable) && (p.atl || (p.a & 0x20)))) {
+        std::memset(out, 0, static_cast<size_t>(n));
+        return true;
     }
+    const uint32_t skip = p.skip;
+    const unsigned volume = p.a & 0x0Fu;
+    if (volume == 0) {
+        // A run of constant level: only the phase moves, n steps in one (the phase wraps at
+        // 2^29, which divides the 2^32 the product wraps at).
+        p.index = (p.index + static_cast<uint32_t>(n) * skip) & APU_PHASE_MASK;
+        std::memset(out, 0, static_cast<size_t>(n));
+        return true;
+    }
+    const uint8_t *const wave = p.wave;
+    uint32_t index = p.index;
+    for (int32_t k = 0; k < n; ++k) {
+        index = (index + skip) & APU_PHASE_MASK;
+        out[k] = static_cast<uint8_t>(wave[index >> 24] * volume);
+    }
+    p.index = index;
     return true;
 }
 
 void PulseRender(Pulse &p) {
-    ApuRenderFrame(
+    ApuRenderBlocks(
         p.out, [&p](int32_t cycles, int32_t next) { return PulseScan(p, cycles, next); },
-        [&p](uint8_t &out) { return PulseSample(p, out); });
+        [&p](uint8_t *out, int32_t n) { return PulseBlock(p, out, n); });
     // The length counter steps once per frame whatever the hold bit says.
     if (p.atl) --p.atl;
 }

@@ -101,6 +101,24 @@ TEST_F(Apu, PulseTonePeriod256) {
     EXPECT_EQ(ApuC1Atl, 4);  // loaded with 5, one frame stepped
 }
 
+// A stretch at volume 0 still moves the phase a step a sample (made in one go): when the
+// volume comes up mid-frame the wave is where a tone sounding all along would be.
+TEST_F(Apu, PulsePhaseRunsOnThroughASilentStretch) {
+    const int32_t per = static_cast<int32_t>(ApuCyclesPerSample);
+    PulseTone(0x30, 256);
+    WriteAt(50 * per, 0x4000, 0x3F);
+    std::vector<uint8_t> s = Frame(1);
+    EXPECT_TRUE(Silent(std::vector<uint8_t>(s.begin(), s.begin() + 50)));
+    // The first loud sample, the first low entry and the wrap of PulseTonePeriod256.
+    EXPECT_EQ(s[50], 255);
+    EXPECT_EQ(s[87], 255);
+    EXPECT_EQ(s[88], 0);
+    EXPECT_EQ(s[99], 0);
+    EXPECT_EQ(s[100], 255);
+    EXPECT_EQ(ApuC1Index,
+              (ApuC1Skip * ApuSamplesPerSync) & 0x1FFFFFFFu);  // the phase wraps at 2^29
+}
+
 TEST_F(Apu, PulseDutyAndVolumeFromRegisterA) {
     struct Case {
         uint8_t a;

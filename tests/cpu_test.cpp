@@ -729,6 +729,34 @@ TEST_F(Cpu, CodeFollowsWindowsRepointedByHooks) {
     EXPECT_EQ(PC, 0x4024);
 }
 
+// An absolute operand is read from the memory behind each of its bytes wherever the 2 KB code
+// windows end: both bytes in one window, split over two, or both in the next.
+TEST_F(Cpu, AbsoluteOperandsAcrossTheEndOfACodeWindow) {
+    for (uint16_t start : {0x87FC, 0x87FD, 0x87FE, 0x87FF, 0x8800}) {
+        SCOPED_TRACE(start);
+        SetUp();
+        RAM[0x234] = 0x5C;
+        RAM[0x235] = 0x00;
+        Poke(start, {0xAD, 0x34, 0x12, 0xAE, 0x35, 0x12});  // LDA $1234, LDX $1235
+        PC = start;
+        X = 0x77;
+        K6502_Step(8);
+        EXPECT_EQ(A, 0x5C);
+        EXPECT_EQ(X, 0x00);
+        EXPECT_EQ(PC, start + 6);
+    }
+    // Code in RAM whose operand runs from the last byte of one mirror into the next.
+    SetUp();
+    RAM[0x7FE] = 0xAD;  // LDA $07FD at $07FE: its high byte is $0800, RAM's byte 0
+    RAM[0x7FF] = 0xFD;
+    RAM[0x000] = 0x07;
+    RAM[0x7FD] = 0x42;
+    PC = 0x07FE;
+    K6502_Step(4);
+    EXPECT_EQ(A, 0x42);
+    EXPECT_EQ(PC, 0x0801);
+}
+
 // Idle loops and countdowns are run in whole passes at once; the burst must still end on the
 // same instruction with the same registers, flags, memory and overshoot as when every
 // instruction runs one by one (a burst of one cycle runs exactly one instruction).

@@ -1,10 +1,12 @@
 // Board 4: program and pattern layouts, mirroring, and the scanline counter line by line.
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 #include "core/cartridge.h"
 #include "core/loop.h"
+#include "core/savestate.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
@@ -146,6 +148,41 @@ TEST(Board4, PowerOnState) {
     EXPECT_EQ(Map4_IRQ_Enable | Map4_IRQ_Cnt | Map4_IRQ_Latch | Map4_IRQ_Request |
                   Map4_IRQ_Present | Map4_IRQ_Present_Vbl,
               0);
+}
+
+// The pattern slots and their decoded pages as the six registers and the select say, from
+// scratch: what a bank-data write must leave whichever slots it moved itself.
+void ExpectSlotsFollowRegisters(const char *when) {
+    SCOPED_TRACE(when);
+    uint32_t slots[8];
+    Mmc3like_PatternSlots(Map4_Regs[0], Map4_Chr01, Map4_Chr23, Map4_Chr4, Map4_Chr5, Map4_Chr6,
+                          Map4_Chr7, slots);
+    const std::vector<uint8_t *> banks(PPUBANK, PPUBANK + 8);
+    std::vector<uint8_t *> expected;
+    for (uint32_t page : slots) expected.push_back(ChrPage1K(page));
+    ASSERT_EQ(banks, expected);
+    for (int p = 0; p < 8; ++p) EXPECT_EQ(pbyPrevBank[p], PPUBANK[p]) << "slot " << p;
+}
+
+// Random selects and bank data, a state saved and loaded between switches: after every write
+// each slot shows its register's page and is decoded, as when all eight were set anew.
+TEST(Board4, BankWritesMoveOnlyTheirSlotsAndAgreeWithAFullRecount) {
+    LoadBoard4(8, 16);
+    std::mt19937 rng(4);
+    std::vector<uint8_t> saved;
+    for (int i = 0; i < 400; ++i) {
+        K6502_Write(0x8000, static_cast<uint8_t>(rng() & 0x87));
+        K6502_Write(0x8001, static_cast<uint8_t>(rng()));
+        ExpectSlotsFollowRegisters("after a write");
+        if (i == 100) {
+            saved.resize(Snapshot_MemorySize());
+            ASSERT_TRUE(Snapshot_SaveMemory(saved.data(), saved.size()));
+        }
+        if (i == 250) {
+            ASSERT_TRUE(Snapshot_LoadMemory(saved.data(), saved.size()));
+            ExpectSlotsFollowRegisters("after the load");
+        }
+    }
 }
 
 TEST(Board4, RegistersRecordEveryWrite) {

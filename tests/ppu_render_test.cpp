@@ -778,3 +778,96 @@ TEST_F(PpuRenderRom, WatchedFetchesAloneAreReportedAndSwitchTheNextSlots) {
     }
     Mapper_InstallDefaults();
 }
+
+// ---- Colour paths -----------------------------------------------------------------------
+
+namespace {
+
+// Every colour path this build and processor have, the portable one first.
+std::vector<ColourPath> AvailableColourPaths() {
+    std::vector<ColourPath> paths;
+    for (ColourPath p : {ColourPath::kPortable, ColourPath::kVector, ColourPath::kShuffle})
+        if (Ombrix_HasColourPath(p)) paths.push_back(p);
+    return paths;
+}
+
+// Draws the frame once per colour path and holds each to the reference model and to the
+// portable path's frame, then puts back the path the renderer had chosen.
+void ExpectEveryColourPathDrawsTheReference(void (*draw_and_check)()) {
+    const ColourPath chosen = Ombrix_ColourPath();
+    std::vector<uint16_t> portable;
+    for (ColourPath p : AvailableColourPaths()) {
+        SCOPED_TRACE(testing::Message() << "colour path " << static_cast<int>(p));
+        Ombrix_UseColourPath(p);
+        ASSERT_EQ(Ombrix_ColourPath(), p);
+        draw_and_check();
+        std::vector<uint16_t> frame(WorkFrame, WorkFrame + 256 * 240);
+        if (portable.empty()) portable = frame;
+        EXPECT_TRUE(frame == portable);
+    }
+    Ombrix_UseColourPath(chosen);
+}
+
+}  // namespace
+
+// The renderer starts on the fastest path this processor has; the portable one is always there.
+TEST_F(PpuRender, StartsOnTheFastestColourPath) {
+    EXPECT_TRUE(Ombrix_HasColourPath(ColourPath::kPortable));
+    const std::vector<ColourPath> paths = AvailableColourPaths();
+    EXPECT_EQ(Ombrix_ColourPath(), paths.back());
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(OMBRIX_PORTABLE_RENDERER)
+    EXPECT_EQ(Ombrix_HasColourPath(ColourPath::kShuffle), __builtin_cpu_supports("ssse3") != 0);
+#endif
+}
+
+// Pattern RAM (one flat base) under every scroll and both tables, with sprites over it.
+TEST_F(PpuRender, EveryColourPathDrawsFlatPagesAlike) {
+    FillRandom(5);
+    ExpectEveryColourPathDrawsTheReference([] {
+        const int scrolls[][3] = {{0x00, 0, 0}, {0x11, 129, 4}, {0x03, 255, 239}, {0x12, 6, 9}};
+        for (const auto &s : scrolls) {
+            Control(static_cast<uint8_t>(s[0]), 0x1E);
+            Scroll(s[1], s[2]);
+            DrawFrame();
+            ExpectFrameMatchesReference();
+        }
+    });
+}
+
+// Pattern ROM pages in no order (a tile's row found through its page), with a palette that
+// changes between lines.
+TEST_F(PpuRenderRom, EveryColourPathDrawsScatteredPagesAlike) {
+    ExpectEveryColourPathDrawsTheReference([] {
+        ShowPages({3, 17, 8, 22, 0, 31, 12, 1});
+        Control(0x10, 0x1E);
+        Scroll(77, 13);
+        for (int y = 0; y < 240; ++y) {
+            PalTable[1 + (y & 3) * 4] = static_cast<uint16_t>(0x200 + y);
+            Draw(y);
+            ASSERT_EQ(Drawn(y), RefLine(y)) << "line " << y;
+        }
+        for (int i = 0; i < 32; ++i) PalTable[i] = static_cast<uint16_t>(0x100 + i);
+        for (int i = 0; i < 32; i += 4) PalTable[i] = 0x800F;
+    });
+}
+
+// A board watching tile 7 flips its page mid-line: every path draws each slot from the page
+// in place when it was fetched, as the portable path does.
+TEST_F(PpuRenderRom, EveryColourPathFollowsALatchFlipMidLine) {
+    std::memset(g_watch, 0, sizeof g_watch);
+    g_watch[0][7] = 1;
+    for (int i = 0; i < 30 * 32; ++i) PPUBANK[8][i] = PPUBANK[9][i] = static_cast<uint8_t>(i * 5);
+    for (int x : {2, 9, 10, 23}) PPUBANK[8][3 * 32 + x] = 7;
+    ExpectEveryColourPathDrawsTheReference([] {
+        ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
+        Control(0x00, 0x0A);
+        Scroll(3, 0);
+        MapperPPU = SwitchOnTileSeven;
+        Mapper_WatchFetches(SwitchOnTileSeven, g_watch);
+        g_watch_calls = 0;
+        for (int y = 0; y < 240; ++y) Draw(y);
+        EXPECT_GT(g_watch_calls, 0);
+        Mapper_InstallDefaults();
+        ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
+    });
+}

@@ -812,6 +812,10 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "Palettes",
         "PalettesMade",
         "PalettesMadeFrom",
+        "PortablePalettes",
+        "ShufflePalettes",
+        // The colour path of the background, the host processor's and not the game's.
+        "CurrentColourPath",
         "SpriteColour",
         "SpriteCopy",
         "SpriteCopyHeight",

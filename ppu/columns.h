@@ -1,0 +1,118 @@
+// The background's tile loop, shared by the renderer's colour paths (each its own file).
+#pragma once
+#include "mapper/mapper.h"
+#include "ppu/ppu.h"
+#include <cstdint>
+
+namespace ombrix {
+
+#if defined(__GNUC__)
+#define OMBRIX_INLINE __attribute__((always_inline))
+#else
+#define OMBRIX_INLINE
+#endif
+
+// What every slot of one line shares: its row in the name tables and in the patterns.
+struct BgRow {
+    int name_offset;     // r * 32
+    int attr_offset;     // 0x3C0 + (r >> 2) * 8
+    int attr_shift_row;  // 0 or 4: the lower half of the attribute byte's quadrants
+    unsigned fine_row;   // f
+    int table;           // background pattern table: 0 ($0000) or 1 ($1000)
+};
+
+// How DrawColumns finds a tile's row: `flat` from one base (the table's four pages lie one
+// after another, as 4 KB banks and ChrBuf do), else through ChrPage per tile.
+enum class Fetch { kFlat, kPaged, kWatched };
+
+// The functions have internal linkage: the file that draws with byte shuffles is compiled for
+// a newer processor than the rest, and none of its copies may stand in for another's.
+namespace {
+
+// Tile t of pattern table `table` (0: $0000, 1: $1000), row `row` (0-7, or 0-15 for the
+// upper tile of an 8x16 pair, whose lower tile is the next on the same page).
+inline const uint8_t *TileRow(int table, unsigned tile, unsigned row) {
+    return ChrPage[table * 4 + (tile >> 6)] + (tile & 63) * 64 + row * 8;
+}
+
+// The address the board is told of for a tile row: table base + tile * 16 + 2 * f.
+inline uint16_t PatternAddress(const BgRow &row, unsigned tile) {
+    return static_cast<uint16_t>(row.table * 0x1000 + tile * 16 + 2 * row.fine_row);
+}
+
+// The rows of fine row f of pattern table `table` from one base when its four pages lie one
+// after another, else null.
+inline const uint8_t *FlatRows(int table, unsigned f) {
+    const uint8_t *const *pages = ChrPage + table * 4;
+    if (pages[1] != pages[0] + 4096 || pages[2] != pages[0] + 8192 || pages[3] != pages[0] + 12288)
+        return nullptr;
+    return pages[0] + f * 8;
+}
+
+// Columns x0..x1 of one name table, four columns per attribute lookup, in the colours of
+// `palettes` (the four background palettes in the form `Colour::Load` takes, which makes what
+// `Colour::Put` draws with). With `watch`
+// (the tiles of this pattern table the board acts on), a slot of such a tile is reported once
+// its pixels are drawn, and the slots after it see the pages the board switched to: the
+// pattern pages are looked up again for every tile. Nothing else can change during the line
+// (the board has declared that reports of other tiles change nothing, and those of its own
+// tiles only its pattern pages), so the name table and attributes are read straight.
+template <class Colour, Fetch kFetch>
+uint16_t *DrawColumns(const BgRow &row, const typename Colour::Palette *palettes,
+                      const uint8_t *table, int x0, int x1, uint16_t *out, const uint8_t *watch,
+                      const uint8_t *flat) {
+    const uint8_t *names = table + row.name_offset;
+    const uint8_t *attrs = table + row.attr_offset;
+    auto palette = [&](int x) OMBRIX_INLINE -> const typename Colour::Palette & {
+        return palettes[(attrs[x >> 2] >> ((x & 2) + row.attr_shift_row)) & 3];
+    };
+    // With reports the pages may move at each watched tile, and the flat base with them.
+    const uint8_t *flat_rows = kFetch == Fetch::kFlat      ? flat + row.fine_row * 8
+                               : kFetch == Fetch::kWatched ? FlatRows(row.table, row.fine_row)
+                                                           : nullptr;
+    // Inlined by hand where the compiler allows: a call per tile costs more than the tile.
+    auto put = [&](int x, const auto &pal, uint16_t *at) OMBRIX_INLINE {
+        const unsigned tile = names[x];
+        const uint8_t *pattern = kFetch == Fetch::kFlat ? flat_rows + tile * 64
+                                 : kFetch == Fetch::kWatched && flat_rows
+                                     ? flat_rows + tile * 64
+                                     : TileRow(row.table, tile, row.fine_row);
+        Colour::Put(at, pattern, pal);
+        if (kFetch == Fetch::kWatched && watch[tile]) {
+            MapperPPU(PatternAddress(row, tile));
+            flat_rows = FlatRows(row.table, row.fine_row);
+        }
+    };
+    // Single columns up to a group of four (one attribute byte), whole groups with the byte
+    // read once for both its pairs, then the columns left.
+    int x = x0;
+    for (; x <= x1 && (x & 3); ++x, out += 8) put(x, Colour::Load(palette(x)), out);
+    for (; x + 3 <= x1; x += 4, out += 32) {
+        const unsigned quads = attrs[x >> 2] >> row.attr_shift_row;
+        // Held in registers: the stores to the line could alias the palettes' bytes.
+        const auto left = Colour::Load(palettes[quads & 3]);
+        const auto right = Colour::Load(palettes[(quads >> 2) & 3]);
+        put(x, left, out);
+        put(x + 1, left, out + 8);
+        put(x + 2, right, out + 16);
+        put(x + 3, right, out + 24);
+    }
+    for (; x <= x1; ++x, out += 8) put(x, Colour::Load(palette(x)), out);
+    return out;
+}
+
+}  // namespace
+
+// The four background palettes as byte-shuffle tables: bytes 0-3 the low bytes of colours
+// 0-3, bytes 4-7 their high bytes.
+using ShufflePalette = uint8_t[16];
+
+// Whether this build has the byte-shuffle columns (an x86 build with a compiler that can
+// target SSSE3); the processor must still be asked.
+bool ShuffleColumnsBuilt();
+// Needs ShuffleColumnsBuilt() and a processor with SSSE3; draws as DrawColumns does.
+uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
+                         const uint8_t *table, int x0, int x1, uint16_t *out, const uint8_t *watch,
+                         const uint8_t *flat);
+
+}  // namespace ombrix
