@@ -165,7 +165,8 @@ struct Tally {
     }
 };
 
-void CheckState(std::vector<uint8_t> state) {
+// True when the state loaded (and ran and saved again as it must).
+bool CheckState(std::vector<uint8_t> state) {
     FitHeader(state);
     std::vector<uint8_t> before = SaveNow("the image's own state does not save");
     if (!ombrix::Snapshot_Load(state)) {
@@ -173,7 +174,7 @@ void CheckState(std::vector<uint8_t> state) {
         if (ombrix::Ombrix_StateMessage()[0] == '\0') Finding("a refused state says nothing");
         if (SaveNow("a refused state left a state that does not save") != before)
             Finding("a refused state changed the game");
-        return;
+        return false;
     }
     Tally::Counts().loaded++;
     PlayOn(kFrames);
@@ -181,6 +182,7 @@ void CheckState(std::vector<uint8_t> state) {
     if (!ombrix::Snapshot_Load(again)) Finding("a state saved after a loaded one is refused");
     if (SaveNow("a reloaded state does not save") != again)
         Finding("a state saved after a loaded one does not load exactly");
+    return true;
 }
 
 // The layout of the named image's states; loads it when it has not been loaded yet.
@@ -209,8 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!Split(data, size, name, state, state_size)) return 0;
     Image *image = ImageNamed(name);
     if (!image || !StartImage(*image)) return 0;
-    CheckState(std::vector<uint8_t>(state, state + state_size));
-    return 0;
+    // A refused state stays out of the corpus: each refusal is one change away from a state
+    // that loads, and otherwise refusals (each field's check a feature of its own) crowd out
+    // the states that run.
+    return CheckState(std::vector<uint8_t>(state, state + state_size)) ? 0 : -1;
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,

@@ -321,8 +321,9 @@ bool MutateOnce(StateFile &state, const StateLayout &layout, std::mt19937 &rando
 
 void MutateState(StateFile &state, const StateLayout &layout, std::mt19937 &random,
                  ByteMutator bytes) {
-    // Mostly one change, so that a refusal names what caused it; now and then a few together.
-    size_t changes = Pick(random, 3) == 0 ? 2 + Pick(random, 3) : 1;
+    // Mostly one change, so that most states still load (libFuzzer stacks a few rounds of
+    // mutation on each input as well); now and then a few together.
+    size_t changes = Pick(random, 6) == 0 ? 2 + Pick(random, 2) : 1;
     for (size_t done = 0, tries = 0; done < changes && tries < 4 * changes; ++tries)
         if (MutateOnce(state, layout, random, bytes)) ++done;
 }
