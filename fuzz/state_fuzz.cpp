@@ -60,25 +60,24 @@ bool PlainName(const std::string &name) {
     return true;
 }
 
-// The image of that name, read once; null when there is none.
+// The image of that name, read once; null when there is none (not kept: the fuzzer's own
+// guesses at names would fill the table).
 Image *ImageNamed(const std::string &name) {
     static std::map<std::string, std::unique_ptr<Image>> images;
     auto found = images.find(name);
     if (found != images.end()) return found->second.get();
-    std::unique_ptr<Image> image;
-    if (PlainName(name)) {
-        for (const char *root : {OMBRIX_FUZZ_BUILD_DIR, OMBRIX_SOURCE_DIR}) {
-            std::vector<uint8_t> bytes;
-            std::string error;
-            if (ombrix::Ombrix_ReadRegularFile(std::string(root) + "/" + name, 4u << 20, bytes,
-                                               error)) {
-                image = std::make_unique<Image>();
-                image->bytes = std::move(bytes);
-                break;
-            }
+    if (!PlainName(name)) return nullptr;
+    for (const char *root : {OMBRIX_FUZZ_BUILD_DIR, OMBRIX_SOURCE_DIR}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (ombrix::Ombrix_ReadRegularFile(std::string(root) + "/" + name, 4u << 20, bytes,
+                                           error)) {
+            auto image = std::make_unique<Image>();
+            image->bytes = std::move(bytes);
+            return (images[name] = std::move(image)).get();
         }
     }
-    return (images[name] = std::move(image)).get();
+    return nullptr;
 }
 
 StateLayout LayoutNow() {
@@ -208,9 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string name;
     const uint8_t *state;
     size_t state_size;
-    if (!Split(data, size, name, state, state_size)) return 0;
+    if (!Split(data, size, name, state, state_size)) return -1;
     Image *image = ImageNamed(name);
-    if (!image || !StartImage(*image)) return 0;
+    // Without a known image the input tests nothing: kept out of the corpus.
+    if (!image || !StartImage(*image)) return -1;
     // A refused state stays out of the corpus: each refusal is one change away from a state
     // that loads, and otherwise refusals (each field's check a feature of its own) crowd out
     // the states that run.

@@ -146,26 +146,25 @@ uint32_t RegionCount(const StateFile &state, const StateLayout &layout) {
     return static_cast<uint32_t>(names.empty() ? layout.regions.size() : names.size());
 }
 
-bool MutatePointer(StateFile &state, const StateLayout &layout, std::mt19937 &random) {
-    std::vector<Spot> spots = SpotsOf(state, layout, FieldKind::Pointer);
-    if (spots.empty()) return false;
-    const Spot &s = spots[Pick(random, spots.size())];
-    uint8_t *saved = state.blocks[s.block].data.data() + s.at + Pick(random, s.count) * s.width;
+// Anywhere legal: another memory, another page of it (whole pages of the extent, as the
+// boards switch them), so that loaded states run from unusual banks.
+bool MovePointerLegally(uint8_t *saved, const StateFile &state, const StateLayout &layout,
+                        int64_t extent, std::mt19937 &random) {
+    uint32_t region = static_cast<uint32_t>(Pick(random, RegionCount(state, layout)));
+    int64_t size = static_cast<int64_t>(RegionSize(state, layout, region));
+    int64_t pages = size >= extent ? size / extent : 0;
+    if (pages == 0) return false;
+    PutLe(saved, 4, region);
+    PutLe(saved + 4, 4, static_cast<uint64_t>(Pick(random, static_cast<size_t>(pages)) * extent));
+    return true;
+}
+
+// To an edge: a memory past the list or none, an offset at or just past the end of the bytes
+// the pointer must reach.
+void MovePointerToEdge(uint8_t *saved, const StateFile &state, const StateLayout &layout,
+                       int64_t extent, std::mt19937 &random) {
     uint32_t region = static_cast<uint32_t>(GetLe(saved, 4));
     uint32_t regions = RegionCount(state, layout);
-    int64_t extent = s.field->low ? s.field->low : 1;
-    if (Pick(random, 2) == 0) {
-        // Anywhere legal: another memory, another page of it (whole pages of the extent, as
-        // the boards switch them), so that loaded states run from unusual banks.
-        region = static_cast<uint32_t>(Pick(random, regions));
-        int64_t size = static_cast<int64_t>(RegionSize(state, layout, region));
-        int64_t pages = size >= extent ? size / extent : 0;
-        if (pages == 0) return false;
-        PutLe(saved, 4, region);
-        PutLe(saved + 4, 4,
-              static_cast<uint64_t>(Pick(random, static_cast<size_t>(pages)) * extent));
-        return true;
-    }
     switch (Pick(random, 6)) {
         case 0: region = static_cast<uint32_t>(Pick(random, regions)); break;
         case 1: region = regions; break;
@@ -182,6 +181,16 @@ bool MutatePointer(StateFile &state, const StateLayout &layout, std::mt19937 &ra
         offset - 1, 0xFFFFFFFF, 0x80000000,    static_cast<int64_t>(Pick(random, size ? size : 1))};
     PutLe(saved, 4, region);
     PutLe(saved + 4, 4, static_cast<uint64_t>(offsets[Pick(random, std::size(offsets))]));
+}
+
+bool MutatePointer(StateFile &state, const StateLayout &layout, std::mt19937 &random) {
+    std::vector<Spot> spots = SpotsOf(state, layout, FieldKind::Pointer);
+    if (spots.empty()) return false;
+    const Spot &s = spots[Pick(random, spots.size())];
+    uint8_t *saved = state.blocks[s.block].data.data() + s.at + Pick(random, s.count) * s.width;
+    int64_t extent = s.field->low ? s.field->low : 1;
+    if (Pick(random, 2) == 0) return MovePointerLegally(saved, state, layout, extent, random);
+    MovePointerToEdge(saved, state, layout, extent, random);
     return true;
 }
 
