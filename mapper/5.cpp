@@ -42,6 +42,14 @@ constexpr uint8_t MAP5_STATUS_MATCH = 0x80;   // the compare line was reached
 constexpr uint8_t MAP5_STATUS_VBLANK = 0x40;  // a line below the picture ran
 constexpr uint8_t MAP5_IRQ_ON = 0x80;         // the $5204 bit that enables the interrupt
 
+// The status holds only its two flags: a state with other bits would pass a range of 0-$C0
+// and then, once the line sets a flag, run into a value that no state may hold.
+static const char *Map5_Check(const void *candidate) {
+    const Map5_State *c = static_cast<const Map5_State *>(candidate);
+    if (c->IRQ_Status & ~(MAP5_STATUS_MATCH | MAP5_STATUS_VBLANK)) return "Map5_IRQ_Status";
+    return nullptr;
+}
+
 static uint8_t *Map5_RamPage(uint32_t r) { return Map5_Wram + (r & 7) * 0x2000; }
 
 // Window w from register value v: bit 7 clear is RAM page v & 7, set is ROM page v & $7F.
@@ -256,7 +264,7 @@ void Map5_Init() {
     MapperReadApu = Map5_ReadApu;
     MapperHSync = Map5_HSync;
     MapperRenderScreen = Map5_RenderScreen;
-    BOARD_STRUCT(Map5, Map5_Fields);
+    BOARD_STRUCT_CHECKED(Map5, Map5_Fields, Map5_Check);
 
     // Every window on the last page until the game's first bank write.
     for (int w = 0; w < 4; ++w) Board_PrgLast8K(w, 0);

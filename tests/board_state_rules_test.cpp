@@ -49,6 +49,12 @@ const RuleCase kRules[] = {
     {"b1_1024k_block_4", 1, 64, 0, "Map1_256K_base", 0, 4, "Map1_256K_base"},
     {"b1_pad", 1, 8, 0, "Map1_Pad", 0, 1, "Map1_Pad"},
 
+    // Board 5: the status holds its two flags only; a bit beside them would, once a flag is
+    // set, give a value past the range.
+    {"b5_status_both_flags", 5, 8, 0, "Map5_IRQ_Status", 0, 0xC0, ""},
+    {"b5_status_low_bits", 5, 8, 0, "Map5_IRQ_Status", 0, 0x7F, "Map5_IRQ_Status"},
+    {"b5_status_match_and_bit_0", 5, 8, 0, "Map5_IRQ_Status", 0, 0x81, "Map5_IRQ_Status"},
+
     // Boards 9 and 10: 4 KB banks on a four-page boundary, the latch in state $FD or $FE.
     {"b9_bank_252", 9, 8, 16, "latch1", 0, 252, ""},
     {"b9_bank_off_boundary", 9, 8, 16, "latch1", 1, 5, "latch1"},
