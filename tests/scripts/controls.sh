@@ -50,6 +50,8 @@ stop() {
     kill "$EMU" 2>/dev/null
     wait "$EMU" 2>/dev/null
     EMU=""
+    # The closed window never took Escape's release: let it go, or the server repeats it.
+    xdotool keyup Escape 2>/dev/null
     WINDOW=""
 }
 shot() { import -window "$WINDOW" "$1"; }

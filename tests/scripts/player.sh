@@ -60,6 +60,9 @@ finish() {  # ends the emulator with Escape, sets STATUS
     kill "$EMU" 2>/dev/null
     wait "$EMU"
     STATUS=$?
+    # A window that closes on the key press never takes its release: the server would keep
+    # Escape down and repeat it into the next window, which then quits at once.
+    xdotool keyup Escape 2>/dev/null
 }
 
 # --- the game list --------------------------------------------------------------------------

@@ -48,6 +48,8 @@ stop() {
     for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$EMU" 2>/dev/null && fail "Escape did not end the program"
     wait "$EMU"; STATUS=$?; EMU=""
+    # The closed window never took Escape's release: let it go, or the server repeats it.
+    xdotool keyup Escape 2>/dev/null
 }
 
 # The count a picture shows: the 16 tiles of row 14 from column 8, bit 15 first.

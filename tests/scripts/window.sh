@@ -140,6 +140,8 @@ border_case() {  # border_case WANT_SIZE ARGUMENT...
     for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
     kill "$EMU" 2>/dev/null
     wait "$EMU" 2>/dev/null
+    # The closed window never took Escape's release: let it go, or the server repeats it.
+    xdotool keyup Escape 2>/dev/null
     EMU=""
 }
 border_case 816x768 -b 16
