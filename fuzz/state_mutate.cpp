@@ -80,7 +80,10 @@ int64_t EdgeValue(const StateField &f, std::mt19937 &random) {
     uint64_t all = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
     int64_t high_bit = static_cast<int64_t>(uint64_t{1} << (bits - 1));
     uint64_t wide = static_cast<uint64_t>(random()) << 32 | random();
-    uint64_t span = static_cast<uint64_t>(f.high - f.low);
+    // Sums and differences in unsigned arithmetic: a 64-bit field's edges would overflow.
+    auto wrap = [](uint64_t v) { return static_cast<int64_t>(v); };
+    const uint64_t low = static_cast<uint64_t>(f.low), high = static_cast<uint64_t>(f.high);
+    uint64_t span = high - low;
     switch (Pick(random, 14)) {
         case 0: return f.low;
         case 1: return f.high;
@@ -88,14 +91,13 @@ int64_t EdgeValue(const StateField &f, std::mt19937 &random) {
         case 3: return f.high > f.low ? f.high - 1 : f.high;
         case 4:
         case 5:
-        case 6:
-            return f.low + static_cast<int64_t>(span == ~uint64_t{0} ? wide : wide % (span + 1));
-        case 7: return f.low - 1;
-        case 8: return f.high + 1;
+        case 6: return wrap(low + (span == ~uint64_t{0} ? wide : wide % (span + 1)));
+        case 7: return wrap(low - 1);
+        case 8: return wrap(high + 1);
         case 9: return static_cast<int64_t>(all);  // the type's maximum, -1 when signed
-        case 10: return high_bit - 1;              // 0x7F..
-        case 11: return high_bit;                  // 0x80..
-        case 12: return int64_t{INT_MIN};          // INT_MIN, cut to the field's width
+        case 10: return wrap(static_cast<uint64_t>(high_bit) - 1);  // 0x7F..
+        case 11: return high_bit;                                   // 0x80..
+        case 12: return int64_t{INT_MIN};  // INT_MIN, cut to the field's width
         default: return static_cast<int64_t>(wide);
     }
 }
