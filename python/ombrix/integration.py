@@ -31,10 +31,10 @@ def _read(folder, name, required):
 
 def _terms(section, kind):
     terms = []
-    for name, spec in (section.get("variables") or {}).items():
-        if not isinstance(spec, dict):
+    for name, entry in (section.get("variables") or {}).items():
+        if not isinstance(entry, dict):
             raise Error(f"scenario.json: the {kind} term of '{name}' is not an object.")
-        terms.append(dict(spec, variable=name))
+        terms.append(dict(entry, variable=name))
     return terms
 
 
@@ -84,10 +84,10 @@ class Integration:
         scenario = _read(self.folder, "scenario.json", True)
         metadata = _read(self.folder, "metadata.json", False)
         self.variables = []
-        for name, spec in (data.get("info") or {}).items():
-            if not isinstance(spec, dict) or "address" not in spec or "type" not in spec:
+        for name, entry in (data.get("info") or {}).items():
+            if not isinstance(entry, dict) or "address" not in entry or "type" not in entry:
                 raise Error(f"data.json: variable '{name}' needs an address and a type.")
-            self.variables.append((str(name), int(spec["address"]), str(spec["type"])))
+            self.variables.append((str(name), int(entry["address"]), str(entry["type"])))
         reward = scenario.get("reward") or {}
         done = scenario.get("done") or {}
         condition = done.get("condition", "any")
