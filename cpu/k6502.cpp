@@ -2,6 +2,7 @@
 #include "cpu/k6502.h"
 #include "core/state.h"
 #include "cpu/bus.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -116,6 +117,8 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
      : ea >= 0x8000 ? ROM_READ(ea)                                                       \
      : ea < 0x4000  ? (dirty |= (DIRTY_PPU_READS >> (ea & 7)) & 1, PPU_ReadRegister(ea)) \
                     : (PUBLISH(), K6502_ReadIO(ea)))
+// Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
+// would make of them).
 #define WR(addr, v)                                \
     do {                                           \
         uint16_t w_ = static_cast<uint16_t>(addr); \
@@ -123,6 +126,9 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         if (w_ < 0x2000) {                         \
             RAM[w_ & 0x07FF] = v_;                 \
             dirty = true;                          \
+        } else if (w_ >= 0x8000) {                 \
+            PUBLISH();                             \
+            MapperWrite(w_, v_);                   \
         } else {                                   \
             PUBLISH();                             \
             K6502_WriteIO(w_, v_);                 \

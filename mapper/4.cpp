@@ -1,5 +1,7 @@
 // Board 4: switchable program and pattern banks, software mirroring and a scanline counter.
 #include "mapper/4.h"
+#include <cstddef>
+#include <cstring>
 
 namespace ombrix {
 
@@ -90,8 +92,35 @@ void Map4_Init() {
     BOARD_STRUCT(Map4, Map4_Fields);
 }
 
-void Map4_Write(uint16_t wAddr, uint8_t byData) {
-    uint16_t key = Mmc3like_RegisterKey(wAddr);
+static_assert(offsetof(Map4_State, Chr7) == offsetof(Map4_State, Chr4) + 3 * sizeof(uint32_t));
+
+// A pattern bank switch onto read-only pattern ROM, the write games make thousands of times a
+// frame, without the general path's calls: returns false for everything else (a program bank,
+// pattern RAM, a marked page or writable pattern ROM), which the general path then makes.
+static inline bool SwitchPatternBank(uint8_t byData) {
+    const unsigned target = Map4_Regs[0] & MMC3LIKE_SELECT_TARGET;
+    if (target >= 6 || !Board_PatternRomCurrent()) return false;
+    Map4_Regs[1] = byData;
+    const int pair = (Map4_Regs[0] & MMC3LIKE_SELECT_CHR_INVERT) ? 4 : 0;
+    if (target < 2) {
+        const uint32_t first = byData & 0xFEu;
+        (target == 0 ? Map4_Chr01 : Map4_Chr23) = first;
+        const int slot = pair + 2 * static_cast<int>(target);
+        Board_ShowRomPage(slot, Board_RomPage1K(first));
+        Board_ShowRomPage(slot + 1, Board_RomPage1K(first + 1));
+    } else {
+        // Chr4-Chr7 lie one after another (checked below), so the register is found by offset.
+        const size_t at = offsetof(Map4_State, Chr4) + (target - 2) * sizeof(uint32_t);
+        const uint32_t value = byData;
+        std::memcpy(reinterpret_cast<uint8_t *>(&Map4) + at, &value, sizeof value);
+        Board_ShowRomPage((pair ^ 4) + static_cast<int>(target) - 2, Board_RomPage1K(byData));
+    }
+    return true;
+}
+
+// Every register write the fast path leaves. Kept out of line so that the fast path saves
+// no registers for this one's calls.
+[[gnu::noinline]] static void WriteRegister(uint16_t key, uint8_t byData) {
     Map4_Regs[((key >> 12) & 6) | (key & 1)] = byData;
     switch (key) {
         case 0x8000:
@@ -103,6 +132,12 @@ void Map4_Write(uint16_t wAddr, uint8_t byData) {
         case 0xA001: break;  // $6000-$7FFF stays plain RAM whatever the game asks for
         default: Mmc3like_CounterWrite(Map4.Irq, key, byData); break;
     }
+}
+
+void Map4_Write(uint16_t wAddr, uint8_t byData) {
+    const uint16_t key = Mmc3like_RegisterKey(wAddr);
+    if (key == 0x8001 && SwitchPatternBank(byData)) return;
+    WriteRegister(key, byData);
 }
 
 void Map4_HSync() { Mmc3like_CounterHSync(Map4.Irq); }

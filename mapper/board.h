@@ -135,6 +135,11 @@ inline void Board_RefreshPatterns() { Ombrix_SetupChr(); }
 // Pattern slots first .. first + count - 1 = pattern ROM pages q, q + 1, ..., then the decoded
 // cache refreshed. Without pattern ROM the slots keep their pattern RAM pages.
 inline void Board_Chr(int first, int count, uint32_t q) {
+    if (Board_PatternRomCurrent()) {
+        for (int i = 0; i < count; ++i)
+            Board_ShowRomPage(first + i, Board_RomPage1K(q + static_cast<uint32_t>(i)));
+        return;
+    }
     for (int i = 0; i < count; ++i) Board_SetChrSlot1K(first + i, q + static_cast<uint32_t>(i));
     Ombrix_SetupChr();
 }
@@ -149,17 +154,11 @@ inline void Board_ChrRam(int first, int count, uint32_t k) {
 // All eight pattern slots from pattern ROM pages, refreshed once. Without pattern ROM the
 // slots keep their pattern RAM pages.
 inline void Board_ChrSlots(const uint32_t pages[8]) {
-    // The page count and ROM are read once: the slot stores could alias the header's bytes.
-    const uint32_t count = C1();
-    uint8_t *const rom = VROM;
-    if (rom != nullptr && count != 0) {
-        // Page counts are powers of two in all but odd images: a mask, not a division.
-        if ((count & (count - 1)) == 0) {
-            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] & (count - 1)) * 0x400u;
-        } else {
-            for (int i = 0; i < 8; ++i) PPUBANK[i] = rom + (pages[i] % count) * 0x400u;
-        }
+    if (Board_PatternRomCurrent()) {
+        for (int i = 0; i < 8; ++i) Board_ShowRomPage(i, Board_RomPage1K(pages[i]));
+        return;
     }
+    for (int i = 0; i < 8; ++i) Board_SetChrSlot1K(i, pages[i]);
     Ombrix_SetupChr();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "core/state.h"
+#include "ppu/ppu.h"
 
 namespace ombrix {
 
@@ -65,14 +66,41 @@ inline uint8_t *ChrPage1K(uint32_t n) {
     return VROM + (pages ? n % pages : 0) * 0x400u;
 }
 
+// Whether a slot put on pattern ROM can take its decoded page straight from the decoded copy
+// (Board_ShowRomPage): the copy is current and whole (RomChrReady is null for an image without
+// pattern ROM), no page is marked and pattern ROM is read-only. When not, Ombrix_SetupChr
+// does the work.
+inline bool Board_PatternRomCurrent() {
+    return VROM == RomChrReady && VROM != nullptr && (ChrBufUpdate | byVramWriteEnable) == 0 &&
+           RomChrPages == C1();
+}
+
 inline uint8_t *PpuRamPage1K(uint32_t n) { return PPURAM + (n & 15u) * 0x400u; }
+
+// Pattern ROM page n as an index below C1() (> 0): page numbers wrap around the ROM.
+inline uint32_t Board_RomPage1K(uint32_t n) {
+    const uint32_t pages = C1();
+    // Page counts are powers of two in all but odd images: a mask, not a division.
+    return (pages & (pages - 1)) == 0 ? n & (pages - 1) : n % pages;
+}
+
+// Slot 0-7 on pattern ROM page `page` (below C1()) with its decoded page, for use while
+// Board_PatternRomCurrent(): the refresh that follows then finds nothing to do, which matters
+// because games switch banks thousands of times a frame.
+inline void Board_ShowRomPage(int slot, uint32_t page) {
+    uint8_t *const bank = VROM + page * 0x400u;
+    PPUBANK[slot] = bank;
+    pbyPrevBank[slot] = bank;
+    ChrPage[slot] = RomChrDecoded + page * 0x1000u;
+}
 
 // Pattern slot 0-7 on pattern ROM page n, without refreshing the decoded cache: for a board
 // that sets several slots one by one and then calls Board_RefreshPatterns once (the pattern
 // steps of mapper/board.h refresh by themselves). An image without pattern ROM keeps its
 // pattern RAM in the slot, so a board's pattern write there does nothing.
 inline void Board_SetChrSlot1K(int slot, uint32_t n) {
-    if (VROM != nullptr && C1() != 0) PPUBANK[slot] = ChrPage1K(n);
+    if (Board_PatternRomCurrent()) return Board_ShowRomPage(slot, Board_RomPage1K(n));
+    if (VROM != nullptr && C1() != 0) PPUBANK[slot] = VROM + Board_RomPage1K(n) * 0x400u;
 }
 
 // Runs the selection for MapperNo: init and processor reset, or the unsupported message.

@@ -120,6 +120,13 @@ void Ombrix_SetupPPU();
 void Ombrix_DecodePatternRom();
 // Points ChrPage at the decoded form of PPUBANK[0..7], decoding the pages that changed.
 void Ombrix_SetupChr();
+
+// The decoded copy of pattern ROM as the bank-switch fast path sees it: RomChrReady is the
+// VROM it was made from while it is trusted and complete (else null), RomChrDecoded its first
+// page and RomChrPages its size in 1 KB pages.
+extern const uint8_t *RomChrReady;
+extern const uint8_t *RomChrDecoded;
+extern uint32_t RomChrPages;
 void Ombrix_DrawLine();
 // For a line of a frame that is not drawn: leaves the game's state as Ombrix_DrawLine would.
 void Ombrix_SkipLine();

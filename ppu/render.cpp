@@ -51,8 +51,11 @@ static std::vector<uint8_t> RomChr;
 static const uint8_t *RomChrFrom;
 static size_t RomChrSize;
 static bool RomChrTrusted;
-// RomChrFrom while the copy is trusted and complete, else null: the one test of the fast path.
-static const uint8_t *RomChrReady;
+// RomChrFrom while the copy is trusted, complete and not empty, else null: the one test of the
+// fast path (which the boards make too, see Board_PatternRomCurrent).
+const uint8_t *RomChrReady;
+const uint8_t *RomChrDecoded;
+uint32_t RomChrPages;
 
 static size_t PatternRomSize() { return VROM ? VROM_Size8K * size_t{0x2000} : 0; }
 
@@ -75,7 +78,9 @@ void Ombrix_DecodePatternRom() {
     RomChr.shrink_to_fit();
     if (RomChrSize) DecodeTiles(VROM, RomChr.data(), RomChrSize / 16);
     RomChrTrusted = true;
-    RomChrReady = VROM;
+    RomChrReady = RomChrSize ? VROM : nullptr;
+    RomChrDecoded = RomChr.data();
+    RomChrPages = static_cast<uint32_t>(RomChrSize / 0x400);
 }
 
 // The decoded copy of the 1 KB page at src when it is a page of the read-only pattern ROM

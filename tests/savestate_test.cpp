@@ -809,6 +809,8 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "RomChrSize",
         "RomChrTrusted",
         "RomChrReady",
+        "RomChrDecoded",
+        "RomChrPages",
         "Palettes",
         "PalettesMade",
         "PalettesMadeFrom",
