@@ -550,15 +550,16 @@ static inline void Composite8(uint16_t *line, int x) {
 #endif
 
 // Draws the sprites covering line y into the line buffers and returns how many there are;
-// [*from, *to) is the span of the screen they touch. The lists hold the highest-numbered
-// sprite first, so sprite 0 is drawn last and wins.
-static int EvaluateSprites(int y, int *from, int *to) {
+// bit g of *groups is set for each 8-pixel group g (0-32, 32 being the room past X = 255) a
+// sprite touches. The lists hold the highest-numbered sprite first, so sprite 0 is drawn last
+// and wins.
+static int EvaluateSprites(int y, uint64_t *groups) {
     const unsigned height = PPU_SP_Height;
     const int count = SpriteLineCount[y];
     if (!count) return 0;
     const BgPalette *palettes = CurrentPalettes() + 4;
     const int sp_table = TableOf(PPU_SP_Base);
-    int lo = 256, hi = 0;
+    uint64_t touched = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t *spr = SPRRAM + SpriteLineList[y][i] * 4;
         unsigned row = static_cast<unsigned>(y - (spr[0] + 1));
@@ -569,24 +570,23 @@ static int EvaluateSprites(int y, int *from, int *to) {
             height == 16 ? TileRow(tile & 1, tile & 0xFE, row) : TileRow(sp_table, tile, row);
         PutSpriteRow(x, SpriteRow(pat, attr & 0x40), palettes[attr & 3],
                      (attr & 0x20) ? SPRITE_BEHIND : SPRITE_FRONT);
-        if (x < lo) lo = x;
-        if (x + 8 > hi) hi = x + 8;
+        touched |= uint64_t{1} << (x >> 3) | uint64_t{1} << ((x + 7) >> 3);
     }
-    *from = lo;
-    *to = hi < 256 ? hi : 256;
+    *groups = touched;
     return count;
 }
 
 static void DrawSprites(uint16_t *line, int y) {
     PPU_R2 &= static_cast<uint8_t>(~PPU_R2_MAX_SP);
     RefreshSpriteLists();
-    int from = 0, to = 0;
-    const int count = EvaluateSprites(y, &from, &to);
-    if (count) {
-        // Groups of eight; the last one is moved back inside the line, and compositing a
-        // pixel twice gives the same result as once.
-        for (int x = from; x < to; x += 8) Composite8(line, x < 248 ? x : 248);
-        std::fill(SpriteFlag + from, SpriteFlag + to + 8, SPRITE_NONE);
+    uint64_t groups = 0;
+    const int count = EvaluateSprites(y, &groups);
+    // Only the groups sprites touched are composited and cleared: sprites are few and far
+    // between on most lines. Group 32 lies past the line and is only cleared.
+    for (uint64_t left = groups; left; left &= left - 1) {
+        const int x = __builtin_ctzll(left) * 8;
+        if (x < NES_DISP_WIDTH) Composite8(line, x);
+        std::fill(SpriteFlag + x, SpriteFlag + x + 8, SPRITE_NONE);
     }
     if (!(PPU_R1 & PPU_R1_SP_LEFT)) std::memset(line, 0, 8 * sizeof *line);
     if (count >= 8) PPU_R2 |= PPU_R2_MAX_SP;
