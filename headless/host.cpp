@@ -37,6 +37,8 @@ void Headless_Reset() {
     Headless.output.clear();
     Headless.capture_audio = false;
     Headless.capture_frame = true;
+    Headless.capture_last = false;
+    Headless.frame_presented = false;
     Headless.sound_opened = false;
     std::fill(std::begin(Headless.frame), std::end(Headless.frame), HEADLESS_BLANK);
     Headless.on_vblank = nullptr;
@@ -96,6 +98,7 @@ static void CaptureFrame(uint16_t *__restrict out, const uint16_t *__restrict in
 
 void Ombrix_LoadFrame() {
     if (Headless.capture_frame) CaptureFrame(Headless.frame, WorkFrame);
+    Headless.frame_presented = true;
     Headless.frames_presented++;
 }
 
@@ -117,6 +120,11 @@ void Ombrix_PadState(uint32_t *pad1, uint32_t *pad2, uint32_t *system) {
     SRAM_KeepCopy();
     if (Headless.on_vblank) Headless.on_vblank();
     if (Headless.frames_run >= Headless.frames_wanted || Ombrix_QuitSignal()) Headless.stop = true;
+    // Only the renderer writes WorkFrame, from the next frame's first line on: at this vertical
+    // blank it still holds the frame presented last.
+    if (Headless.stop && Headless.capture_last && !Headless.capture_frame &&
+        Headless.frame_presented)
+        CaptureFrame(Headless.frame, WorkFrame);
     *system = Headless.stop ? 1 : 0;
 }
 

@@ -32,6 +32,11 @@ struct Headless_State {
     std::vector<uint8_t> output;  // the same after the output stage: what the WAV holds
     bool capture_audio = false;
     bool capture_frame = true;  // copy each presented frame into `frame`
+    // Without capture_frame: copy only the frame presented last before the run stops (all a
+    // screenshot at the end needs), once, when the run stops at a vertical blank.
+    bool capture_last = false;
+    bool frame_presented = false;  // WorkFrame holds a presented frame (it does until the next
+                                   // frame's first line is drawn)
     bool sound_opened = false;
     // The last presented frame, as colour numbers, HEADLESS_BLANK where the renderer blanked.
     uint16_t frame[256 * 240] = {};

@@ -236,8 +236,10 @@ int main(int argc, char **argv) {
     Headless_InitPalette();
     Headless.frames_wanted = opt.frames;
     Headless.capture_audio = !opt.audio.empty();
-    // Pictures and samples nobody asked for are not made; the program sees no difference.
-    Headless.capture_frame = !opt.screenshot.empty();
+    // Pictures and samples nobody asked for are not made; the program sees no difference. The
+    // screenshot is of the last frame, so that one alone is copied.
+    Headless.capture_frame = false;
+    Headless.capture_last = !opt.screenshot.empty();
     // A state to be saved carries the channels' phases, so then the sound is made in full.
     ApuCountOnly = (Headless.capture_audio || !opt.save_state.empty()) ? 0 : 1;
     if (!opt.input.empty()) {

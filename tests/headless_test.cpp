@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <map>
 #include <png.h>
+#include "core/cartridge.h"
 #include "core/host.h"
+#include "core/loop.h"
 #include "core/state.h"
 #include "headless/host.h"
 #include "tests/support/support.h"
@@ -209,4 +211,44 @@ TEST(HeadlessTool, BlankedPixelsAreNotColourZero) {
     };
     EXPECT_EQ(at(3, 30), (std::vector<int>{0, 0, 0})) << "a blanked pixel is black";
     EXPECT_EQ(at(100, 30), (std::vector<int>{112, 112, 112})) << "colour $00 is grey";
+}
+
+namespace {
+
+// The demo run for `frames` frames (or until on_vblank stops it), its picture taken either at
+// every presented frame or only once, when the run stops.
+Frame RunDemoCapturing(bool every_frame, uint32_t frames, void (*on_vblank)()) {
+    Headless_Reset();
+    Headless_InitPalette();
+    Headless.frames_wanted = frames;
+    Headless.capture_frame = every_frame;
+    Headless.capture_last = !every_frame;
+    Headless.on_vblank = on_vblank;
+    EXPECT_EQ(Ombrix_Load(BuildPath("demo.nes").c_str()), 0);
+    Ombrix_Main();
+    return Frame(Headless.frame, Headless.frame + 256 * 240);
+}
+
+void StopAtFrameNine() {
+    if (Headless.frames_run == 9) Headless.stop = true;
+}
+
+}  // namespace
+
+// The program copies only the last frame for its screenshot; that copy must be the frame the
+// every-frame copy ends on, whether the run stops at its count or a check stops it early.
+TEST(Headless, LastFrameCaptureIsTheLastPresentedFrame) {
+    const struct {
+        uint32_t frames;
+        void (*on_vblank)();
+    } cases[] = {{1, nullptr}, {2, nullptr}, {45, nullptr}, {200, nullptr}, {200, StopAtFrameNine}};
+    for (const auto &c : cases) {
+        const Frame every = RunDemoCapturing(true, c.frames, c.on_vblank);
+        const Frame last = RunDemoCapturing(false, c.frames, c.on_vblank);
+        EXPECT_EQ(every, last) << c.frames << " frames";
+        // The demo turns its picture on in its third frame.
+        if (c.frames > 2) {
+            EXPECT_NE(Backdrop(every), HEADLESS_BLANK) << c.frames << " frames";
+        }
+    }
 }
