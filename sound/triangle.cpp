@@ -1,5 +1,6 @@
 // The triangle channel: its length and linear counters count samples once they have started.
 #include "sound/channel.h"
+#include <algorithm>
 
 namespace ombrix {
 
@@ -83,13 +84,48 @@ void TriangleCounterSteps(int32_t samples) {
     ApuC3Llc = samples >= ApuC3Llc ? 0 : ApuC3Llc - samples;
 }
 
+// n samples while no register changes, as n calls of TriangleSample make them: the start-up
+// wait sample by sample (it ends within three), then the run while the counters keep the
+// channel audible, whose samples only step the phase, then zeros; the counters step in one go.
+bool TriangleBlock(uint8_t *out, int32_t n) {
+    if (ApuPeriod(ApuC3c, ApuC3d) < 8) return false;
+    const bool hold = ApuC3a & 0x80;
+    int32_t i = 0;
+    for (; i < n && !ApuC3CounterStarted && !hold && ApuC3WriteLatency; ++i) TriangleSample(out[i]);
+    const int32_t left = n - i;
+    if (left == 0) return true;
+    // Not started by now, the counters stand still for the block; started, they step before
+    // each sample, and the channel is audible while both stay above zero (or the hold keeps
+    // the length counter's part true).
+    int32_t audible = 0;
+    if (ApuCtrlNew & kEnable) {
+        if (!ApuC3CounterStarted) {
+            audible = (ApuC3Atl || hold) && ApuC3Llc ? left : 0;
+        } else {
+            int32_t run = static_cast<int32_t>(ApuC3Llc) - 1;
+            if (!hold) run = std::min(run, static_cast<int32_t>(ApuC3Atl) - 1);
+            audible = std::clamp(run, 0, left);
+        }
+    }
+    uint32_t index = ApuC3Index;
+    const uint32_t skip = ApuC3Skip;
+    for (int32_t k = 0; k < audible; ++k) {
+        index = (index + skip) & APU_PHASE_MASK;
+        out[i + k] = triangle_50[index >> 24];
+    }
+    ApuC3Index = index;
+    std::memset(out + i + audible, 0, static_cast<size_t>(left - audible));
+    TriangleCounterSteps(left);
+    return true;
+}
+
 }  // namespace
 
 int32_t ApuWriteWave3(int32_t cycles, int32_t start) {
     return ApuScanEvents(kBase, cycles, start, TriangleRegister, TriangleControl);
 }
 
-void ApuRenderingWave3() { ApuRenderFrame(wave_buffers[2], ApuWriteWave3, TriangleSample); }
+void ApuRenderingWave3() { ApuRenderBlocks(wave_buffers[2], ApuWriteWave3, TriangleBlock); }
 // A frame without samples, from event to event: between two events the registers stay, so
 // the short-period stop is tested once and the counters step in one go.
 void ApuCountingWave3() {
