@@ -144,12 +144,16 @@ int Ombrix_SoundOpen(int, int) {
 // its first sample.
 void Ombrix_SoundOutput(int count, const uint8_t *wave1, const uint8_t *wave2, const uint8_t *wave3,
                         const uint8_t *wave4, const uint8_t *wave5) {
-    for (int i = 0; i < count; ++i) {
-        uint8_t mix = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
-        uint8_t out = Output_Sample(mix);
-        if (!Headless.capture_audio) continue;
-        Headless.audio.push_back(mix);
-        Headless.output.push_back(out);
+    if (count <= 0) return;
+    // Made at the ends of the two streams, which keep them only when the sound is captured.
+    const size_t at = Headless.audio.size(), n = static_cast<size_t>(count);
+    Headless.audio.resize(at + n);
+    Headless.output.resize(at + n);
+    ApuMixSamples(count, wave1, wave2, wave3, wave4, wave5, Headless.audio.data() + at);
+    Output_Samples(Headless.audio.data() + at, Headless.output.data() + at, n);
+    if (!Headless.capture_audio) {
+        Headless.audio.resize(at);
+        Headless.output.resize(at);
     }
 }
 

@@ -229,6 +229,13 @@ inline uint8_t ApuMix(const uint8_t *wave1, const uint8_t *wave2, const uint8_t 
     return static_cast<uint8_t>(sum / 5);
 }
 
+// Needs `count` samples of each channel; writes their ApuMix to out.
+inline void ApuMixSamples(int count, const uint8_t *wave1, const uint8_t *wave2,
+                          const uint8_t *wave3, const uint8_t *wave4, const uint8_t *wave5,
+                          uint8_t *out) {
+    for (int i = 0; i < count; ++i) out[i] = ApuMix(wave1, wave2, wave3, wave4, wave5, i);
+}
+
 void Ombrix_pAPUInit();
 void Ombrix_pAPUVsync();
 void Ombrix_pAPUDone();

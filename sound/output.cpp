@@ -39,19 +39,41 @@ void Output_Reset() {
     Output_Primed = false;
 }
 
-uint8_t Output_Sample(uint8_t mix) {
-    int64_t in = static_cast<int64_t>(mix) << kShift;
-    if (!Output_Primed) {
-        Output_LastIn = in;
-        Output_Primed = true;
-    }
-    Output_Level = (kCoefficient * (Output_Level + in - Output_LastIn)) >> kShift;
-    Output_LastIn = in;
-    int64_t out = OUTPUT_MIDPOINT + ((Output_Level + (1 << (kShift - 1))) >> kShift);
+namespace {
+
+// One step of the filter on a level and last input held by the caller.
+inline uint8_t Filter(uint8_t mix, int64_t &level, int64_t &last_in) {
+    const int64_t in = static_cast<int64_t>(mix) << kShift;
+    level = (kCoefficient * (level + in - last_in)) >> kShift;
+    last_in = in;
+    int64_t out = OUTPUT_MIDPOINT + ((level + (1 << (kShift - 1))) >> kShift);
     // Only all five channels at full swing overshoot; clip rather than wrap round.
     if (out < 0) out = 0;
     if (out > 255) out = 255;
     return static_cast<uint8_t>(out);
+}
+
+}  // namespace
+
+uint8_t Output_Sample(uint8_t mix) {
+    if (!Output_Primed) {
+        Output_LastIn = static_cast<int64_t>(mix) << kShift;
+        Output_Primed = true;
+    }
+    return Filter(mix, Output_Level, Output_LastIn);
+}
+
+void Output_Samples(const uint8_t *mix, uint8_t *out, size_t count) {
+    if (count == 0) return;
+    if (!Output_Primed) {
+        Output_LastIn = static_cast<int64_t>(mix[0]) << kShift;
+        Output_Primed = true;
+    }
+    // The filter's state in locals for the run: the stores to `out` could alias it.
+    int64_t level = Output_Level, last_in = Output_LastIn;
+    for (size_t i = 0; i < count; ++i) out[i] = Filter(mix[i], level, last_in);
+    Output_Level = level;
+    Output_LastIn = last_in;
 }
 
 }  // namespace ombrix

@@ -1,5 +1,6 @@
 // The output stage of both hosts: the mix without its offset, centred on the 8-bit midpoint.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "core/statefields.h"
 
@@ -33,5 +34,7 @@ extern const StateStruct Output_Struct;
 void Output_Reset();
 // Needs a mix of the five channels (ApuMix); returns the sample to play, 128 at rest.
 uint8_t Output_Sample(uint8_t mix);
+// Needs `count` mixes; writes to out the samples that as many calls of Output_Sample give.
+void Output_Samples(const uint8_t *mix, uint8_t *out, size_t count);
 
 }  // namespace ombrix
