@@ -71,13 +71,23 @@ bool SampleSample(uint8_t &out) {
     return true;
 }
 
+// n samples while no register changes: played sample by sample while a sample plays, then
+// the level it holds.
+bool SampleBlock(uint8_t *out, int32_t n) {
+    int32_t i = 0;
+    for (; i < n && ApuC5DmaLength; ++i) SampleSample(out[i]);
+    const uint8_t level = static_cast<uint8_t>((ApuC5Reg[1] & 1) + ApuC5DpcmValue * 2);
+    std::memset(out + i, level, static_cast<size_t>(n - i));
+    return true;
+}
+
 }  // namespace
 
 int32_t ApuWriteWave5(int32_t cycles, int32_t start) {
     return ApuScanEvents(kBase, cycles, start, SampleRegister, SampleControl);
 }
 
-void ApuRenderingWave5() { ApuRenderFrame(wave_buffers[4], ApuWriteWave5, SampleSample); }
+void ApuRenderingWave5() { ApuRenderBlocks(wave_buffers[4], ApuWriteWave5, SampleBlock); }
 
 // The registers and the $4015 writes are applied; the bits are not played (the sample
 // channel's level and position are heard, never read by the program).
