@@ -194,11 +194,14 @@ if not mute:
     print(f"audio device: {width} bytes a sample, consumed {rate / width * 44100:.0f} samples a second")
     # The device plays the format's silence until the ring is primed; holes after that are runs
     # of one held level, far longer than a half period of the tone.
-    first = next((i for i, v in enumerate(data) if v != 128), len(data))
+    # What the device took after the measurement (the program quitting, its silence drained)
+    # is no hole in the game's sound.
+    last = min(len(data), bytes_after // width)
+    first = next((i for i, v in enumerate(data[:last]) if v != 128), last)
     runs, at = [], first
-    while at < len(data):
+    while at < last:
         j = at
-        while j + 1 < len(data) and data[j + 1] == data[at]:
+        while j + 1 < last and data[j + 1] == data[at]:
             j += 1
         runs.append((j - at + 1, at))
         at = j + 1
