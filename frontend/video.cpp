@@ -68,7 +68,7 @@ bool SetMode(bool fullscreen) {
     // surface's format, each flip converts it into the layer's own 32-bit texture, clears the
     // window and converts the texture into the window's format. A 32-bit surface in the
     // display's own format saves none of that and reads four bytes a pixel where this reads
-    // one (its flips took 10-30% longer); a 1x surface scaled by the layer goes through its
+    // one (its flips took 5-30% longer); a 1x surface scaled by the layer goes through its
     // slower scaling conversion and could not keep whole-number columns on a full screen.
     Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE | (fullscreen ? SDL_FULLSCREEN : 0);
     SDL_Surface *surface = SDL_SetVideoMode(g.surface_w, g.surface_h, 8, flags);
