@@ -2,11 +2,16 @@
 # Pacing of the SDL front end at real time, measured under Xvfb: frame-interval spread from
 # the presentation times, audio holes from what SDL's disk driver consumed, and the CPU time of
 # the front end's threads and of the display server. A measurement, not a test: run it by hand.
-# Usage: bench/pacing.sh BUILD_DIR [SECONDS] [IMAGE] [load] [mute] [novideo] [-- OPTIONS...]
+# Usage: bench/pacing.sh BUILD_DIR [SECONDS] [IMAGE] [load] [mute] [novideo] [altreturn] [perf]
+#                        [screen WxH] [-- OPTIONS...]
 #   load:    keep every core busy with a load generator for the whole run.
 #   mute:    sound off (the m key): no sound frames, nothing for the device.
 #   novideo: SDL's dummy video driver, so the front end's own cost shows without the display's.
 #   altreturn: press Alt+Return once the window is there (a build that starts full screen).
+#   screen WxH: the display's size (1920x1080 unless given), which full screen fills.
+#   perf:    also sample the front end with perf and print the CPU of its present path (the
+#            copy into the surface, the overlay and SDL_Flip with all they call), which the
+#            per-thread figures cannot tell from the emulation on the same thread.
 # Holes are runs of one level over 5 ms in what the device consumed: meaningful with the default
 # image, whose tone never rests; music has rests that look the same.
 set -u
@@ -14,7 +19,7 @@ BUILD=$(cd "$1" && pwd)
 SECONDS_WANTED=${2:-60}
 IMAGE=${3:-$BUILD/fixtures/tone.nes}
 shift $(( $# < 3 ? $# : 3 ))
-LOAD=0 MUTE=0 NOVIDEO=0 ALTRETURN=0
+LOAD=0 MUTE=0 NOVIDEO=0 ALTRETURN=0 PERF=0 SCREEN=1920x1080
 EXTRA=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -22,10 +27,13 @@ while [ $# -gt 0 ]; do
         mute) MUTE=1 ;;
         novideo) NOVIDEO=1 ;;
         altreturn) ALTRETURN=1 ;;
+        perf) PERF=1 ;;
+        screen) SCREEN=${2:-}; shift ;;
         --) shift; EXTRA=("$@"); break ;;
     esac
     shift
 done
+[[ $SCREEN =~ ^[0-9]+x[0-9]+$ ]] || { echo "screen wants WIDTHxHEIGHT, not $SCREEN" >&2; exit 2; }
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -38,7 +46,7 @@ for n in $(seq 141 190); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
 done
 export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb "$DISPLAY" -screen 0 "${SCREEN}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 PIDS+=("$XVFB")
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -86,12 +94,24 @@ ticks "$EMU" >"$WORK/before.emu"; ticks "$XVFB" >"$WORK/before.x"
 monotonic() { python3 -c 'import time; print(time.monotonic())'; }
 bytes_before=$(stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0)
 start=$(monotonic)
-sleep "$SECONDS_WANTED"
+if [ "$PERF" = 1 ]; then
+    # Sampled by the CPU time used, with the stacks unwound from their unwind tables (neither
+    # this build nor SDL keeps frame pointers).
+    perf record -q -e cpu-clock -F 1999 --call-graph dwarf -p "$EMU" -o "$WORK/perf.data" \
+        -- sleep "$SECONDS_WANTED" >"$WORK/perf.log" 2>&1
+else
+    sleep "$SECONDS_WANTED"
+fi
 ticks "$EMU" >"$WORK/after.emu"; ticks "$XVFB" >"$WORK/after.x"
 end=$(monotonic)
 bytes_after=$(stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0)
 if [ -n "$WIN" ]; then xdotool key --window "$WIN" Escape; else kill -TERM "$EMU"; fi
 for _ in $(seq 50); do kill -0 "$EMU" 2>/dev/null || break; sleep 0.1; done
+
+if [ "$PERF" = 1 ]; then
+    perf script -i "$WORK/perf.data" -F tid,period,ip,sym --no-inline >"$WORK/perf.txt" 2>"$WORK/perf.log" ||
+        { echo "perf script failed:"; cat "$WORK/perf.log"; }
+fi
 
 python3 - "$WORK" "$start" "$end" "$(getconf CLK_TCK)" "$MUTE" "$bytes_before" "$bytes_after" <<'PY'
 import sys, statistics
@@ -116,6 +136,37 @@ for who in ("emu", "x"):
         if used >= 0.05 or name == "main thread":
             print(f"cpu {'front end' if who == 'emu' else 'X server '}: {name:<16} ({count:>2} threads) {used:5.1f}% of a core")
 import os
+if os.path.exists(f"{work}/perf.txt"):
+    # perf script: a line "TID PERIOD" a sample (the period in ns of CPU), then its frames one a
+    # line, innermost first, then a blank line.
+    # The copy and the overlay are Ombrix_LoadFrame, SDL_Flip is Video_Present (a paused game
+    # calls both from the front end's own frame).
+    parts = {"copy": "ombrix::Ombrix_LoadFrame", "flip": "ombrix::Video_Present"}
+    spent = {name: 0 for name in parts}
+    total = 0
+    sample, frames = None, []
+    def done():
+        global total
+        if sample is None:
+            return
+        total += sample
+        for name, symbol in parts.items():
+            if any(f.startswith(symbol) for f in frames):
+                spent[name] += sample
+    for line in open(f"{work}/perf.txt"):
+        fields = line.split()
+        if not fields:
+            done()
+            sample, frames = None, []
+        elif sample is None and len(fields) == 2 and fields[0].isdigit():
+            sample = int(fields[1])
+        else:
+            frames.append(fields[1] if len(fields) > 1 else fields[0])
+    done()
+    share = lambda ns: ns / 1e9 / wall * 100
+    print(f"cpu sampled   : all threads {share(total):5.2f}% of a core; present path "
+          f"{share(spent['copy'] + spent['flip']):5.2f}% (copy and overlay {share(spent['copy']):5.2f}%, "
+          f"SDL_Flip {share(spent['flip']):5.2f}%)")
 log = f"{work}/present.log"
 rows = [tuple(map(float, l.split())) for l in open(log) if l.strip()] if os.path.exists(log) else []
 rows = [r for r in rows if start <= r[0] <= end]
@@ -143,11 +194,14 @@ if not mute:
     print(f"audio device: {width} bytes a sample, consumed {rate / width * 44100:.0f} samples a second")
     # The device plays the format's silence until the ring is primed; holes after that are runs
     # of one held level, far longer than a half period of the tone.
-    first = next((i for i, v in enumerate(data) if v != 128), len(data))
+    # What the device took after the measurement (the program quitting, its silence drained)
+    # is no hole in the game's sound.
+    last = min(len(data), bytes_after // width)
+    first = next((i for i, v in enumerate(data[:last]) if v != 128), last)
     runs, at = [], first
-    while at < len(data):
+    while at < last:
         j = at
-        while j + 1 < len(data) and data[j + 1] == data[at]:
+        while j + 1 < last and data[j + 1] == data[at]:
             j += 1
         runs.append((j - at + 1, at))
         at = j + 1

@@ -1,17 +1,15 @@
 // Frame presentation: the master palette, whole-number scaling, full screen centred, the caption.
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 #include "core/host.h"
 #include "core/palette.h"
 #include "core/state.h"
 #include "frontend/frontend.h"
 #include "frontend/geometry.h"
+#include "frontend/scale.h"
 
 namespace ombrix {
 
@@ -24,12 +22,11 @@ bool g_aspect;
 bool g_fullscreen;
 int g_desktop_w, g_desktop_h;
 
-// How the picture lands on the current surface: rows repeated g_rows times from g_y0, and
-// g_columns[dx] the picture column shown in surface column g_x0 + dx.
+// How the picture lands on the current surface: from (g_x0, g_y0), each console pixel g_columns
+// surface columns wide and g_rows rows high.
 int g_rows = 1;
+int g_columns = 1;
 int g_x0, g_y0;
-std::vector<uint16_t> g_columns;
-int g_repeat;  // with square pixels: each picture pixel this many surface pixels wide
 SDL_Surface *g_laid_out_for;
 bool g_frame_ready;
 
@@ -42,16 +39,11 @@ double Seconds() {
     return std::chrono::duration<double>(now).count();
 }
 
-// Every console column is g_repeat surface columns wide; the column map serves the widths the
-// unrolled copies do not.
 void LayOut(const Geometry &g) {
     g_rows = g.rows;
+    g_columns = g.columns;
     g_x0 = g.x0;
     g_y0 = g.y0;
-    int width = NES_DISP_WIDTH * g.columns;
-    g_columns.resize(static_cast<size_t>(width));
-    for (int dx = 0; dx < width; ++dx) g_columns[dx] = static_cast<uint16_t>(dx / g.columns);
-    g_repeat = g.columns;
     g_laid_out_for = screen;
 }
 
@@ -72,6 +64,12 @@ bool SetMode(bool fullscreen) {
     // picture: the largest whole scale that fits, centred.
     Geometry g = fullscreen ? Geometry_FullScreen(g_desktop_w, g_desktop_h, g_aspect)
                             : Geometry_Window(g_scale, g_border, g_aspect);
+    // 8 bits a pixel is the cheapest surface to show through SDL 1.2 over SDL 2: whatever the
+    // surface's format, each flip converts it into the layer's own 32-bit texture, clears the
+    // window and converts the texture into the window's format. A 32-bit surface in the
+    // display's own format saves none of that and reads four bytes a pixel where this reads
+    // one (its flips took 5-30% longer); a 1x surface scaled by the layer goes through its
+    // slower scaling conversion and could not keep whole-number columns on a full screen.
     Uint32 flags = SDL_DOUBLEBUF | SDL_HWPALETTE | (fullscreen ? SDL_FULLSCREEN : 0);
     SDL_Surface *surface = SDL_SetVideoMode(g.surface_w, g.surface_h, 8, flags);
     if (surface == nullptr) return false;
@@ -90,30 +88,6 @@ bool SetMode(bool fullscreen) {
 std::string BaseName(const char *path) {
     const char *slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
-}
-
-// Repeating each pixel with a fixed count (one for each whole scale) lets the compiler unroll
-// it; only the widest 8:7 columns need the column map. A full screen is a million pixels a frame.
-template <int N>
-void RepeatRow(uint8_t *to, const uint16_t *from) {
-    for (int x = 0; x < NES_DISP_WIDTH; ++x, to += N)
-        std::memset(to, static_cast<uint8_t>(from[x]), N);
-}
-
-void CopyRow(uint8_t *to, const uint16_t *from) {
-    switch (g_repeat) {
-        case 1: RepeatRow<1>(to, from); return;
-        case 2: RepeatRow<2>(to, from); return;
-        case 3: RepeatRow<3>(to, from); return;
-        case 4: RepeatRow<4>(to, from); return;
-        case 5: RepeatRow<5>(to, from); return;
-        case 6: RepeatRow<6>(to, from); return;
-        case 7: RepeatRow<7>(to, from); return;
-        case 8: RepeatRow<8>(to, from); return;
-        default: break;
-    }
-    const size_t width = g_columns.size();
-    for (size_t dx = 0; dx < width; ++dx) to[dx] = static_cast<uint8_t>(from[g_columns[dx]]);
 }
 
 }  // namespace
@@ -156,10 +130,10 @@ void Ombrix_LoadFrame() {
     // A surface that cannot be locked has no valid pixel pointer: skip this frame's copy.
     if (SDL_LockSurface(screen) != 0) return;
     uint8_t *pixels = static_cast<uint8_t *>(screen->pixels) + g_x0;
-    const size_t width = g_columns.size();
+    const size_t width = static_cast<size_t>(NES_DISP_WIDTH) * g_columns;
     for (int y = 0; y < NES_DISP_HEIGHT; ++y) {
         uint8_t *first = pixels + (g_y0 + y * g_rows) * screen->pitch;
-        CopyRow(first, WorkFrame + y * NES_DISP_WIDTH);
+        Scale_Row(first, WorkFrame + y * NES_DISP_WIDTH, g_columns);
         for (int r = 1; r < g_rows; ++r) std::memcpy(first + r * screen->pitch, first, width);
     }
     SDL_UnlockSurface(screen);
