@@ -33,18 +33,24 @@ bool ShuffleColumnsBuilt() { return true; }
 
 uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
                          const uint8_t *table, int x0, int x1, uint16_t *out, const uint8_t *watch,
-                         const uint8_t *flat) {
+                         const uint8_t *flat, LatchMemo *memo) {
     switch (fetch) {
         case Fetch::kFlat:
             return DrawColumns<ShuffleColour, Fetch::kFlat>(row, palettes, table, x0, x1, out,
-                                                            watch, flat);
+                                                            watch, flat, memo);
         case Fetch::kPaged:
             return DrawColumns<ShuffleColour, Fetch::kPaged>(row, palettes, table, x0, x1, out,
-                                                             watch, flat);
-        case Fetch::kWatched: break;
+                                                             watch, flat, memo);
+        case Fetch::kWatched:
+            return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out,
+                                                               watch, flat, memo);
+        case Fetch::kLatched:
+            return DrawColumns<ShuffleColour, Fetch::kLatched>(row, palettes, table, x0, x1, out,
+                                                               watch, flat, memo);
+        case Fetch::kReplayed: break;
     }
-    return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out, watch,
-                                                       flat);
+    return DrawColumns<ShuffleColour, Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch,
+                                                        flat, memo);
 }
 
 #else
@@ -53,7 +59,7 @@ bool ShuffleColumnsBuilt() { return false; }
 
 // Never called: the renderer asks ShuffleColumnsBuilt first.
 uint16_t *ShuffleColumns(Fetch, const BgRow &, const ShufflePalette *, const uint8_t *, int, int,
-                         uint16_t *out, const uint8_t *, const uint8_t *) {
+                         uint16_t *out, const uint8_t *, const uint8_t *, LatchMemo *) {
     return out;
 }
 
