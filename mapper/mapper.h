@@ -33,8 +33,9 @@ extern MapperPPUFunc MapperPPUWatchFor;
 // a report of tile t of table k changes nothing but the table's four pattern slots (each change
 // followed by Ombrix_SetupChr) and those bytes, and leaves them as a function of t, k, the
 // image and those of the bytes no report changes (its bank numbers, which the CPU changes only
-// between lines). The renderer may then replay a report it has seen under the same bytes by
-// putting back what it left, and call the board only for the others.
+// between lines), and that its table of watched tiles stays as registered. The renderer may
+// then replay a report it has seen under the same bytes by putting back what it left, and call
+// the board only for the others.
 struct WatchedLatch {
     uint8_t *state[2];
     int size;

@@ -9,8 +9,10 @@ namespace ombrix {
 
 #if defined(__GNUC__)
 #define OMBRIX_INLINE __attribute__((always_inline))
+#define OMBRIX_NOINLINE __attribute__((noinline))
 #else
 #define OMBRIX_INLINE
+#define OMBRIX_NOINLINE
 #endif
 
 // What every slot of one line shares: its row in the name tables and in the patterns.
@@ -52,7 +54,6 @@ struct LatchMemo {
     // else (a CPU write between the lines, a loaded state, another board) drops what was kept.
     bool ended;
     uint32_t serial;  // MapperPPUWatchSerial
-    const uint8_t *rom;
     uint8_t *bank_end[8];
     const uint8_t *chr_end[8];
     uint32_t state_end;
@@ -72,10 +73,9 @@ struct LatchMemo {
     const uint8_t *slot_before;  // kReplayed: `before` from the first slot DrawColumns draws
 };
 
-// Needs the memo of the line being drawn and a watched tile it keeps nothing for: brings
-// memory to the line's last report (`memo.pending`), reports the tile's row to the board and
-// keeps what the report left when it can be put back later. Returns FlatRows of the row's
-// table after the report.
+// Needs the memo of the line being drawn and a watched tile it keeps nothing for: reports the
+// tile's row to the board and keeps what the report left when it can be put back later.
+// Returns FlatRows of the row's table after the report.
 const uint8_t *ReportLatchedTile(LatchMemo &memo, const BgRow &row, unsigned tile);
 
 // The functions have internal linkage: the file that draws with byte shuffles is compiled for
@@ -147,7 +147,6 @@ uint16_t *DrawColumns(const BgRow &row, const typename Colour::Palette *palettes
                 flat_rows = kept;
                 pending = static_cast<int>(tile);
             } else {
-                memo->pending = pending;
                 flat_rows = ReportLatchedTile(*memo, row, static_cast<unsigned>(tile));
                 pending = -1;
             }

@@ -403,28 +403,29 @@ static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
 // A latch board's few watched tiles of each table as bytes to compare whole name rows with,
 // made again at each registration (a board's tables stay as it registered them).
 struct WatchedList {
-    uint32_t serial;
-    int count[2];  // -1: too many to list
+    bool made;
+    uint32_t serial;  // MapperPPUWatchSerial when made
+    int count[2];     // -1: too many to list
     __m128i tiles[2][4];
 };
 static WatchedList LatchWatched;
 
 static const WatchedList &LatchWatchedTiles() {
     WatchedList &list = LatchWatched;
-    if (list.serial == MapperPPUWatchSerial) return list;
+    if (list.made && list.serial == MapperPPUWatchSerial) return list;
     for (int t = 0; t < 2; ++t) {
         int count = 0;
         for (int tile = 0; tile < 256 && count >= 0; ++tile) {
             if (!MapperPPUWatch[t][tile]) continue;
-            if (count == 4) {
+            if (count < 4)
+                list.tiles[t][count++] = _mm_set1_epi8(static_cast<char>(tile));
+            else
                 count = -1;
-                break;
-            }
-            list.tiles[t][count++] = _mm_set1_epi8(static_cast<char>(tile));
         }
         list.count[t] = count;
     }
     list.serial = MapperPPUWatchSerial;
+    list.made = true;
     return list;
 }
 
@@ -507,15 +508,6 @@ static bool RefreshMovesPointersOnly() {
     return !ChrBufUpdate && !byVramWriteEnable && VROM != nullptr && RomChrReady == VROM;
 }
 
-// Whether no slot waits for its page to be decoded.
-static bool SlotsDecoded() {
-    uintptr_t differ = 0;
-    for (int p = 0; p < 8; ++p)
-        differ |=
-            reinterpret_cast<uintptr_t>(PPUBANK[p]) ^ reinterpret_cast<uintptr_t>(pbyPrevBank[p]);
-    return differ == 0;
-}
-
 // Memory brought to the report the line last drew without making: what the board and the
 // refresh would have left had they been told of it.
 static inline void WritePending(LatchMemo &memo, int table) {
@@ -529,8 +521,8 @@ static inline void WritePending(LatchMemo &memo, int table) {
 }
 
 const uint8_t *ReportLatchedTile(LatchMemo &memo, const BgRow &row, unsigned tile) {
-    // The board hears the report in the state it would be in after every earlier one.
-    WritePending(memo, row.table);
+    // Memory may still show an earlier report than the last the line drew: what this one
+    // leaves does not depend on it.
     MapperPPU(PatternAddress(row, tile));
     const uint8_t *const *pages = ChrPage + row.table * 4;
     uint8_t *const *banks = PPUBANK + row.table * 4;
@@ -557,10 +549,11 @@ static void ForgetLatches(LatchMemo &memo) {
     memo.replay.valid = false;
 }
 
-// Whether memory is as the memo's last line left it, so what it keeps still holds.
+// Whether memory is as the memo's last line left it, so that what it keeps still holds and no
+// refresh is owed that a report would have made.
 static bool AsLastLineEnded(const LatchMemo &memo, int table) {
-    if (!memo.ended || memo.serial != MapperPPUWatchSerial || memo.rom != RomChr.data() ||
-        !RefreshMovesPointersOnly() || LatchState(table) != memo.state_end)
+    if (!memo.ended || memo.serial != MapperPPUWatchSerial || !RefreshMovesPointersOnly() ||
+        LatchState(table) != memo.state_end)
         return false;
     uintptr_t differ = 0;
     for (int p = 0; p < 8; ++p) {
@@ -573,19 +566,14 @@ static bool AsLastLineEnded(const LatchMemo &memo, int table) {
     return differ == 0;
 }
 
-// The memo for a line of pattern table `table` at fine row f, or null when the line must report
-// every fetch (memory as a refresh would not leave it: after a load, a marked page, pattern RAM).
-static LatchMemo *StartLatchedLine(int table, unsigned f) {
+// The memo for a line of pattern table `table` at fine row f. A line from other memory starts
+// with nothing kept: its first latch tile is reported, which also makes any refresh owed.
+static LatchMemo &StartLatchedLine(int table, unsigned f) {
     LatchMemo &memo = LineLatches[table];
     memo.pending = -1;
-    if (!AsLastLineEnded(memo, table)) {
-        ForgetLatches(memo);
-        if (!RefreshMovesPointersOnly() || !SlotsDecoded() ||
-            !DecodedFromRom(ChrPage + table * 4, PPUBANK + table * 4))
-            return nullptr;
-    }
+    if (!AsLastLineEnded(memo, table)) ForgetLatches(memo);
     memo.line_rows = FlatRows(table, f);
-    return &memo;
+    return memo;
 }
 
 // The kept rows moved to fine row f, for a line that looks its tiles up.
@@ -603,7 +591,6 @@ static void EndLatchedLine(LatchMemo &memo, int table) {
     std::memcpy(memo.chr_end, ChrPage, sizeof memo.chr_end);
     memo.state_end = LatchState(table);
     memo.serial = MapperPPUWatchSerial;
-    memo.rom = RomChr.data();
     memo.ended = true;
 }
 
@@ -692,21 +679,16 @@ static void DrawReplayedLine(const BgRow &row, int n, int h, int fine, uint16_t 
 }
 
 // A line of a latch board; false when none of its slots shows a watched tile, so that it is
-// drawn as if no board were watching.
-static bool DrawLatchBoardLine(const BgRow &row, int n, int h, int fine, uint16_t *line,
-                               const uint8_t *watch) {
+// drawn as if no board were watching. Kept out of DrawBackground, whose plain path every
+// other board takes.
+OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, int fine,
+                                               uint16_t *line, const uint8_t *watch) {
     LatchMemo &memo = LineLatches[row.table];
     const uint8_t *first = PPUBANK[n] + row.name_offset;
     const uint8_t *second = PPUBANK[n ^ 1] + row.name_offset;
     const bool fits = ReplayFits(memo.replay, first, second, h);
     if (!fits && !AnyLatchWatched(row, n, h, watch)) return false;
-    if (StartLatchedLine(row.table, row.fine_row) == nullptr) {
-        // Every slot is drawn, the 33rd too, so that each watched tile is reported.
-        uint16_t *out = Columns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
-        Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
-        std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
-        return true;
-    }
+    StartLatchedLine(row.table, row.fine_row);
     // A start that is not flat has no rows to replay from. Starting may have dropped what was
     // kept, the replay with it; other names need their own, which the reports kept so far may
     // already give.

@@ -27,6 +27,15 @@ struct ShuffleColour {
     }
 };
 
+// One fetch kind apart from the others, so that each keeps the registers it needs (a latched
+// line's bookkeeping would otherwise cost the plain lines' calls too).
+template <Fetch kFetch>
+OMBRIX_NOINLINE uint16_t *ShuffleAs(const BgRow &row, const ShufflePalette *palettes,
+                                    const uint8_t *table, int x0, int x1, uint16_t *out,
+                                    const uint8_t *watch, const uint8_t *flat, LatchMemo *memo) {
+    return DrawColumns<ShuffleColour, kFetch>(row, palettes, table, x0, x1, out, watch, flat, memo);
+}
+
 }  // namespace
 
 bool ShuffleColumnsBuilt() { return true; }
@@ -36,21 +45,16 @@ uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *pa
                          const uint8_t *flat, LatchMemo *memo) {
     switch (fetch) {
         case Fetch::kFlat:
-            return DrawColumns<ShuffleColour, Fetch::kFlat>(row, palettes, table, x0, x1, out,
-                                                            watch, flat, memo);
+            return ShuffleAs<Fetch::kFlat>(row, palettes, table, x0, x1, out, watch, flat, memo);
         case Fetch::kPaged:
-            return DrawColumns<ShuffleColour, Fetch::kPaged>(row, palettes, table, x0, x1, out,
-                                                             watch, flat, memo);
+            return ShuffleAs<Fetch::kPaged>(row, palettes, table, x0, x1, out, watch, flat, memo);
         case Fetch::kWatched:
-            return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out,
-                                                               watch, flat, memo);
+            return ShuffleAs<Fetch::kWatched>(row, palettes, table, x0, x1, out, watch, flat, memo);
         case Fetch::kLatched:
-            return DrawColumns<ShuffleColour, Fetch::kLatched>(row, palettes, table, x0, x1, out,
-                                                               watch, flat, memo);
+            return ShuffleAs<Fetch::kLatched>(row, palettes, table, x0, x1, out, watch, flat, memo);
         case Fetch::kReplayed: break;
     }
-    return DrawColumns<ShuffleColour, Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch,
-                                                        flat, memo);
+    return ShuffleAs<Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch, flat, memo);
 }
 
 #else
