@@ -183,9 +183,14 @@ using ShufflePalette = uint8_t[16];
 // Whether this build has the byte-shuffle columns (an x86 build with a compiler that can
 // target SSSE3); the processor must still be asked.
 bool ShuffleColumnsBuilt();
-// Needs ShuffleColumnsBuilt() and a processor with SSSE3; draws as DrawColumns does.
+// Needs ShuffleColumnsBuilt() and a processor with SSSE3; draws as DrawColumns does, in kFlat,
+// kPaged or kWatched.
 uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
                          const uint8_t *table, int x0, int x1, uint16_t *out, const uint8_t *watch,
-                         const uint8_t *flat, LatchMemo *memo);
+                         const uint8_t *flat);
+// The same in kLatched or kReplayed, apart so that the plain lines' calls stay as they were.
+uint16_t *ShuffleLatchColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
+                              const uint8_t *table, int x0, int x1, uint16_t *out,
+                              const uint8_t *watch, LatchMemo *memo);
 
 }  // namespace ombrix

@@ -309,8 +309,12 @@ static uint16_t *Columns(const BgRow &row, const uint8_t *table, int x0, int x1,
                          const uint8_t *watch, const uint8_t *flat, LatchMemo *memo = nullptr) {
     switch (CurrentColourPath) {
         case ColourPath::kShuffle:
-            return ShuffleColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch, flat,
-                                  memo);
+            if constexpr (kFetch == Fetch::kLatched || kFetch == Fetch::kReplayed)
+                return ShuffleLatchColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch,
+                                           memo);
+            else
+                return ShuffleColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch,
+                                      flat);
         case ColourPath::kVector:
 #if defined(OMBRIX_RENDER_SSE2)
             return DrawColumns<VectorColour, kFetch>(row, Palettes, table, x0, x1, out, watch, flat,

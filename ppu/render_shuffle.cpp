@@ -27,34 +27,34 @@ struct ShuffleColour {
     }
 };
 
-// One fetch kind apart from the others, so that each keeps the registers it needs (a latched
-// line's bookkeeping would otherwise cost the plain lines' calls too).
-template <Fetch kFetch>
-OMBRIX_NOINLINE uint16_t *ShuffleAs(const BgRow &row, const ShufflePalette *palettes,
-                                    const uint8_t *table, int x0, int x1, uint16_t *out,
-                                    const uint8_t *watch, const uint8_t *flat, LatchMemo *memo) {
-    return DrawColumns<ShuffleColour, kFetch>(row, palettes, table, x0, x1, out, watch, flat, memo);
-}
-
 }  // namespace
 
 bool ShuffleColumnsBuilt() { return true; }
 
 uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
                          const uint8_t *table, int x0, int x1, uint16_t *out, const uint8_t *watch,
-                         const uint8_t *flat, LatchMemo *memo) {
+                         const uint8_t *flat) {
     switch (fetch) {
         case Fetch::kFlat:
-            return ShuffleAs<Fetch::kFlat>(row, palettes, table, x0, x1, out, watch, flat, memo);
+            return DrawColumns<ShuffleColour, Fetch::kFlat>(row, palettes, table, x0, x1, out,
+                                                            watch, flat, nullptr);
         case Fetch::kPaged:
-            return ShuffleAs<Fetch::kPaged>(row, palettes, table, x0, x1, out, watch, flat, memo);
-        case Fetch::kWatched:
-            return ShuffleAs<Fetch::kWatched>(row, palettes, table, x0, x1, out, watch, flat, memo);
-        case Fetch::kLatched:
-            return ShuffleAs<Fetch::kLatched>(row, palettes, table, x0, x1, out, watch, flat, memo);
-        case Fetch::kReplayed: break;
+            return DrawColumns<ShuffleColour, Fetch::kPaged>(row, palettes, table, x0, x1, out,
+                                                             watch, flat, nullptr);
+        default: break;
     }
-    return ShuffleAs<Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch, flat, memo);
+    return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out, watch,
+                                                       flat, nullptr);
+}
+
+uint16_t *ShuffleLatchColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
+                              const uint8_t *table, int x0, int x1, uint16_t *out,
+                              const uint8_t *watch, LatchMemo *memo) {
+    if (fetch == Fetch::kLatched)
+        return DrawColumns<ShuffleColour, Fetch::kLatched>(row, palettes, table, x0, x1, out, watch,
+                                                           nullptr, memo);
+    return DrawColumns<ShuffleColour, Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch,
+                                                        nullptr, memo);
 }
 
 #else
@@ -63,7 +63,12 @@ bool ShuffleColumnsBuilt() { return false; }
 
 // Never called: the renderer asks ShuffleColumnsBuilt first.
 uint16_t *ShuffleColumns(Fetch, const BgRow &, const ShufflePalette *, const uint8_t *, int, int,
-                         uint16_t *out, const uint8_t *, const uint8_t *, LatchMemo *) {
+                         uint16_t *out, const uint8_t *, const uint8_t *) {
+    return out;
+}
+
+uint16_t *ShuffleLatchColumns(Fetch, const BgRow &, const ShufflePalette *, const uint8_t *, int,
+                              int, uint16_t *out, const uint8_t *, LatchMemo *) {
     return out;
 }
 
