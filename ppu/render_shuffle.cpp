@@ -41,7 +41,7 @@ uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *pa
         case Fetch::kPaged:
             return DrawColumns<ShuffleColour, Fetch::kPaged>(row, palettes, table, x0, x1, out,
                                                              watch, flat, nullptr);
-        default: break;
+        default: break;  // kWatched: the latch kinds go to ShuffleLatchColumns
     }
     return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out, watch,
                                                        flat, nullptr);
