@@ -38,12 +38,15 @@ static void Map10_Write(uint16_t wAddr, uint8_t byData) {
 
 static void Map10_PPU(uint16_t wAddr) { Latch_Fetch(wAddr, latch3, latch4); }
 
+// A report changes only its half's latch (and that half's slots): see Latch_Fetch.
+static const WatchedLatch Map10_Latches = {{Map10.Latch3, Map10.Latch4}, sizeof Map10.Latch3};
+
 // Needs a loaded image; the first and last 16 KB, pattern pages 0-7, both latches at $FE.
 void Map10_Init() {
     Board_Install(Map10_Init);
     MapperWrite = Map10_Write;
     MapperPPU = Map10_PPU;
-    Mapper_WatchFetches(Map10_PPU, LatchTiles.tiles);
+    Mapper_WatchFetches(Map10_PPU, LatchTiles.tiles, &Map10_Latches);
     Latch_PowerOn(latch3);
     Latch_PowerOn(latch4);
     BOARD_STRUCT_CHECKED(Map10, Map10_Fields, Map10_Check);

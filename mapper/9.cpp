@@ -38,12 +38,15 @@ static void Map9_Write(uint16_t wAddr, uint8_t byData) {
 
 static void Map9_PPU(uint16_t wAddr) { Latch_Fetch(wAddr, latch1, latch2); }
 
+// A report changes only its half's latch (and that half's slots): see Latch_Fetch.
+static const WatchedLatch Map9_Latches = {{Map9.Latch1, Map9.Latch2}, sizeof Map9.Latch1};
+
 // Needs a loaded image; page 0 over the last 24 KB, pattern pages 0-7, both latches at $FE.
 void Map9_Init() {
     Board_Install(Map9_Init);
     MapperWrite = Map9_Write;
     MapperPPU = Map9_PPU;
-    Mapper_WatchFetches(Map9_PPU, LatchTiles.tiles);
+    Mapper_WatchFetches(Map9_PPU, LatchTiles.tiles, &Map9_Latches);
     Latch_PowerOn(latch1);
     Latch_PowerOn(latch2);
     BOARD_STRUCT_CHECKED(Map9, Map9_Fields, Map9_Check);

@@ -54,7 +54,9 @@ inline void Latch_Fetch(uint16_t wAddr, uint8_t latch1[3], uint8_t latch2[3]) {
     Board_Chr(first, 4, latch[fd ? 0 : 1]);
 }
 
-// The fetches Latch_Fetch acts on: tiles $FD and $FE of both pattern tables.
+// The fetches Latch_Fetch acts on: tiles $FD and $FE of both pattern tables. A report touches
+// only its half's latch and slots, and leaves them as the tile and the latch's two bank numbers
+// say, which is what a WatchedLatch declares.
 struct LatchTileTable {
     uint8_t tiles[2][256];
 };

@@ -17,10 +17,15 @@ MapperPPUFunc MapperPPU = Map0_PPU;
 MapperRenderFunc MapperRenderScreen = Map0_RenderScreen;
 const uint8_t (*MapperPPUWatch)[256] = nullptr;
 MapperPPUFunc MapperPPUWatchFor = nullptr;
+const WatchedLatch *MapperPPULatch = nullptr;
+uint32_t MapperPPUWatchSerial = 0;
 
-void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256]) {
+void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256],
+                         const WatchedLatch *latch) {
     MapperPPUWatchFor = hook;
     MapperPPUWatch = tiles;
+    MapperPPULatch = latch;
+    ++MapperPPUWatchSerial;
 }
 
 void Mapper_InstallDefaults() {

@@ -29,8 +29,27 @@ extern MapperRenderFunc MapperRenderScreen;
 extern const uint8_t (*MapperPPUWatch)[256];
 extern MapperPPUFunc MapperPPUWatchFor;
 
-// Needs the hook just installed as MapperPPU; declares the fetches it acts on (null: all).
-void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256]);
+// What the reports of a latch board touch besides its pattern slots: for pattern table k,
+// `size` (1-4) bytes of the board's state at state[k]. A board that declares it promises that
+// a report of tile t of table k changes nothing but the table's four pattern slots (each change
+// followed by Ombrix_SetupChr) and those bytes, and leaves them as a function of t, k, the
+// image and those of the bytes no report changes (its bank numbers, which the CPU changes only
+// between lines), and that its table of watched tiles stays as registered. The renderer may
+// then replay a report it has seen under the same bytes by putting back what it left, and call
+// the board only for the others.
+struct WatchedLatch {
+    uint8_t *state[2];
+    int size;
+};
+extern const WatchedLatch *MapperPPULatch;
+// Counts the registrations, so that what was learned of one board's reports is never applied
+// to the next (a reset or a new image registers again).
+extern uint32_t MapperPPUWatchSerial;
+
+// Needs the hook just installed as MapperPPU; declares the fetches it acts on (null: all), and
+// for a latch board what its reports touch (null: each report must be made).
+void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256],
+                         const WatchedLatch *latch = nullptr);
 
 struct MapperTable_tag {
     int32_t nMapperNo;

@@ -311,19 +311,24 @@ void Ombrix_UseColourPath(ColourPath path) {
 // DrawColumns on the colour path in use.
 template <Fetch kFetch>
 static uint16_t *Columns(const BgRow &row, const uint8_t *table, int x0, int x1, uint16_t *out,
-                         const uint8_t *watch, const uint8_t *flat) {
+                         const uint8_t *watch, const uint8_t *flat, LatchMemo *memo = nullptr) {
     switch (CurrentColourPath) {
         case ColourPath::kShuffle:
-            return ShuffleColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch, flat);
+            if constexpr (kFetch == Fetch::kLatched || kFetch == Fetch::kReplayed)
+                return ShuffleLatchColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch,
+                                           memo);
+            else
+                return ShuffleColumns(kFetch, row, ShufflePalettes, table, x0, x1, out, watch,
+                                      flat);
         case ColourPath::kVector:
 #if defined(OMBRIX_RENDER_SSE2)
-            return DrawColumns<VectorColour, kFetch>(row, Palettes, table, x0, x1, out, watch,
-                                                     flat);
+            return DrawColumns<VectorColour, kFetch>(row, Palettes, table, x0, x1, out, watch, flat,
+                                                     memo);
 #endif
         case ColourPath::kPortable: break;
     }
     return DrawColumns<PortableColour, kFetch>(row, PortablePalettes, table, x0, x1, out, watch,
-                                               flat);
+                                               flat, memo);
 }
 
 // A line's row for the slot-by-slot path, with the palette of the last slot and the table it
@@ -403,6 +408,310 @@ static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
     return any != 0;
 }
 
+#if defined(__SSE2__)
+// A latch board's few watched tiles of each table as bytes to compare whole name rows with,
+// made again at each registration (a board's tables stay as it registered them).
+struct WatchedList {
+    bool made;
+    uint32_t serial;  // MapperPPUWatchSerial when made
+    int count[2];     // -1: too many to list
+    __m128i tiles[2][4];
+};
+static WatchedList LatchWatched;
+
+static const WatchedList &LatchWatchedTiles() {
+    WatchedList &list = LatchWatched;
+    if (list.made && list.serial == MapperPPUWatchSerial) return list;
+    for (int t = 0; t < 2; ++t) {
+        int count = 0;
+        for (int tile = 0; tile < 256 && count >= 0; ++tile) {
+            if (!MapperPPUWatch[t][tile]) continue;
+            if (count < 4)
+                list.tiles[t][count++] = _mm_set1_epi8(static_cast<char>(tile));
+            else
+                count = -1;
+        }
+        list.count[t] = count;
+    }
+    list.serial = MapperPPUWatchSerial;
+    list.made = true;
+    return list;
+}
+
+// AnyWatched for a latch board, comparing both name rows with each watched tile at once.
+static bool AnyLatchWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
+    const WatchedList &list = LatchWatchedTiles();
+    const int count = list.count[row.table];
+    if (count < 0) return AnyWatched(row, n, h, watch);
+    const uint8_t *first = PPUBANK[n] + row.name_offset;
+    const uint8_t *second = PPUBANK[n ^ 1] + row.name_offset;
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(second));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + 16));
+    __m128i ea0 = _mm_setzero_si128(), ea1 = ea0, eb0 = ea0, eb1 = ea0;
+    for (int i = 0; i < count; ++i) {
+        const __m128i tile = list.tiles[row.table][i];
+        ea0 = _mm_or_si128(ea0, _mm_cmpeq_epi8(a0, tile));
+        ea1 = _mm_or_si128(ea1, _mm_cmpeq_epi8(a1, tile));
+        eb0 = _mm_or_si128(eb0, _mm_cmpeq_epi8(b0, tile));
+        eb1 = _mm_or_si128(eb1, _mm_cmpeq_epi8(b1, tile));
+    }
+    const uint64_t in_first = static_cast<uint32_t>(_mm_movemask_epi8(ea0)) |
+                              static_cast<uint64_t>(_mm_movemask_epi8(ea1)) << 16;
+    const uint64_t in_second = static_cast<uint32_t>(_mm_movemask_epi8(eb0)) |
+                               static_cast<uint64_t>(_mm_movemask_epi8(eb1)) << 16;
+    // Slot s is column h + s of the first table, then column s - (32 - h) of the second.
+    const uint64_t slots = (in_first >> h) | (in_second << (32 - h));
+    return (slots & 0x1FFFFFFFFull) != 0;
+}
+#else
+static bool AnyLatchWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
+    return AnyWatched(row, n, h, watch);
+}
+#endif
+
+// What a latch board's reports left on each pattern table (LatchMemo). A cache of what the
+// board does: it holds only what a report would give again from the same bytes, and memory is
+// brought up to date at the end of every line, so nothing in it needs saving.
+static LatchMemo LineLatches[2];
+
+// The board's bytes for pattern table `table` (WatchedLatch), as one number.
+static inline uint32_t LatchState(int table) {
+    const uint8_t *bytes = MapperPPULatch->state[table];
+    uint32_t value = 0;
+    switch (MapperPPULatch->size) {
+        case 1: std::memcpy(&value, bytes, 1); break;
+        case 2: std::memcpy(&value, bytes, 2); break;
+        case 3: std::memcpy(&value, bytes, 3); break;
+        default: std::memcpy(&value, bytes, 4); break;
+    }
+    return value;
+}
+
+static inline void SetLatchState(int table, uint32_t value) {
+    uint8_t *bytes = MapperPPULatch->state[table];
+    switch (MapperPPULatch->size) {
+        case 1: std::memcpy(bytes, &value, 1); break;
+        case 2: std::memcpy(bytes, &value, 2); break;
+        case 3: std::memcpy(bytes, &value, 3); break;
+        default: std::memcpy(bytes, &value, 4); break;
+    }
+}
+
+// Whether the pages of the 4 KB at `pages` are the decoded pattern ROM's pages for `banks`:
+// what a refresh makes of them, and what every later refresh on the line leaves alone.
+static bool DecodedFromRom(const uint8_t *const pages[4], uint8_t *const banks[4]) {
+    const uintptr_t rom = reinterpret_cast<uintptr_t>(VROM);
+    for (int i = 0; i < 4; ++i) {
+        const uintptr_t off = reinterpret_cast<uintptr_t>(banks[i]) - rom;
+        if (off >= RomChrSize || RomChrSize - off < 0x400 || (off & 15)) return false;
+        if (pages[i] != RomChr.data() + off * 4) return false;
+    }
+    return true;
+}
+
+// Whether a refresh during the line would only move the pointers of the slots a report
+// changed: the decoded pattern ROM complete and trusted, nothing marked.
+static bool RefreshMovesPointersOnly() {
+    return !ChrBufUpdate && !byVramWriteEnable && VROM != nullptr && RomChrReady == VROM;
+}
+
+// Memory brought to the report the line last drew without making: what the board and the
+// refresh would have left had they been told of it.
+static inline void WritePending(LatchMemo &memo, int table) {
+    if (memo.pending < 0) return;
+    const LatchMemo::Report &kept = memo.report[memo.pending];
+    std::memcpy(ChrPage + table * 4, kept.chr, sizeof kept.chr);
+    std::memcpy(PPUBANK + table * 4, kept.bank, sizeof kept.bank);
+    std::memcpy(pbyPrevBank + table * 4, kept.bank, sizeof kept.bank);
+    SetLatchState(table, kept.state);
+    memo.pending = -1;
+}
+
+const uint8_t *ReportLatchedTile(LatchMemo &memo, const BgRow &row, unsigned tile) {
+    // Memory may still show an earlier report than the last the line drew: what this one
+    // leaves does not depend on it.
+    MapperPPU(PatternAddress(row, tile));
+    const uint8_t *const *pages = ChrPage + row.table * 4;
+    uint8_t *const *banks = PPUBANK + row.table * 4;
+    const uint8_t *flat = FlatRows(row.table, 0);
+    if (flat == nullptr) return nullptr;
+    const uint8_t *rows = flat + row.fine_row * 8;
+    // Only pages of the decoded pattern ROM stay what they are: ChrBuf's are decoded over.
+    if (DecodedFromRom(pages, banks)) {
+        LatchMemo::Report &kept = memo.report[tile];
+        kept.flat = flat;
+        std::memcpy(kept.chr, pages, sizeof kept.chr);
+        std::memcpy(kept.bank, banks, sizeof kept.bank);
+        kept.state = LatchState(row.table);
+        memo.rows[tile] = rows;
+        memo.kept[memo.kept_count++] = static_cast<uint8_t>(tile);
+    }
+    return rows;
+}
+
+static void ForgetLatches(LatchMemo &memo) {
+    for (int i = 0; i < memo.kept_count; ++i) memo.rows[memo.kept[i]] = nullptr;
+    memo.kept_count = 0;
+    memo.ended = false;
+    memo.replay.valid = false;
+}
+
+// Whether memory is as the memo's last line left it, so that what it keeps still holds and no
+// refresh is owed that a report would have made.
+static bool AsLastLineEnded(const LatchMemo &memo, int table) {
+    if (!memo.ended || memo.serial != MapperPPUWatchSerial || !RefreshMovesPointersOnly() ||
+        LatchState(table) != memo.state_end)
+        return false;
+    uintptr_t differ = 0;
+    for (int p = 0; p < 8; ++p) {
+        const uintptr_t bank = reinterpret_cast<uintptr_t>(memo.bank_end[p]);
+        differ |= (reinterpret_cast<uintptr_t>(PPUBANK[p]) ^ bank) |
+                  (reinterpret_cast<uintptr_t>(pbyPrevBank[p]) ^ bank) |
+                  (reinterpret_cast<uintptr_t>(ChrPage[p]) ^
+                   reinterpret_cast<uintptr_t>(memo.chr_end[p]));
+    }
+    return differ == 0;
+}
+
+// The memo for a line of pattern table `table` at fine row f. A line from other memory starts
+// with nothing kept: its first latch tile is reported, which also makes any refresh owed.
+static LatchMemo &StartLatchedLine(int table, unsigned f) {
+    LatchMemo &memo = LineLatches[table];
+    memo.pending = -1;
+    if (!AsLastLineEnded(memo, table)) ForgetLatches(memo);
+    memo.line_rows = FlatRows(table, f);
+    return memo;
+}
+
+// The kept rows moved to fine row f, for a line that looks its tiles up.
+static void KeptRowsFor(LatchMemo &memo, unsigned f) {
+    if (memo.fine_row == f) return;
+    for (int i = 0; i < memo.kept_count; ++i)
+        memo.rows[memo.kept[i]] = memo.report[memo.kept[i]].flat + f * 8;
+    memo.fine_row = f;
+}
+
+// Memory brought to the line's last report, and kept as the next line's starting point.
+static void EndLatchedLine(LatchMemo &memo, int table) {
+    WritePending(memo, table);
+    std::memcpy(memo.bank_end, PPUBANK, sizeof memo.bank_end);
+    std::memcpy(memo.chr_end, ChrPage, sizeof memo.chr_end);
+    memo.state_end = LatchState(table);
+    memo.serial = MapperPPUWatchSerial;
+    memo.ended = true;
+}
+
+// The 33 slots of a line in `kFetch` (kLatched or kReplayed). Without fine scroll the first 32
+// go straight to the line and the 33rd, which shows nothing then, is drawn aside for its report
+// alone (a replay has that already).
+template <Fetch kFetch>
+static void DrawLatchSlots(const BgRow &row, int n, int h, int fine, uint16_t *line,
+                           const uint8_t *watch, LatchMemo &memo) {
+    const uint8_t *before = memo.replay.before;
+    memo.slot_before = before;
+    if (fine) {
+        uint16_t *out = Columns<kFetch>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr, &memo);
+        memo.slot_before = before + 32 - h;
+        Columns<kFetch>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr, &memo);
+        std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
+        return;
+    }
+    uint16_t *out = Columns<kFetch>(row, PPUBANK[n], h, 31, line, watch, nullptr, &memo);
+    memo.slot_before = before + 32 - h;
+    if (h) out = Columns<kFetch>(row, PPUBANK[n ^ 1], 0, h - 1, out, watch, nullptr, &memo);
+    if (kFetch == Fetch::kLatched)
+        Columns<kFetch>(row, PPUBANK[n ^ 1], h, h, BgLine, watch, nullptr, &memo);
+}
+
+// Bytes 0-31 at a and b the same.
+static inline bool Same32(const uint8_t *a, const uint8_t *b) {
+#if defined(__SSE2__)
+    const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)));
+    const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 16)));
+    return _mm_movemask_epi8(_mm_and_si128(lo, hi)) == 0xFFFF;
+#else
+    return std::memcmp(a, b, 32) == 0;
+#endif
+}
+
+// Whether the line shows the names the replay was worked out for: the same bytes from the same
+// first column, wherever they are (a screen of like rows replays one line's work).
+static bool ReplayFits(const LatchMemo::Replay &replay, const uint8_t *first, const uint8_t *second,
+                       int h) {
+    return replay.valid && replay.h == h && Same32(replay.copy[0], first) &&
+           Same32(replay.copy[1], second);
+}
+
+// The replay of the line's names when every watched tile among them has its report kept (else
+// none): which report each slot comes after.
+static void MakeReplay(LatchMemo &memo, const uint8_t *first, const uint8_t *second, int h,
+                       const uint8_t *watch) {
+    LatchMemo::Replay &replay = memo.replay;
+    replay.valid = false;
+    uint8_t report_of[256] = {};  // tile -> its report's number on the line, 0: none yet
+    int count = 0;
+    uint8_t after = 0;
+    for (int slot = 0; slot < 33; ++slot) {
+        const unsigned tile = slot < 32 - h ? first[h + slot] : second[slot - (32 - h)];
+        replay.before[slot] = after;
+        if (!watch[tile]) continue;
+        if (memo.rows[tile] == nullptr) return;
+        if (!report_of[tile]) {
+            report_of[tile] = static_cast<uint8_t>(++count);
+            replay.tiles[count] = static_cast<uint8_t>(tile);
+        }
+        after = report_of[tile];
+    }
+    replay.after = after;
+    replay.count = count;
+    replay.h = h;
+    std::memcpy(replay.copy[0], first, 32);
+    std::memcpy(replay.copy[1], second, 32);
+    replay.valid = true;
+}
+
+// A line drawn from its replay: the rows of each report on this line's fine row, and memory
+// left to be brought to the last.
+static void DrawReplayedLine(const BgRow &row, int n, int h, int fine, uint16_t *line,
+                             LatchMemo &memo) {
+    const LatchMemo::Replay &replay = memo.replay;
+    memo.base[0] = memo.line_rows;
+    const unsigned fine_offset = row.fine_row * 8;
+    for (int k = 1; k <= replay.count; ++k)
+        memo.base[k] = memo.report[replay.tiles[k]].flat + fine_offset;
+    DrawLatchSlots<Fetch::kReplayed>(row, n, h, fine, line, nullptr, memo);
+    memo.pending = replay.after ? replay.tiles[replay.after] : -1;
+}
+
+// A line of a latch board; false when none of its slots shows a watched tile, so that it is
+// drawn as if no board were watching. Kept out of DrawBackground, whose plain path every
+// other board takes.
+OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, int fine,
+                                               uint16_t *line, const uint8_t *watch) {
+    LatchMemo &memo = LineLatches[row.table];
+    const uint8_t *first = PPUBANK[n] + row.name_offset;
+    const uint8_t *second = PPUBANK[n ^ 1] + row.name_offset;
+    const bool fits = ReplayFits(memo.replay, first, second, h);
+    if (!fits && !AnyLatchWatched(row, n, h, watch)) return false;
+    StartLatchedLine(row.table, row.fine_row);
+    // A start that is not flat has no rows to replay from. Starting may have dropped what was
+    // kept, the replay with it; other names need their own, which the reports kept so far may
+    // already give.
+    if (memo.line_rows && !(fits && memo.replay.valid)) MakeReplay(memo, first, second, h, watch);
+    if (memo.line_rows && memo.replay.valid) {
+        DrawReplayedLine(row, n, h, fine, line, memo);
+    } else {
+        KeptRowsFor(memo, row.fine_row);
+        DrawLatchSlots<Fetch::kLatched>(row, n, h, fine, line, watch, memo);
+    }
+    EndLatchedLine(memo, row.table);
+    return true;
+}
+
 static void DrawBackground(uint16_t *line, int y) {
     int f = (y & 7) + PPU_Scr_V_Bit;
     int r = (y >> 3) + PPU_Scr_V_Byte;
@@ -431,7 +740,9 @@ static void DrawBackground(uint16_t *line, int y) {
     const uint8_t *watch = MapperPPU == Map0_PPU ? nullptr : WatchedTiles(row.table);
     if (MapperPPU != Map0_PPU && watch == nullptr) {
         DrawSlotsReported(row, n, h, line, fine);
-    } else if (watch != nullptr && AnyWatched(row, n, h, watch)) {
+    } else if (watch != nullptr && MapperPPULatch != nullptr &&
+               DrawLatchBoardLine(row, n, h, fine, line, watch)) {
+    } else if (watch != nullptr && MapperPPULatch == nullptr && AnyWatched(row, n, h, watch)) {
         // Every slot is drawn, the 33rd too, so that each watched tile is reported.
         uint16_t *out = Columns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
         Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);

@@ -37,14 +37,24 @@ uint16_t *ShuffleColumns(Fetch fetch, const BgRow &row, const ShufflePalette *pa
     switch (fetch) {
         case Fetch::kFlat:
             return DrawColumns<ShuffleColour, Fetch::kFlat>(row, palettes, table, x0, x1, out,
-                                                            watch, flat);
+                                                            watch, flat, nullptr);
         case Fetch::kPaged:
             return DrawColumns<ShuffleColour, Fetch::kPaged>(row, palettes, table, x0, x1, out,
-                                                             watch, flat);
-        case Fetch::kWatched: break;
+                                                             watch, flat, nullptr);
+        default: break;  // kWatched: the latch kinds go to ShuffleLatchColumns
     }
     return DrawColumns<ShuffleColour, Fetch::kWatched>(row, palettes, table, x0, x1, out, watch,
-                                                       flat);
+                                                       flat, nullptr);
+}
+
+uint16_t *ShuffleLatchColumns(Fetch fetch, const BgRow &row, const ShufflePalette *palettes,
+                              const uint8_t *table, int x0, int x1, uint16_t *out,
+                              const uint8_t *watch, LatchMemo *memo) {
+    if (fetch == Fetch::kLatched)
+        return DrawColumns<ShuffleColour, Fetch::kLatched>(row, palettes, table, x0, x1, out, watch,
+                                                           nullptr, memo);
+    return DrawColumns<ShuffleColour, Fetch::kReplayed>(row, palettes, table, x0, x1, out, watch,
+                                                        nullptr, memo);
 }
 
 #else
@@ -54,6 +64,11 @@ bool ShuffleColumnsBuilt() { return false; }
 // Never called: the renderer asks ShuffleColumnsBuilt first.
 uint16_t *ShuffleColumns(Fetch, const BgRow &, const ShufflePalette *, const uint8_t *, int, int,
                          uint16_t *out, const uint8_t *, const uint8_t *) {
+    return out;
+}
+
+uint16_t *ShuffleLatchColumns(Fetch, const BgRow &, const ShufflePalette *, const uint8_t *, int,
+                              int, uint16_t *out, const uint8_t *, LatchMemo *) {
     return out;
 }
 

@@ -763,6 +763,8 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "MapperRenderScreen",
         "MapperPPUWatch",
         "MapperPPUWatchFor",
+        "MapperPPULatch",
+        "MapperPPUWatchSerial",
         // The sound unit's host settings and what its reset derives from them, its routine
         // table and the views of its pulse channels (references into Apu).
         "ApuHost",
@@ -802,8 +804,11 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "g_signal",
         "g_wake",
         // The renderer's caches, rebuilt from the saved state when they differ from it (the
-        // per-line sprite lists, the wide palettes, the line buffer).
+        // per-line sprite lists, the wide palettes, the line buffer, what a latch board's
+        // reports left and which tiles it watches, made again from the board).
         "BgLine",
+        "LineLatches",
+        "LatchWatched",
         "RomChr",
         "RomChrFrom",
         "RomChrSize",
