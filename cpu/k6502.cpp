@@ -91,8 +91,14 @@ void K6502_Reset() {
 // hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
 // again from the bank globals.
 
-#define PUBLISH()                                                                            \
-    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE, \
+// The published count is 16 bits wide, and the burst ends when that count reaches the budget:
+// should it wrap past 65535 first (only a budget within an instruction of 65536 lets it), the
+// wrapped count is below the budget again and the burst goes on from it.
+#define CLOCKS() static_cast<uint16_t>(wClocks - left)
+#define WRAPPED() (CLOCKS() < wClocks && (left = wClocks - CLOCKS(), true))
+
+#define PUBLISH()                                                                                 \
+    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = CLOCKS(), code_lo = NO_CODE, \
      dirty = true)
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
@@ -160,7 +166,7 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define EA_IZX() (zp = static_cast<uint8_t>(FETCH() + x), ZP_WORD(zp))
 #define READ_INDEXED(base, index)                                 \
     (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)), \
-     clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
+     left -= ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
 #define INTERRUPT(vector, pushed_flags)                 \
     do {                                                \
@@ -171,7 +177,7 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
         uint8_t vlo_ = RD(vector);                      \
         uint8_t vhi_ = RD((vector) + 1);                \
         pc = static_cast<uint16_t>(vlo_ | (vhi_ << 8)); \
-        clk += 7;                                       \
+        left -= 7;                                      \
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
@@ -297,35 +303,35 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define LOOP_KEY()                                                              \
     (uint64_t{pc} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
      uint64_t{f} << 40 | uint64_t{sp} << 48)
-#define SKIP_PASSES(pass)                                                \
-    do {                                                                 \
-        if (clk < wClocks) clk += (wClocks - 1 - clk) / (pass) * (pass); \
+#define SKIP_PASSES(pass)                                   \
+    do {                                                    \
+        if (left > 0) left -= (left - 1) / (pass) * (pass); \
     } while (0)
-#define IDLE_LOOP()                                             \
-    do {                                                        \
-        const uint64_t key_ = LOOP_KEY();                       \
-        if (key_ == loop_key && !dirty) {                       \
-            SKIP_PASSES(static_cast<uint16_t>(clk - loop_clk)); \
-        } else {                                                \
-            loop_key = key_;                                    \
-            dirty = false;                                      \
-        }                                                       \
-        loop_clk = clk;                                         \
+#define IDLE_LOOP()                                               \
+    do {                                                          \
+        const uint64_t key_ = LOOP_KEY();                         \
+        if (key_ == loop_key && !dirty) {                         \
+            SKIP_PASSES(static_cast<uint16_t>(loop_left - left)); \
+        } else {                                                  \
+            loop_key = key_;                                      \
+            dirty = false;                                        \
+        }                                                         \
+        loop_left = left;                                         \
     } while (0)
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
 // before the burst does are done at once; the flags are the DEX's or DEY's of the new count.
-#define COUNTDOWN(taken_cycles)                                                                 \
-    do {                                                                                        \
-        const uint32_t at_ = static_cast<uint32_t>(pc) - code_lo;                               \
-        if (at_ >= 0x800u || (code[at_] != 0xCA && code[at_] != 0x88) || clk >= wClocks) break; \
-        uint8_t &n_ = code[at_] == 0xCA ? x : y;                                                \
-        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));                       \
-        uint32_t m_ = (wClocks - 1u - clk) / pass_;                                             \
-        if (m_ > n_ - 1u) m_ = n_ - 1u;                                                         \
-        n_ = static_cast<uint8_t>(n_ - m_);                                                     \
-        clk = static_cast<uint16_t>(clk + m_ * pass_);                                          \
-        SETNZ(n_);                                                                              \
+#define COUNTDOWN(taken_cycles)                                                            \
+    do {                                                                                   \
+        const uint32_t at_ = static_cast<uint32_t>(pc) - code_lo;                          \
+        if (at_ >= 0x800u || (code[at_] != 0xCA && code[at_] != 0x88) || left <= 0) break; \
+        uint8_t &n_ = code[at_] == 0xCA ? x : y;                                           \
+        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));                  \
+        uint32_t m_ = static_cast<uint32_t>(left - 1) / pass_;                             \
+        if (m_ > n_ - 1u) m_ = n_ - 1u;                                                    \
+        n_ = static_cast<uint8_t>(n_ - m_);                                                \
+        left -= static_cast<int32_t>(m_ * pass_);                                          \
+        SETNZ(n_);                                                                         \
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
@@ -337,14 +343,14 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
             uint16_t next_ = pc;                                \
             pc = static_cast<uint16_t>(next_ + off_);           \
             const int taken_ = ((pc ^ next_) & 0xFF00) ? 4 : 3; \
-            clk += taken_;                                      \
+            left -= taken_;                                     \
             if (off_ < 0) {                                     \
                 if (off_ == -3) COUNTDOWN(taken_);              \
                 IDLE_LOOP();                                    \
             }                                                   \
         } else {                                                \
             ++pc;                                               \
-            clk += 2;                                           \
+            left -= 2;                                          \
         }                                                       \
     } while (0)
 
@@ -352,7 +358,7 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define SKIP(bytes, cycles) \
     do {                    \
         pc += (bytes);      \
-        clk += (cycles);    \
+        left -= (cycles);   \
     } while (0)
 
 // Dispatch: with GNU C's labels as values each instruction ends by fetching the next opcode
@@ -362,10 +368,10 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define OPCODE(n) op_##n:
 #define OPCODE_OTHER \
     op_other:
-#define NEXT                           \
-    do {                               \
-        if (clk >= wClocks) goto done; \
-        goto *kDispatch[FETCH()];      \
+#define NEXT                      \
+    do {                          \
+        if (left <= 0) goto done; \
+        goto *kDispatch[FETCH()]; \
     } while (0)
 #else
 #define OPCODE(n) case 0x##n:
@@ -379,7 +385,9 @@ template <bool kCheats>
 void Step(uint16_t wClocks) {
     uint16_t pc = PC;
     uint8_t sp = SP, f = F, a = A, x = X, y = Y;
-    uint16_t clk = g_wPassedClocks;
+    // The cycles still to run in this burst: each instruction subtracts its own, and the burst
+    // ends once none are left. The count the rest of the console sees is the budget minus it.
+    int32_t left = int32_t{wClocks} - g_wPassedClocks;
 
     const uint8_t *code = nullptr;
     uint32_t code_lo = NO_CODE, fo_;
@@ -389,7 +397,7 @@ void Step(uint16_t wClocks) {
     // count then, and whether anything changed since. It lives for one burst only.
     bool dirty = true;
     uint64_t loop_key = ~uint64_t{0};
-    uint16_t loop_clk = 0;
+    int32_t loop_left = 0;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
@@ -439,153 +447,154 @@ void Step(uint16_t wClocks) {
     };
     NEXT;
 #else
-    while (clk < wClocks) {
+    for (;;) {
+    while (left > 0) {
         switch (FETCH()) {
 #endif
         // Loads.
-        OPCODE(A9) LDA(IMM()); clk += 2; NEXT;
-        OPCODE(A5) LDA(ZP()); clk += 3; NEXT;
-        OPCODE(B5) LDA(ZPX()); clk += 4; NEXT;
-        OPCODE(AD) LDA(ABS()); clk += 4; NEXT;
-        OPCODE(BD) LDA(ABX()); clk += 4; NEXT;
-        OPCODE(B9) LDA(ABY()); clk += 4; NEXT;
-        OPCODE(A1) LDA(IZX()); clk += 6; NEXT;
-        OPCODE(B1) LDA(IZY()); clk += 5; NEXT;
-        OPCODE(A2) LDX(IMM()); clk += 2; NEXT;
-        OPCODE(A6) LDX(ZP()); clk += 3; NEXT;
-        OPCODE(B6) LDX(ZPY()); clk += 4; NEXT;
-        OPCODE(AE) LDX(ABS()); clk += 4; NEXT;
-        OPCODE(BE) LDX(ABY()); clk += 4; NEXT;
-        OPCODE(A0) LDY(IMM()); clk += 2; NEXT;
-        OPCODE(A4) LDY(ZP()); clk += 3; NEXT;
-        OPCODE(B4) LDY(ZPX()); clk += 4; NEXT;
-        OPCODE(AC) LDY(ABS()); clk += 4; NEXT;
-        OPCODE(BC) LDY(ABX()); clk += 4; NEXT;
+        OPCODE(A9) LDA(IMM()); left -= 2; NEXT;
+        OPCODE(A5) LDA(ZP()); left -= 3; NEXT;
+        OPCODE(B5) LDA(ZPX()); left -= 4; NEXT;
+        OPCODE(AD) LDA(ABS()); left -= 4; NEXT;
+        OPCODE(BD) LDA(ABX()); left -= 4; NEXT;
+        OPCODE(B9) LDA(ABY()); left -= 4; NEXT;
+        OPCODE(A1) LDA(IZX()); left -= 6; NEXT;
+        OPCODE(B1) LDA(IZY()); left -= 5; NEXT;
+        OPCODE(A2) LDX(IMM()); left -= 2; NEXT;
+        OPCODE(A6) LDX(ZP()); left -= 3; NEXT;
+        OPCODE(B6) LDX(ZPY()); left -= 4; NEXT;
+        OPCODE(AE) LDX(ABS()); left -= 4; NEXT;
+        OPCODE(BE) LDX(ABY()); left -= 4; NEXT;
+        OPCODE(A0) LDY(IMM()); left -= 2; NEXT;
+        OPCODE(A4) LDY(ZP()); left -= 3; NEXT;
+        OPCODE(B4) LDY(ZPX()); left -= 4; NEXT;
+        OPCODE(AC) LDY(ABS()); left -= 4; NEXT;
+        OPCODE(BC) LDY(ABX()); left -= 4; NEXT;
 
         // Stores never read their target.
-        OPCODE(85) STORE_RAM(FETCH(), a); clk += 3; NEXT;
-        OPCODE(95) STORE_RAM(static_cast<uint8_t>(FETCH() + x), a); clk += 4; NEXT;
-        OPCODE(8D) WR(FETCH16(), a); clk += 4; NEXT;
-        OPCODE(9D) WR(FETCH16() + x, a); clk += 5; NEXT;
-        OPCODE(99) WR(FETCH16() + y, a); clk += 5; NEXT;
-        OPCODE(81) WR(EA_IZX(), a); clk += 6; NEXT;
-        OPCODE(91) WR(PTR_ZP() + y, a); clk += 6; NEXT;
-        OPCODE(86) STORE_RAM(FETCH(), x); clk += 3; NEXT;
-        OPCODE(96) STORE_RAM(static_cast<uint8_t>(FETCH() + y), x); clk += 4; NEXT;
-        OPCODE(8E) WR(FETCH16(), x); clk += 4; NEXT;
-        OPCODE(84) STORE_RAM(FETCH(), y); clk += 3; NEXT;
-        OPCODE(94) STORE_RAM(static_cast<uint8_t>(FETCH() + x), y); clk += 4; NEXT;
-        OPCODE(8C) WR(FETCH16(), y); clk += 4; NEXT;
+        OPCODE(85) STORE_RAM(FETCH(), a); left -= 3; NEXT;
+        OPCODE(95) STORE_RAM(static_cast<uint8_t>(FETCH() + x), a); left -= 4; NEXT;
+        OPCODE(8D) WR(FETCH16(), a); left -= 4; NEXT;
+        OPCODE(9D) WR(FETCH16() + x, a); left -= 5; NEXT;
+        OPCODE(99) WR(FETCH16() + y, a); left -= 5; NEXT;
+        OPCODE(81) WR(EA_IZX(), a); left -= 6; NEXT;
+        OPCODE(91) WR(PTR_ZP() + y, a); left -= 6; NEXT;
+        OPCODE(86) STORE_RAM(FETCH(), x); left -= 3; NEXT;
+        OPCODE(96) STORE_RAM(static_cast<uint8_t>(FETCH() + y), x); left -= 4; NEXT;
+        OPCODE(8E) WR(FETCH16(), x); left -= 4; NEXT;
+        OPCODE(84) STORE_RAM(FETCH(), y); left -= 3; NEXT;
+        OPCODE(94) STORE_RAM(static_cast<uint8_t>(FETCH() + x), y); left -= 4; NEXT;
+        OPCODE(8C) WR(FETCH16(), y); left -= 4; NEXT;
 
         // Logic and arithmetic.
-        OPCODE(09) ORA(IMM()); clk += 2; NEXT;
-        OPCODE(05) ORA(ZP()); clk += 3; NEXT;
-        OPCODE(15) ORA(ZPX()); clk += 4; NEXT;
-        OPCODE(0D) ORA(ABS()); clk += 4; NEXT;
-        OPCODE(1D) ORA(ABX()); clk += 4; NEXT;
-        OPCODE(19) ORA(ABY()); clk += 4; NEXT;
-        OPCODE(01) ORA(IZX()); clk += 6; NEXT;
-        OPCODE(11) ORA(IZY()); clk += 5; NEXT;
-        OPCODE(29) AND(IMM()); clk += 2; NEXT;
-        OPCODE(25) AND(ZP()); clk += 3; NEXT;
-        OPCODE(35) AND(ZPX()); clk += 4; NEXT;
-        OPCODE(2D) AND(ABS()); clk += 4; NEXT;
-        OPCODE(3D) AND(ABX()); clk += 4; NEXT;
-        OPCODE(39) AND(ABY()); clk += 4; NEXT;
-        OPCODE(21) AND(IZX()); clk += 6; NEXT;
-        OPCODE(31) AND(IZY()); clk += 5; NEXT;
-        OPCODE(49) EOR(IMM()); clk += 2; NEXT;
-        OPCODE(45) EOR(ZP()); clk += 3; NEXT;
-        OPCODE(55) EOR(ZPX()); clk += 4; NEXT;
-        OPCODE(4D) EOR(ABS()); clk += 4; NEXT;
-        OPCODE(5D) EOR(ABX()); clk += 4; NEXT;
-        OPCODE(59) EOR(ABY()); clk += 4; NEXT;
-        OPCODE(41) EOR(IZX()); clk += 6; NEXT;
-        OPCODE(51) EOR(IZY()); clk += 5; NEXT;
-        OPCODE(69) ADC(IMM()); clk += 2; NEXT;
-        OPCODE(65) ADC(ZP()); clk += 3; NEXT;
-        OPCODE(75) ADC(ZPX()); clk += 4; NEXT;
-        OPCODE(6D) ADC(ABS()); clk += 4; NEXT;
-        OPCODE(7D) ADC(ABX()); clk += 4; NEXT;
-        OPCODE(79) ADC(ABY()); clk += 4; NEXT;
-        OPCODE(61) ADC(IZX()); clk += 6; NEXT;
-        OPCODE(71) ADC(IZY()); clk += 5; NEXT;
-        OPCODE(E9) SBC(IMM()); clk += 2; NEXT;
-        OPCODE(E5) SBC(ZP()); clk += 3; NEXT;
-        OPCODE(F5) SBC(ZPX()); clk += 4; NEXT;
-        OPCODE(ED) SBC(ABS()); clk += 4; NEXT;
-        OPCODE(FD) SBC(ABX()); clk += 4; NEXT;
-        OPCODE(F9) SBC(ABY()); clk += 4; NEXT;
-        OPCODE(E1) SBC(IZX()); clk += 6; NEXT;
-        OPCODE(F1) SBC(IZY()); clk += 5; NEXT;
+        OPCODE(09) ORA(IMM()); left -= 2; NEXT;
+        OPCODE(05) ORA(ZP()); left -= 3; NEXT;
+        OPCODE(15) ORA(ZPX()); left -= 4; NEXT;
+        OPCODE(0D) ORA(ABS()); left -= 4; NEXT;
+        OPCODE(1D) ORA(ABX()); left -= 4; NEXT;
+        OPCODE(19) ORA(ABY()); left -= 4; NEXT;
+        OPCODE(01) ORA(IZX()); left -= 6; NEXT;
+        OPCODE(11) ORA(IZY()); left -= 5; NEXT;
+        OPCODE(29) AND(IMM()); left -= 2; NEXT;
+        OPCODE(25) AND(ZP()); left -= 3; NEXT;
+        OPCODE(35) AND(ZPX()); left -= 4; NEXT;
+        OPCODE(2D) AND(ABS()); left -= 4; NEXT;
+        OPCODE(3D) AND(ABX()); left -= 4; NEXT;
+        OPCODE(39) AND(ABY()); left -= 4; NEXT;
+        OPCODE(21) AND(IZX()); left -= 6; NEXT;
+        OPCODE(31) AND(IZY()); left -= 5; NEXT;
+        OPCODE(49) EOR(IMM()); left -= 2; NEXT;
+        OPCODE(45) EOR(ZP()); left -= 3; NEXT;
+        OPCODE(55) EOR(ZPX()); left -= 4; NEXT;
+        OPCODE(4D) EOR(ABS()); left -= 4; NEXT;
+        OPCODE(5D) EOR(ABX()); left -= 4; NEXT;
+        OPCODE(59) EOR(ABY()); left -= 4; NEXT;
+        OPCODE(41) EOR(IZX()); left -= 6; NEXT;
+        OPCODE(51) EOR(IZY()); left -= 5; NEXT;
+        OPCODE(69) ADC(IMM()); left -= 2; NEXT;
+        OPCODE(65) ADC(ZP()); left -= 3; NEXT;
+        OPCODE(75) ADC(ZPX()); left -= 4; NEXT;
+        OPCODE(6D) ADC(ABS()); left -= 4; NEXT;
+        OPCODE(7D) ADC(ABX()); left -= 4; NEXT;
+        OPCODE(79) ADC(ABY()); left -= 4; NEXT;
+        OPCODE(61) ADC(IZX()); left -= 6; NEXT;
+        OPCODE(71) ADC(IZY()); left -= 5; NEXT;
+        OPCODE(E9) SBC(IMM()); left -= 2; NEXT;
+        OPCODE(E5) SBC(ZP()); left -= 3; NEXT;
+        OPCODE(F5) SBC(ZPX()); left -= 4; NEXT;
+        OPCODE(ED) SBC(ABS()); left -= 4; NEXT;
+        OPCODE(FD) SBC(ABX()); left -= 4; NEXT;
+        OPCODE(F9) SBC(ABY()); left -= 4; NEXT;
+        OPCODE(E1) SBC(IZX()); left -= 6; NEXT;
+        OPCODE(F1) SBC(IZY()); left -= 5; NEXT;
 
         // Comparisons and BIT.
-        OPCODE(C9) CMP(a, IMM()); clk += 2; NEXT;
-        OPCODE(C5) CMP(a, ZP()); clk += 3; NEXT;
-        OPCODE(D5) CMP(a, ZPX()); clk += 4; NEXT;
-        OPCODE(CD) CMP(a, ABS()); clk += 4; NEXT;
-        OPCODE(DD) CMP(a, ABX()); clk += 4; NEXT;
-        OPCODE(D9) CMP(a, ABY()); clk += 4; NEXT;
-        OPCODE(C1) CMP(a, IZX()); clk += 6; NEXT;
-        OPCODE(D1) CMP(a, IZY()); clk += 5; NEXT;
-        OPCODE(E0) CMP(x, IMM()); clk += 2; NEXT;
-        OPCODE(E4) CMP(x, ZP()); clk += 3; NEXT;
-        OPCODE(EC) CMP(x, ABS()); clk += 4; NEXT;
-        OPCODE(C0) CMP(y, IMM()); clk += 2; NEXT;
-        OPCODE(C4) CMP(y, ZP()); clk += 3; NEXT;
-        OPCODE(CC) CMP(y, ABS()); clk += 4; NEXT;
-        OPCODE(24) BIT(ZP()); clk += 3; NEXT;
-        OPCODE(2C) BIT(ABS()); clk += 4; NEXT;
+        OPCODE(C9) CMP(a, IMM()); left -= 2; NEXT;
+        OPCODE(C5) CMP(a, ZP()); left -= 3; NEXT;
+        OPCODE(D5) CMP(a, ZPX()); left -= 4; NEXT;
+        OPCODE(CD) CMP(a, ABS()); left -= 4; NEXT;
+        OPCODE(DD) CMP(a, ABX()); left -= 4; NEXT;
+        OPCODE(D9) CMP(a, ABY()); left -= 4; NEXT;
+        OPCODE(C1) CMP(a, IZX()); left -= 6; NEXT;
+        OPCODE(D1) CMP(a, IZY()); left -= 5; NEXT;
+        OPCODE(E0) CMP(x, IMM()); left -= 2; NEXT;
+        OPCODE(E4) CMP(x, ZP()); left -= 3; NEXT;
+        OPCODE(EC) CMP(x, ABS()); left -= 4; NEXT;
+        OPCODE(C0) CMP(y, IMM()); left -= 2; NEXT;
+        OPCODE(C4) CMP(y, ZP()); left -= 3; NEXT;
+        OPCODE(CC) CMP(y, ABS()); left -= 4; NEXT;
+        OPCODE(24) BIT(ZP()); left -= 3; NEXT;
+        OPCODE(2C) BIT(ABS()); left -= 4; NEXT;
 
         // Read-modify-write: one read, one write.
-        OPCODE(0A) ASL(a); clk += 2; NEXT;
-        OPCODE(06) RMW_RAM(FETCH(), ASL); clk += 5; NEXT;
-        OPCODE(16) RMW_RAM(FETCH() + x, ASL); clk += 6; NEXT;
-        OPCODE(0E) RMW_BUS(FETCH16(), ASL); clk += 6; NEXT;
-        OPCODE(1E) RMW_BUS(FETCH16() + x, ASL); clk += 7; NEXT;
-        OPCODE(4A) LSR(a); clk += 2; NEXT;
-        OPCODE(46) RMW_RAM(FETCH(), LSR); clk += 5; NEXT;
-        OPCODE(56) RMW_RAM(FETCH() + x, LSR); clk += 6; NEXT;
-        OPCODE(4E) RMW_BUS(FETCH16(), LSR); clk += 6; NEXT;
-        OPCODE(5E) RMW_BUS(FETCH16() + x, LSR); clk += 7; NEXT;
-        OPCODE(2A) ROL(a); clk += 2; NEXT;
-        OPCODE(26) RMW_RAM(FETCH(), ROL); clk += 5; NEXT;
-        OPCODE(36) RMW_RAM(FETCH() + x, ROL); clk += 6; NEXT;
-        OPCODE(2E) RMW_BUS(FETCH16(), ROL); clk += 6; NEXT;
-        OPCODE(3E) RMW_BUS(FETCH16() + x, ROL); clk += 7; NEXT;
-        OPCODE(6A) ROR(a); clk += 2; NEXT;
-        OPCODE(66) RMW_RAM(FETCH(), ROR); clk += 5; NEXT;
-        OPCODE(76) RMW_RAM(FETCH() + x, ROR); clk += 6; NEXT;
-        OPCODE(6E) RMW_BUS(FETCH16(), ROR); clk += 6; NEXT;
-        OPCODE(7E) RMW_BUS(FETCH16() + x, ROR); clk += 7; NEXT;
-        OPCODE(E6) RMW_RAM(FETCH(), INC); clk += 5; NEXT;
-        OPCODE(F6) RMW_RAM(FETCH() + x, INC); clk += 6; NEXT;
-        OPCODE(EE) RMW_BUS(FETCH16(), INC); clk += 6; NEXT;
-        OPCODE(FE) RMW_BUS(FETCH16() + x, INC); clk += 7; NEXT;
-        OPCODE(C6) RMW_RAM(FETCH(), DEC); clk += 5; NEXT;
-        OPCODE(D6) RMW_RAM(FETCH() + x, DEC); clk += 6; NEXT;
-        OPCODE(CE) RMW_BUS(FETCH16(), DEC); clk += 6; NEXT;
-        OPCODE(DE) RMW_BUS(FETCH16() + x, DEC); clk += 7; NEXT;
+        OPCODE(0A) ASL(a); left -= 2; NEXT;
+        OPCODE(06) RMW_RAM(FETCH(), ASL); left -= 5; NEXT;
+        OPCODE(16) RMW_RAM(FETCH() + x, ASL); left -= 6; NEXT;
+        OPCODE(0E) RMW_BUS(FETCH16(), ASL); left -= 6; NEXT;
+        OPCODE(1E) RMW_BUS(FETCH16() + x, ASL); left -= 7; NEXT;
+        OPCODE(4A) LSR(a); left -= 2; NEXT;
+        OPCODE(46) RMW_RAM(FETCH(), LSR); left -= 5; NEXT;
+        OPCODE(56) RMW_RAM(FETCH() + x, LSR); left -= 6; NEXT;
+        OPCODE(4E) RMW_BUS(FETCH16(), LSR); left -= 6; NEXT;
+        OPCODE(5E) RMW_BUS(FETCH16() + x, LSR); left -= 7; NEXT;
+        OPCODE(2A) ROL(a); left -= 2; NEXT;
+        OPCODE(26) RMW_RAM(FETCH(), ROL); left -= 5; NEXT;
+        OPCODE(36) RMW_RAM(FETCH() + x, ROL); left -= 6; NEXT;
+        OPCODE(2E) RMW_BUS(FETCH16(), ROL); left -= 6; NEXT;
+        OPCODE(3E) RMW_BUS(FETCH16() + x, ROL); left -= 7; NEXT;
+        OPCODE(6A) ROR(a); left -= 2; NEXT;
+        OPCODE(66) RMW_RAM(FETCH(), ROR); left -= 5; NEXT;
+        OPCODE(76) RMW_RAM(FETCH() + x, ROR); left -= 6; NEXT;
+        OPCODE(6E) RMW_BUS(FETCH16(), ROR); left -= 6; NEXT;
+        OPCODE(7E) RMW_BUS(FETCH16() + x, ROR); left -= 7; NEXT;
+        OPCODE(E6) RMW_RAM(FETCH(), INC); left -= 5; NEXT;
+        OPCODE(F6) RMW_RAM(FETCH() + x, INC); left -= 6; NEXT;
+        OPCODE(EE) RMW_BUS(FETCH16(), INC); left -= 6; NEXT;
+        OPCODE(FE) RMW_BUS(FETCH16() + x, INC); left -= 7; NEXT;
+        OPCODE(C6) RMW_RAM(FETCH(), DEC); left -= 5; NEXT;
+        OPCODE(D6) RMW_RAM(FETCH() + x, DEC); left -= 6; NEXT;
+        OPCODE(CE) RMW_BUS(FETCH16(), DEC); left -= 6; NEXT;
+        OPCODE(DE) RMW_BUS(FETCH16() + x, DEC); left -= 7; NEXT;
 
         // Register steps and transfers.
-        OPCODE(E8) INC(x); clk += 2; NEXT;
-        OPCODE(C8) INC(y); clk += 2; NEXT;
-        OPCODE(CA) DEC(x); clk += 2; NEXT;
-        OPCODE(88) DEC(y); clk += 2; NEXT;
-        OPCODE(AA) LDX(a); clk += 2; NEXT;
-        OPCODE(A8) LDY(a); clk += 2; NEXT;
-        OPCODE(8A) LDA(x); clk += 2; NEXT;
-        OPCODE(98) LDA(y); clk += 2; NEXT;
-        OPCODE(BA) LDX(sp); clk += 2; NEXT;
-        OPCODE(9A) sp = x; clk += 2; NEXT;
+        OPCODE(E8) INC(x); left -= 2; NEXT;
+        OPCODE(C8) INC(y); left -= 2; NEXT;
+        OPCODE(CA) DEC(x); left -= 2; NEXT;
+        OPCODE(88) DEC(y); left -= 2; NEXT;
+        OPCODE(AA) LDX(a); left -= 2; NEXT;
+        OPCODE(A8) LDY(a); left -= 2; NEXT;
+        OPCODE(8A) LDA(x); left -= 2; NEXT;
+        OPCODE(98) LDA(y); left -= 2; NEXT;
+        OPCODE(BA) LDX(sp); left -= 2; NEXT;
+        OPCODE(9A) sp = x; left -= 2; NEXT;
 
         // Flags. CLI takes an IRQ that was held back by I at once, inside this burst.
-        OPCODE(18) f &= ~FLAG_C; clk += 2; NEXT;
-        OPCODE(38) f |= FLAG_C; clk += 2; NEXT;
-        OPCODE(D8) f &= ~FLAG_D; clk += 2; NEXT;
-        OPCODE(F8) f |= FLAG_D; clk += 2; NEXT;
-        OPCODE(B8) f &= ~FLAG_V; clk += 2; NEXT;
-        OPCODE(78) f |= FLAG_I; clk += 2; NEXT;
+        OPCODE(18) f &= ~FLAG_C; left -= 2; NEXT;
+        OPCODE(38) f |= FLAG_C; left -= 2; NEXT;
+        OPCODE(D8) f &= ~FLAG_D; left -= 2; NEXT;
+        OPCODE(F8) f |= FLAG_D; left -= 2; NEXT;
+        OPCODE(B8) f &= ~FLAG_V; left -= 2; NEXT;
+        OPCODE(78) f |= FLAG_I; left -= 2; NEXT;
         OPCODE(58) {
             bool was_masked = f & FLAG_I;
             f &= ~FLAG_I;
@@ -594,22 +603,22 @@ void Step(uint16_t wClocks) {
                 FrameIRQ_Request = 0;
                 INTERRUPT(0xFFFE, f & ~FLAG_B);
             }
-            clk += 2;
+            left -= 2;
             NEXT;
         }
 
         // Stack. B is set in F itself by PHP, and PLP/RTI force R.
-        OPCODE(48) PUSH(a); clk += 3; NEXT;
-        OPCODE(08) f |= FLAG_B; PUSH(f); clk += 3; NEXT;
-        OPCODE(68) LDA(PULL()); clk += 4; NEXT;
-        OPCODE(28) f = PULL() | FLAG_R; clk += 4; NEXT;
+        OPCODE(48) PUSH(a); left -= 3; NEXT;
+        OPCODE(08) f |= FLAG_B; PUSH(f); left -= 3; NEXT;
+        OPCODE(68) LDA(PULL()); left -= 4; NEXT;
+        OPCODE(28) f = PULL() | FLAG_R; left -= 4; NEXT;
 
         // Jumps, calls and returns.
         OPCODE(4C) {
             uint16_t target = FETCH16();
             const bool back = target < pc;
             pc = target;
-            clk += 3;
+            left -= 3;
             if (back) IDLE_LOOP();
             NEXT;
         }
@@ -619,7 +628,7 @@ void Step(uint16_t wClocks) {
             // The pointer's high byte does not carry: ($xxFF) wraps within its page.
             uint8_t hi = RD((p & 0xFF00) | ((p + 1) & 0x00FF));
             pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 5;
+            left -= 5;
             NEXT;
         }
         OPCODE(20) {
@@ -628,14 +637,14 @@ void Step(uint16_t wClocks) {
             PUSH(pc >> 8);
             PUSH(pc & 0xFF);
             pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 6;
+            left -= 6;
             NEXT;
         }
         OPCODE(60) {
             uint8_t low = PULL();
             uint8_t hi = PULL();
             pc = static_cast<uint16_t>((low | (hi << 8)) + 1);
-            clk += 6;
+            left -= 6;
             NEXT;
         }
         OPCODE(40) {
@@ -643,7 +652,7 @@ void Step(uint16_t wClocks) {
             uint8_t low = PULL();
             uint8_t hi = PULL();
             pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 6;
+            left -= 6;
             NEXT;
         }
         OPCODE(00)
@@ -662,7 +671,7 @@ void Step(uint16_t wClocks) {
         OPCODE(D0) BRANCH(!(f & FLAG_Z)); NEXT;
         OPCODE(F0) BRANCH(f & FLAG_Z); NEXT;
 
-        OPCODE(EA) clk += 2; NEXT;
+        OPCODE(EA) left -= 2; NEXT;
 
         // Undocumented no-operations with operands.
         OPCODE(80) OPCODE(82) OPCODE(89) OPCODE(C2) OPCODE(E2) SKIP(1, 2); NEXT;
@@ -674,17 +683,20 @@ void Step(uint16_t wClocks) {
         OPCODE(1A) OPCODE(3A) OPCODE(5A) OPCODE(7A) OPCODE(DA) OPCODE(FA) SKIP(0, 2); NEXT;
 
         // Every other undocumented opcode: one byte, two cycles, nothing else.
-        OPCODE_OTHER clk += 2; NEXT;
+        OPCODE_OTHER left -= 2; NEXT;
 #if defined(K6502_THREADED)
 done:
+    if (WRAPPED()) goto *kDispatch[FETCH()];
 #else
         }
+    }
+    if (!WRAPPED()) break;
     }
 #endif
     // clang-format on
 
-    clk -= wClocks;
     PUBLISH();
+    g_wPassedClocks = static_cast<uint16_t>(-left);
 }
 
 }  // namespace
