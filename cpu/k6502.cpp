@@ -1,5 +1,6 @@
 // The 6502 interpreter: flag tables, reset, interrupt lines and the burst runner.
 #include "cpu/k6502.h"
+#include <array>
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "mapper/mapper.h"
@@ -36,6 +37,24 @@ STATE_TABLE_COVERS(S, kFields);
 const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
 
 K6502_Tables K6502Tables;
+
+namespace {
+// The N and Z bits of P for each value of the interpreter's lazy N/Z word.
+constexpr auto kNZFlags = [] {
+    std::array<uint8_t, 512> t{};
+    for (uint32_t v = 0; v < t.size(); ++v)
+        t[v] = static_cast<uint8_t>(((v & 0x180) ? FLAG_N : 0) | ((v & 0xFF) ? 0 : FLAG_Z));
+    return t;
+}();
+// ... and the lazy word that stands for the N and Z bits of each P: bit 8 for N, and a low
+// byte of 0 for Z or 1 without.
+constexpr auto kNZOfP = [] {
+    std::array<uint16_t, 256> t{};
+    for (uint32_t p = 0; p < t.size(); ++p)
+        t[p] = static_cast<uint16_t>(((p & FLAG_N) << 1) | ((p & FLAG_Z) ? 0 : 1));
+    return t;
+}();
+}  // namespace
 
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 
@@ -83,23 +102,47 @@ void K6502_Reset() {
 // with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
 // the count of the burst before the instruction; only an indexed read's page-crossing cycle
 // comes before its read. The access macros are expressions over the scratch locals `ea`,
-// `zp`, `lo`, `base_`, `fo_`; none is used twice within one expression.
+// `zp`, `lo`, `base_`, `pc_`, `win_`; none is used twice within one expression.
 //
-// Instruction and operand bytes come straight from `code`, the 2 KB of memory from address
-// `code_lo` that holds PC (2 KB is the size of work RAM and its mirrors); `code_lo` is
-// NO_CODE when there is none, which no PC reaches. Any call out of the loop may reach a board
-// hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
-// again from the bank globals.
+// Instruction and operand bytes come straight from the code window, the 2 KB of memory that
+// holds PC (2 KB is the size of work RAM and its mirrors), through `ip`: the host address of
+// the byte at PC, so a fetch is one comparison with the window's end and one load. PC itself
+// is `ip - bias`, kept whether or not there is a window; `end` is 0 when there is none, so
+// that every fetch takes the slow path. Any call out of the loop may reach a board hook that
+// re-points a window, so PUBLISH drops the window and the next fetch looks it up again from
+// the bank globals.
+
+// The flags live apart while the burst runs, each in the form its readers want: C as 0 or 1
+// (`c`), N and Z as the value they were last set from (`nz`, below), and V, R, B, D and I in
+// `f`, whose N, Z and C bits stay clear. P is put together only where something reads it
+// whole: the pushes of PHP, BRK and the interrupts, the idle-loop record, and PUBLISH.
+//
+// `nz` is the last result: Z is set when its low byte is 0 and N when bit 7 is. BIT and a
+// pulled P set N and Z independently, and for an N with a zero low byte bit 8 holds the N.
+// The value never exceeds 0x1FF.
+constexpr uint32_t NZ_N = 0x180;
+#define SETNZ(v) (nz = static_cast<uint8_t>(v))
+#define N_SET() (nz & NZ_N)
+#define Z_SET() (static_cast<uint8_t>(nz) == 0)
+#define GET_P() static_cast<uint8_t>(f | c | kNZFlags[nz])
+#define SET_P(p)                                               \
+    do {                                                       \
+        const uint8_t p_ = (p);                                \
+        f = p_ & (FLAG_V | FLAG_R | FLAG_B | FLAG_D | FLAG_I); \
+        c = p_ & FLAG_C;                                       \
+        nz = kNZOfP[p_];                                       \
+    } while (0)
 
 // The published count is 16 bits wide, and the burst ends when that count reaches the budget:
 // should it wrap past 65535 first (only a budget within an instruction of 65536 lets it), the
 // wrapped count is below the budget again and the burst goes on from it.
-#define CLOCKS() static_cast<uint16_t>(wClocks - left)
-#define WRAPPED() (CLOCKS() < wClocks && (left = wClocks - CLOCKS(), true))
+#define CLOCKS() static_cast<uint16_t>(wClocks - 1 - left)
+#define WRAPPED() (CLOCKS() < wClocks && (left = wClocks - 1 - CLOCKS(), true))
 
-#define PUBLISH()                                                                                 \
-    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = CLOCKS(), code_lo = NO_CODE, \
-     dirty = true)
+#define PC_NOW() static_cast<uint16_t>(ip - bias)
+#define PUBLISH()                                                                          \
+    (PC = PC_NOW(), SP = sp, F = GET_P(), A = a, X = x, Y = y, g_wPassedClocks = CLOCKS(), \
+     end = 0, CHANGED())
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops. Reads of $2004 and $2007
@@ -117,11 +160,11 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define ROM_READ(ea)                                                 \
     (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
              : K6502_RomWindow(ea)[(ea)&0x1FFF])
-#define RD(addr)                                                                         \
-    (ea = static_cast<uint16_t>(addr),                                                   \
-     ea < 0x2000    ? RAM[ea & 0x07FF]                                                   \
-     : ea >= 0x8000 ? ROM_READ(ea)                                                       \
-     : ea < 0x4000  ? (dirty |= (DIRTY_PPU_READS >> (ea & 7)) & 1, PPU_ReadRegister(ea)) \
+#define RD(addr)                                                                                \
+    (ea = static_cast<uint16_t>(addr),                                                          \
+     ea < 0x2000    ? RAM[ea & 0x07FF]                                                          \
+     : ea >= 0x8000 ? ROM_READ(ea)                                                              \
+     : ea < 0x4000  ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? CHANGED() : 0, PPU_ReadRegister(ea)) \
                     : (PUBLISH(), K6502_ReadIO(ea)))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them).
@@ -131,7 +174,7 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         uint8_t v_ = static_cast<uint8_t>(v);      \
         if (w_ < 0x2000) {                         \
             RAM[w_ & 0x07FF] = v_;                 \
-            dirty = true;                          \
+            CHANGED();                             \
         } else if (w_ >= 0x8000) {                 \
             PUBLISH();                             \
             MapperWrite(w_, v_);                   \
@@ -141,25 +184,29 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         }                                          \
     } while (0)
 // Stores into work RAM that bypass WR.
-#define STORE_RAM(index, v) (RAM[index] = (v), dirty = true)
-#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), dirty = true, --sp)
+#define STORE_RAM(index, v) (RAM[index] = (v), CHANGED())
+#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), CHANGED(), --sp)
 #define PULL() (RAM[0x100 | ++sp])
 
+// The window of PC, looked up from the bank globals (PC may have run past $FFFF: it wraps).
 // The register pages have no window: a fetch there goes through the bus each time.
-constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
-#define REFILL()                                                                       \
-    ((code = kCheats ? K6502_CodeWindow(pc) : K6502_PlainCodeWindow(pc)) != nullptr && \
-     (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
-#define FETCH()                                  \
-    (((fo_ = pc - code_lo) < 0x800u || REFILL()) \
-         ? (++pc, code[fo_])                     \
-         : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+#define REFILL()                                                                          \
+    (pc_ = PC_NOW(), win_ = kCheats ? K6502_CodeWindow(pc_) : K6502_PlainCodeWindow(pc_), \
+     end = win_ ? reinterpret_cast<uintptr_t>(win_) + 0x800 : 0,                          \
+     bias = reinterpret_cast<uintptr_t>(win_) - (pc_ & 0xF800u), ip = bias + pc_)
+#define CODE(p) (*reinterpret_cast<const uint8_t *>(p))
+#define FETCH()                         \
+    ((ip < end || (REFILL(), ip < end)) \
+         ? CODE(ip++)                   \
+         : (PUBLISH(), ++ip, K6502_ReadIO(static_cast<uint16_t>(ip - 1 - bias))))
 // Both operand bytes at once when the window holds them both (one test, not two); else byte
 // by byte, each refilling or going through the bus as FETCH does.
-#define FETCH16()                                                             \
-    (((fo_ = pc - code_lo) < 0x7FFu)                                          \
-         ? (pc += 2, static_cast<uint16_t>(code[fo_] | (code[fo_ + 1] << 8))) \
-         : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
+#define FETCH16()                                                                           \
+    ((ip + 2 <= end) ? (ip += 2, static_cast<uint16_t>(CODE(ip - 2) | (CODE(ip - 1) << 8))) \
+                     : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
+// A jump keeps the window when its target lies in it; else the next fetch looks one up.
+#define GOTO(target) \
+    (ip = bias + static_cast<uint16_t>(target), ip - (end - 0x800) >= 0x800u ? (end = 0) : 0)
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
 #define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
@@ -168,16 +215,16 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
     (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)), \
      left -= ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
-#define INTERRUPT(vector, pushed_flags)                 \
-    do {                                                \
-        PUSH(pc >> 8);                                  \
-        PUSH(pc & 0xFF);                                \
-        PUSH(pushed_flags);                             \
-        f = (f & ~FLAG_D) | FLAG_I;                     \
-        uint8_t vlo_ = RD(vector);                      \
-        uint8_t vhi_ = RD((vector) + 1);                \
-        pc = static_cast<uint16_t>(vlo_ | (vhi_ << 8)); \
-        left -= 7;                                      \
+#define INTERRUPT(vector, pushed_flags)  \
+    do {                                 \
+        PUSH(PC_NOW() >> 8);             \
+        PUSH(PC_NOW() & 0xFF);           \
+        PUSH(pushed_flags);              \
+        f = (f & ~FLAG_D) | FLAG_I;      \
+        uint8_t vlo_ = RD(vector);       \
+        uint8_t vhi_ = RD((vector) + 1); \
+        GOTO(vlo_ | (vhi_ << 8));        \
+        left -= 7;                       \
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
@@ -191,7 +238,6 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define IZX() RD(EA_IZX())
 #define IZY() READ_INDEXED(PTR_ZP(), y)
 
-#define SETNZ(v) (f = (f & 0x7D) | g_byTestTable[v])
 #define LDA(v)    \
     do {          \
         a = (v);  \
@@ -223,49 +269,54 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
         SETNZ(a); \
     } while (0)
 
-#define ADC(v)                                                                               \
-    do {                                                                                     \
-        uint8_t o_ = (v);                                                                    \
-        uint16_t s_ = static_cast<uint16_t>(a + o_ + (f & FLAG_C));                          \
-        uint8_t r_ = static_cast<uint8_t>(s_);                                               \
-        f = (f & 0x3C) | CarryIf(s_ > 0xFF) | ((~(a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                               \
-        a = r_;                                                                              \
+#define ADC(v)                                                                          \
+    do {                                                                                \
+        uint8_t o_ = (v);                                                               \
+        const uint32_t s_ = a + o_ + c;                                                 \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | ((~(a ^ o_) & (a ^ s_) & 0x80) >> 1)); \
+        c = s_ >> 8;                                                                    \
+        a = static_cast<uint8_t>(s_);                                                   \
+        SETNZ(a);                                                                       \
     } while (0)
 
-#define SBC(v)                                                                               \
-    do {                                                                                     \
-        uint8_t o_ = (v);                                                                    \
-        uint16_t d_ = static_cast<uint16_t>(a - o_ - (1 - (f & FLAG_C)));                    \
-        uint8_t r_ = static_cast<uint8_t>(d_);                                               \
-        f = (f & 0x3C) | CarryIf(d_ <= 0xFF) | (((a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                               \
-        a = r_;                                                                              \
+#define SBC(v)                                                                              \
+    do {                                                                                    \
+        uint8_t o_ = (v);                                                                   \
+        /* A - operand - borrow is A + (operand ^ 0xFF) + C, whose bit 8 is "no borrow". */ \
+        const uint32_t s_ = a + (o_ ^ 0xFFu) + c;                                           \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | (((a ^ o_) & (a ^ s_) & 0x80) >> 1));      \
+        c = s_ >> 8;                                                                        \
+        a = static_cast<uint8_t>(s_);                                                       \
+        SETNZ(a);                                                                           \
     } while (0)
 
-#define CMP(reg, v)                                                                            \
-    do {                                                                                       \
-        uint8_t o_ = (v);                                                                      \
-        f = (f & 0x7C) | CarryIf((reg) >= o_) | g_byTestTable[static_cast<uint8_t>((reg)-o_)]; \
+#define CMP(reg, v)       \
+    do {                  \
+        uint8_t o_ = (v); \
+        c = (reg) >= o_;  \
+        SETNZ((reg)-o_);  \
     } while (0)
 
-#define BIT(v)                                                  \
-    do {                                                        \
-        uint8_t o_ = (v);                                       \
-        f = (o_ & 0xC0) | (f & 0x3D) | ((a & o_) ? 0 : FLAG_Z); \
+#define BIT(v)                                                   \
+    do {                                                         \
+        uint8_t o_ = (v);                                        \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | (o_ & FLAG_V)); \
+        nz = (a & o_) | ((o_ & FLAG_N) << 1);                    \
     } while (0)
 
 // In-place operations of the read-modify-write instructions, on A or on a memory byte.
-#define SHIFT(table, index, v)            \
-    do {                                  \
-        const uint8_t *e_ = table[index]; \
-        f = (f & 0x7C) | e_[1];           \
-        v = e_[0];                        \
+// The bit shifted out becomes C; the one shifted in is 0 or the old C.
+#define SHIFT(v, result, carry_out)   \
+    do {                              \
+        const uint32_t r_ = (result); \
+        c = (carry_out);              \
+        v = static_cast<uint8_t>(r_); \
+        SETNZ(v);                     \
     } while (0)
-#define ASL(v) SHIFT(g_ASLTable, v, v)
-#define LSR(v) SHIFT(g_LSRTable, v, v)
-#define ROL(v) SHIFT(g_ROLTable, ((f & FLAG_C) << 8) | v, v)
-#define ROR(v) SHIFT(g_RORTable, ((f & FLAG_C) << 8) | v, v)
+#define ASL(v) SHIFT(v, v << 1, v >> 7)
+#define LSR(v) SHIFT(v, v >> 1, v & 1u)
+#define ROL(v) SHIFT(v, (v << 1) | c, v >> 7)
+#define ROR(v) SHIFT(v, (c << 7) | (v >> 1), v & 1u)
 #define INC(v)    \
     do {          \
         ++v;      \
@@ -296,68 +347,78 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 // pushes), and nothing outside the processor changes while a burst runs, so the machine's
 // next instructions follow from PC, the registers and memory alone. When a backward jump
 // arrives at the head of a loop with the same registers and flags as the last time, and
-// nothing was stored, pushed or read with a side effect in between (`dirty`), every further
+// nothing was stored, pushed or read with a side effect in between (CHANGED), every further
 // pass repeats that one exactly: the passes that end before the burst does are skipped by
 // adding their cycles, keeping the phase, and the rest runs as usual, so the burst ends on
-// the same instruction with the same count. Any other arrival starts a new record.
-#define LOOP_KEY()                                                              \
-    (uint64_t{pc} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
-     uint64_t{f} << 40 | uint64_t{sp} << 48)
-#define SKIP_PASSES(pass)                                   \
-    do {                                                    \
-        if (left > 0) left -= (left - 1) / (pass) * (pass); \
+// the same instruction with the same count. Any other arrival starts a new record. A change
+// forgets the record: no key is all ones.
+#define CHANGED() (loop_key = ~uint64_t{0})
+#define LOOP_KEY()                                                                    \
+    (uint64_t{PC_NOW()} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
+     uint64_t{GET_P()} << 40 | uint64_t{sp} << 48)
+#define SKIP_PASSES(pass)              \
+    do {                               \
+        if (left >= 0) left %= (pass); \
     } while (0)
 #define IDLE_LOOP()                                               \
     do {                                                          \
         const uint64_t key_ = LOOP_KEY();                         \
-        if (key_ == loop_key && !dirty) {                         \
+        if (key_ == loop_key)                                     \
             SKIP_PASSES(static_cast<uint16_t>(loop_left - left)); \
-        } else {                                                  \
+        else                                                      \
             loop_key = key_;                                      \
-            dirty = false;                                        \
-        }                                                         \
         loop_left = left;                                         \
     } while (0)
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
 // before the burst does are done at once; the flags are the DEX's or DEY's of the new count.
-#define COUNTDOWN(taken_cycles)                                                            \
-    do {                                                                                   \
-        const uint32_t at_ = static_cast<uint32_t>(pc) - code_lo;                          \
-        if (at_ >= 0x800u || (code[at_] != 0xCA && code[at_] != 0x88) || left <= 0) break; \
-        uint8_t &n_ = code[at_] == 0xCA ? x : y;                                           \
-        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));                  \
-        uint32_t m_ = static_cast<uint32_t>(left - 1) / pass_;                             \
-        if (m_ > n_ - 1u) m_ = n_ - 1u;                                                    \
-        n_ = static_cast<uint8_t>(n_ - m_);                                                \
-        left -= static_cast<int32_t>(m_ * pass_);                                          \
-        SETNZ(n_);                                                                         \
+#define COUNTDOWN(taken_cycles)                                                     \
+    do {                                                                            \
+        if (ip >= end || (CODE(ip) != 0xCA && CODE(ip) != 0x88) || left < 0) break; \
+        uint8_t &n_ = CODE(ip) == 0xCA ? x : y;                                     \
+        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));           \
+        uint32_t m_ = static_cast<uint32_t>(left) / pass_;                          \
+        if (m_ > n_ - 1u) m_ = n_ - 1u;                                             \
+        n_ = static_cast<uint8_t>(n_ - m_);                                         \
+        left -= static_cast<int32_t>(m_ * pass_);                                   \
+        SETNZ(n_);                                                                  \
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
 // backward branch may close an idle loop.
-#define BRANCH(cond)                                            \
-    do {                                                        \
-        if (cond) {                                             \
-            int8_t off_ = static_cast<int8_t>(FETCH());         \
-            uint16_t next_ = pc;                                \
-            pc = static_cast<uint16_t>(next_ + off_);           \
-            const int taken_ = ((pc ^ next_) & 0xFF00) ? 4 : 3; \
-            left -= taken_;                                     \
-            if (off_ < 0) {                                     \
-                if (off_ == -3) COUNTDOWN(taken_);              \
-                IDLE_LOOP();                                    \
-            }                                                   \
-        } else {                                                \
-            ++pc;                                               \
-            left -= 2;                                          \
-        }                                                       \
+#define BRANCH(cond)                                                                        \
+    do {                                                                                    \
+        if (cond) {                                                                         \
+            const int8_t off_ = static_cast<int8_t>(FETCH());                               \
+            /* Where the next instruction and the target lie from the window's start (whose \
+               address is a multiple of 0x800, so pages are counted alike). */              \
+            const uintptr_t at_ = ip - (end - 0x800);                                       \
+            const uintptr_t to_ = at_ + off_;                                               \
+            int taken_;                                                                     \
+            if (to_ < 0x800u) {                                                             \
+                ip += off_;                                                                 \
+                taken_ = ((at_ ^ to_) & 0xFF00) ? 4 : 3;                                    \
+            } else {                                                                        \
+                const uint16_t next_ = PC_NOW();                                            \
+                const uint16_t target_ = static_cast<uint16_t>(next_ + off_);               \
+                GOTO(target_);                                                              \
+                taken_ = ((target_ ^ next_) & 0xFF00) ? 4 : 3;                              \
+            }                                                                               \
+            left -= taken_;                                                                 \
+            if (off_ < 0) {                                                                 \
+                if (off_ == -3) COUNTDOWN(taken_);                                          \
+                IDLE_LOOP();                                                                \
+            }                                                                               \
+        } else {                                                                            \
+            ++ip;                                                                           \
+            left -= 2;                                                                      \
+        }                                                                                   \
     } while (0)
 
 // Undocumented opcodes that step over their operand bytes without reading them.
 #define SKIP(bytes, cycles) \
     do {                    \
-        pc += (bytes);      \
+        ip += (bytes);      \
         left -= (cycles);   \
     } while (0)
 
@@ -368,10 +429,12 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define OPCODE(n) op_##n:
 #define OPCODE_OTHER \
     op_other:
-#define NEXT                      \
-    do {                          \
-        if (left <= 0) goto done; \
-        goto *kDispatch[FETCH()]; \
+// The opcode's slow fetch (a new window, or the bus) is one shared block.
+#define NEXT                            \
+    do {                                \
+        if (left < 0) goto done;        \
+        if (ip >= end) goto fetch_slow; \
+        goto *kDispatch[CODE(ip++)];    \
     } while (0)
 #else
 #define OPCODE(n) case 0x##n:
@@ -383,29 +446,31 @@ namespace {
 
 template <bool kCheats>
 void Step(uint16_t wClocks) {
-    uint16_t pc = PC;
-    uint8_t sp = SP, f = F, a = A, x = X, y = Y;
+    uint8_t sp = SP, f = 0, a = A, x = X, y = Y;
+    uint32_t c = 0, nz = 0;
+    SET_P(F);
     // The cycles still to run in this burst: each instruction subtracts its own, and the burst
     // ends once none are left. The count the rest of the console sees is the budget minus it.
-    int32_t left = int32_t{wClocks} - g_wPassedClocks;
+    int32_t left = int32_t{wClocks} - 1 - g_wPassedClocks;
 
-    const uint8_t *code = nullptr;
-    uint32_t code_lo = NO_CODE, fo_;
+    // No window yet: the first fetch looks one up.
+    uintptr_t ip = PC, bias = 0, end = 0;
+    const uint8_t *win_;
+    uint16_t pc_;
     uint16_t ea, base_;
     uint8_t zp, lo;
     // The idle-loop record: where and with what registers a backward jump last arrived, the
-    // count then, and whether anything changed since. It lives for one burst only.
-    bool dirty = true;
+    // count then; no record once anything changed since. It lives for one burst only.
     uint64_t loop_key = ~uint64_t{0};
     int32_t loop_left = 0;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
-        INTERRUPT(0xFFFA, f & ~FLAG_B);
+        INTERRUPT(0xFFFA, GET_P() & ~FLAG_B);
     } else if ((IRQ_State != IRQ_Wiring || FrameIRQ_Request) && !(f & FLAG_I)) {
         IRQ_State = IRQ_Wiring;
         FrameIRQ_Request = 0;
-        INTERRUPT(0xFFFE, f & ~FLAG_B);
+        INTERRUPT(0xFFFE, GET_P() & ~FLAG_B);
     }
 
     // clang-format off
@@ -448,7 +513,7 @@ void Step(uint16_t wClocks) {
     NEXT;
 #else
     for (;;) {
-    while (left > 0) {
+    while (left >= 0) {
         switch (FETCH()) {
 #endif
         // Loads.
@@ -589,8 +654,8 @@ void Step(uint16_t wClocks) {
         OPCODE(9A) sp = x; left -= 2; NEXT;
 
         // Flags. CLI takes an IRQ that was held back by I at once, inside this burst.
-        OPCODE(18) f &= ~FLAG_C; left -= 2; NEXT;
-        OPCODE(38) f |= FLAG_C; left -= 2; NEXT;
+        OPCODE(18) c = 0; left -= 2; NEXT;
+        OPCODE(38) c = 1; left -= 2; NEXT;
         OPCODE(D8) f &= ~FLAG_D; left -= 2; NEXT;
         OPCODE(F8) f |= FLAG_D; left -= 2; NEXT;
         OPCODE(B8) f &= ~FLAG_V; left -= 2; NEXT;
@@ -601,7 +666,7 @@ void Step(uint16_t wClocks) {
             if (was_masked && (IRQ_State != IRQ_Wiring || FrameIRQ_Request)) {
                 IRQ_State = IRQ_Wiring;
                 FrameIRQ_Request = 0;
-                INTERRUPT(0xFFFE, f & ~FLAG_B);
+                INTERRUPT(0xFFFE, GET_P() & ~FLAG_B);
             }
             left -= 2;
             NEXT;
@@ -609,15 +674,15 @@ void Step(uint16_t wClocks) {
 
         // Stack. B is set in F itself by PHP, and PLP/RTI force R.
         OPCODE(48) PUSH(a); left -= 3; NEXT;
-        OPCODE(08) f |= FLAG_B; PUSH(f); left -= 3; NEXT;
+        OPCODE(08) f |= FLAG_B; PUSH(GET_P()); left -= 3; NEXT;
         OPCODE(68) LDA(PULL()); left -= 4; NEXT;
-        OPCODE(28) f = PULL() | FLAG_R; left -= 4; NEXT;
+        OPCODE(28) SET_P(PULL() | FLAG_R); left -= 4; NEXT;
 
         // Jumps, calls and returns.
         OPCODE(4C) {
             uint16_t target = FETCH16();
-            const bool back = target < pc;
-            pc = target;
+            const bool back = target < PC_NOW();
+            GOTO(target);
             left -= 3;
             if (back) IDLE_LOOP();
             NEXT;
@@ -627,49 +692,50 @@ void Step(uint16_t wClocks) {
             uint8_t low = RD(p);
             // The pointer's high byte does not carry: ($xxFF) wraps within its page.
             uint8_t hi = RD((p & 0xFF00) | ((p + 1) & 0x00FF));
-            pc = static_cast<uint16_t>(low | (hi << 8));
+            GOTO(low | (hi << 8));
             left -= 5;
             NEXT;
         }
         OPCODE(20) {
             uint8_t low = FETCH();
-            uint8_t hi = RD(pc);
+            uint8_t hi = RD(PC_NOW());
+            const uint16_t pc = PC_NOW();
             PUSH(pc >> 8);
             PUSH(pc & 0xFF);
-            pc = static_cast<uint16_t>(low | (hi << 8));
+            GOTO(low | (hi << 8));
             left -= 6;
             NEXT;
         }
         OPCODE(60) {
             uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>((low | (hi << 8)) + 1);
+            GOTO((low | (hi << 8)) + 1);
             left -= 6;
             NEXT;
         }
         OPCODE(40) {
-            f = PULL() | FLAG_R;
+            SET_P(PULL() | FLAG_R);
             uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>(low | (hi << 8));
+            GOTO(low | (hi << 8));
             left -= 6;
             NEXT;
         }
         OPCODE(00)
-            ++pc;
+            ++ip;
             f |= FLAG_B;
-            INTERRUPT(0xFFFE, f);
+            INTERRUPT(0xFFFE, GET_P());
             NEXT;
 
         // Branches.
-        OPCODE(10) BRANCH(!(f & FLAG_N)); NEXT;
-        OPCODE(30) BRANCH(f & FLAG_N); NEXT;
+        OPCODE(10) BRANCH(!N_SET()); NEXT;
+        OPCODE(30) BRANCH(N_SET()); NEXT;
         OPCODE(50) BRANCH(!(f & FLAG_V)); NEXT;
         OPCODE(70) BRANCH(f & FLAG_V); NEXT;
-        OPCODE(90) BRANCH(!(f & FLAG_C)); NEXT;
-        OPCODE(B0) BRANCH(f & FLAG_C); NEXT;
-        OPCODE(D0) BRANCH(!(f & FLAG_Z)); NEXT;
-        OPCODE(F0) BRANCH(f & FLAG_Z); NEXT;
+        OPCODE(90) BRANCH(!c); NEXT;
+        OPCODE(B0) BRANCH(c); NEXT;
+        OPCODE(D0) BRANCH(!Z_SET()); NEXT;
+        OPCODE(F0) BRANCH(Z_SET()); NEXT;
 
         OPCODE(EA) left -= 2; NEXT;
 
@@ -685,6 +751,8 @@ void Step(uint16_t wClocks) {
         // Every other undocumented opcode: one byte, two cycles, nothing else.
         OPCODE_OTHER left -= 2; NEXT;
 #if defined(K6502_THREADED)
+fetch_slow:
+    goto *kDispatch[FETCH()];
 done:
     if (WRAPPED()) goto *kDispatch[FETCH()];
 #else
@@ -696,7 +764,7 @@ done:
     // clang-format on
 
     PUBLISH();
-    g_wPassedClocks = static_cast<uint16_t>(-left);
+    g_wPassedClocks = static_cast<uint16_t>(-1 - left);
 }
 
 }  // namespace
