@@ -109,8 +109,8 @@ void K6502_Reset() {
 // the byte at PC, so a fetch is one comparison with the window's end and one load. PC itself
 // is `ip - bias`, kept whether or not there is a window; `end` is 0 when there is none, so
 // that every fetch takes the slow path. Any call out of the loop may reach a board hook that
-// re-points a window, so PUBLISH drops the window and the next fetch looks it up again from
-// the bank globals.
+// re-points a bank, so after one (CALLED) the window stays only while its bank pointer holds
+// what it held, and otherwise the next fetch looks one up again from the bank globals.
 
 // The flags live apart while the burst runs, each in the form its readers want: C as 0 or 1
 // (`c`), N and Z as the value they were last set from (`nz`, below), and V, R, B, D and I in
@@ -139,10 +139,13 @@ constexpr uint32_t NZ_N = 0x180;
 #define CLOCKS() static_cast<uint16_t>(wClocks - 1 - left)
 #define WRAPPED() (CLOCKS() < wClocks && (left = wClocks - 1 - CLOCKS(), true))
 
-#define PC_NOW() static_cast<uint16_t>(ip - bias)
+#define PC_NOW() static_cast<uint16_t>(ip - rec.win.bias)
 #define PUBLISH()                                                                          \
     (PC = PC_NOW(), SP = sp, F = GET_P(), A = a, X = x, Y = y, g_wPassedClocks = CLOCKS(), \
-     end = 0, CHANGED())
+     CHANGED())
+// After a call out: the window goes if its bank pointer was re-pointed (a look-up now would
+// find another window), else it stays what a look-up would find.
+#define CALLED() (*rec.win.bank != rec.win.was ? (end = 0) : 0)
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops. Reads of $2004 and $2007
@@ -165,7 +168,7 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
      ea < 0x2000    ? RAM[ea & 0x07FF]                                                          \
      : ea >= 0x8000 ? ROM_READ(ea)                                                              \
      : ea < 0x4000  ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? CHANGED() : 0, PPU_ReadRegister(ea)) \
-                    : (PUBLISH(), K6502_ReadIO(ea)))
+                    : (PUBLISH(), io_ = K6502_ReadIO(ea), CALLED(), io_))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them).
 #define WR(addr, v)                                \
@@ -178,9 +181,11 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         } else if (w_ >= 0x8000) {                 \
             PUBLISH();                             \
             MapperWrite(w_, v_);                   \
+            CALLED();                              \
         } else {                                   \
             PUBLISH();                             \
             K6502_WriteIO(w_, v_);                 \
+            CALLED();                              \
         }                                          \
     } while (0)
 // Stores into work RAM that bypass WR.
@@ -188,25 +193,28 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), CHANGED(), --sp)
 #define PULL() (RAM[0x100 | ++sp])
 
-// The window of PC, looked up from the bank globals (PC may have run past $FFFF: it wraps).
-// The register pages have no window: a fetch there goes through the bus each time.
-#define REFILL()                                                                          \
-    (pc_ = PC_NOW(), win_ = kCheats ? K6502_CodeWindow(pc_) : K6502_PlainCodeWindow(pc_), \
-     end = win_ ? reinterpret_cast<uintptr_t>(win_) + 0x800 : 0,                          \
-     bias = reinterpret_cast<uintptr_t>(win_) - (pc_ & 0xF800u), ip = bias + pc_)
+// The window of PC (which may have run past $FFFF: it wraps): the last one again when PC is
+// still in its page and its bank pointer still holds what it did, else one looked up anew.
+#define REFILL()                                                     \
+    (pc_ = PC_NOW(),                                                 \
+     ((pc_ & 0xF800u) == rec.win.lo && *rec.win.bank == rec.win.was) \
+         ? 0                                                         \
+         : (LookUp<kCheats>(pc_, rec.win), 0),                       \
+     end = rec.win.end, ip = rec.win.bias + pc_)
 #define CODE(p) (*reinterpret_cast<const uint8_t *>(p))
 #define FETCH()                         \
     ((ip < end || (REFILL(), ip < end)) \
          ? CODE(ip++)                   \
-         : (PUBLISH(), ++ip, K6502_ReadIO(static_cast<uint16_t>(ip - 1 - bias))))
+         : (PUBLISH(), ++ip, K6502_ReadIO(static_cast<uint16_t>(ip - 1 - rec.win.bias))))
 // Both operand bytes at once when the window holds them both (one test, not two); else byte
 // by byte, each refilling or going through the bus as FETCH does.
 #define FETCH16()                                                                           \
     ((ip + 2 <= end) ? (ip += 2, static_cast<uint16_t>(CODE(ip - 2) | (CODE(ip - 1) << 8))) \
                      : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
 // A jump keeps the window when its target lies in it; else the next fetch looks one up.
-#define GOTO(target) \
-    (ip = bias + static_cast<uint16_t>(target), ip - (end - 0x800) >= 0x800u ? (end = 0) : 0)
+#define GOTO(target)                                    \
+    (ip = rec.win.bias + static_cast<uint16_t>(target), \
+     ip - (end - 0x800) >= 0x800u ? (end = 0) : 0)
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
 #define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
@@ -351,23 +359,28 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 // pass repeats that one exactly: the passes that end before the burst does are skipped by
 // adding their cycles, keeping the phase, and the rest runs as usual, so the burst ends on
 // the same instruction with the same count. Any other arrival starts a new record. A change
-// forgets the record: no key is all ones.
-#define CHANGED() (loop_key = ~uint64_t{0})
-#define LOOP_KEY()                                                                    \
-    (uint64_t{PC_NOW()} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
-     uint64_t{GET_P()} << 40 | uint64_t{sp} << 48)
+// forgets the record: no PC is NO_LOOP. The flags are compared as P: a burst may start inside
+// a loop with N and Z in another lazy form than the loop's own instructions leave.
+constexpr uint32_t NO_LOOP = 0x10000;
+#define CHANGED() (rec.loop_pc = NO_LOOP)
+#define SAME_ARRIVAL(pc)                                                             \
+    (rec.loop_pc == (pc) && rec.loop_a == a && rec.loop_x == x && rec.loop_y == y && \
+     rec.loop_sp == sp && rec.loop_p == GET_P())
+#define RECORD_ARRIVAL(pc)                                                                 \
+    (rec.loop_pc = (pc), rec.loop_a = a, rec.loop_x = x, rec.loop_y = y, rec.loop_sp = sp, \
+     rec.loop_p = GET_P())
 #define SKIP_PASSES(pass)              \
     do {                               \
         if (left >= 0) left %= (pass); \
     } while (0)
-#define IDLE_LOOP()                                               \
-    do {                                                          \
-        const uint64_t key_ = LOOP_KEY();                         \
-        if (key_ == loop_key)                                     \
-            SKIP_PASSES(static_cast<uint16_t>(loop_left - left)); \
-        else                                                      \
-            loop_key = key_;                                      \
-        loop_left = left;                                         \
+#define IDLE_LOOP()                                                   \
+    do {                                                              \
+        const uint32_t head_ = PC_NOW();                              \
+        if (SAME_ARRIVAL(head_))                                      \
+            SKIP_PASSES(static_cast<uint16_t>(rec.loop_left - left)); \
+        else                                                          \
+            RECORD_ARRIVAL(head_);                                    \
+        rec.loop_left = left;                                         \
     } while (0)
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
@@ -444,6 +457,65 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 
 namespace {
 
+// The bank pointers behind the code windows. Work RAM lies behind none: this one stands for
+// it and never changes. A page without a window is kept under kNoBank, which
+// holds nothing: its record (`was` is what kNoBank never holds) matches nothing, so such a
+// page is looked up every time.
+constexpr const uint8_t *kRamBank = Console.RAM;
+constexpr uint8_t *const *kRomBanks[4] = {&Console.ROMBANK0, &Console.ROMBANK1, &Console.ROMBANK2,
+                                          &Console.ROMBANK3};
+constexpr const uint8_t *kNoBank = nullptr;
+const uint8_t *const kNeverHeld = reinterpret_cast<const uint8_t *>(&kNoBank);
+
+// The code window of one 2 KB page and where its bytes come from: a board hook reached by
+// a call out of the burst may re-point a bank, so after one (and at the start of the next
+// burst) the window is looked at again, and kept when the bank pointer it lies in still holds
+// what it held. The register pages and (with cheats) a patched page have none: `end` 0 sends
+// every fetch there through the bus. Battery RAM's window is looked up anew each time, as
+// which memory it is depends on the image.
+struct CodeWindow {
+    uintptr_t end = 0;                      // one past its last byte (a host address)
+    uintptr_t bias = 0;                     // host address minus processor address
+    uint32_t lo = 0x10000;                  // its first processor address (none yet)
+    const uint8_t *const *bank = &kNoBank;  // the bank pointer it lies in
+    const uint8_t *was = kNeverHeld;        // ... and what that held
+};
+
+// What the burst keeps in memory rather than in machine registers, being needed only now and
+// then: the code window's record, and the idle-loop record (where and with what registers a
+// backward jump last arrived, and the count then; no record once anything changed since),
+// which lives for one burst. Not console state: the window is checked before it is used.
+struct BurstRecord {
+    CodeWindow win;
+    uint32_t loop_pc = NO_LOOP;
+    int32_t loop_left = 0;
+    uint8_t loop_a = 0, loop_x = 0, loop_y = 0, loop_sp = 0, loop_p = 0;
+};
+BurstRecord K6502Burst;
+
+// The window of the page holding pc, from the bank globals as they are now.
+template <bool kCheats>
+K6502_ALWAYS_INLINE inline void LookUp(uint16_t pc, CodeWindow &w) {
+    const uint8_t *base = nullptr;
+    w.bank = &kNoBank;
+    w.was = kNeverHeld;
+    if (pc >= 0x8000) {
+        if (!kCheats || !((Cheats_Pages >> ((pc >> 11) & 15)) & 1)) {
+            w.bank = kRomBanks[(pc >> 13) & 3];
+            w.was = *w.bank;
+            base = w.was + (pc & 0x1800u);
+        }
+    } else if (pc < 0x2000) {
+        w.bank = &kRamBank;
+        w.was = base = RAM;
+    } else if (pc >= 0x6000) {
+        base = (ROM_SRAM ? SRAM : SRAMBANK) + (pc & 0x1800u);
+    }
+    w.lo = pc & 0xF800u;
+    w.end = base ? reinterpret_cast<uintptr_t>(base) + 0x800 : 0;
+    w.bias = reinterpret_cast<uintptr_t>(base) - w.lo;
+}
+
 template <bool kCheats>
 void Step(uint16_t wClocks) {
     uint8_t sp = SP, f = 0, a = A, x = X, y = Y;
@@ -453,16 +525,15 @@ void Step(uint16_t wClocks) {
     // ends once none are left. The count the rest of the console sees is the budget minus it.
     int32_t left = int32_t{wClocks} - 1 - g_wPassedClocks;
 
-    // No window yet: the first fetch looks one up.
-    uintptr_t ip = PC, bias = 0, end = 0;
-    const uint8_t *win_;
+    // The first fetch takes the last burst's window again if it still holds PC, else looks
+    // one up; a window taken without cheats may lie on a page a cheat now patches.
+    BurstRecord &rec = K6502Burst;
+    CHANGED();
+    if (kCheats) rec.win.lo = 0x10000;
+    uintptr_t ip = rec.win.bias + PC, end = 0;
     uint16_t pc_;
     uint16_t ea, base_;
-    uint8_t zp, lo;
-    // The idle-loop record: where and with what registers a backward jump last arrived, the
-    // count then; no record once anything changed since. It lives for one burst only.
-    uint64_t loop_key = ~uint64_t{0};
-    int32_t loop_left = 0;
+    uint8_t zp, lo, io_;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
