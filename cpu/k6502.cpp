@@ -385,21 +385,24 @@ constexpr uint32_t NO_LOOP = 0x10000;
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
 // before the burst does are done at once; the flags are the DEX's or DEY's of the new count.
-#define COUNTDOWN(taken_cycles)                                                     \
-    do {                                                                            \
-        if (ip >= end || (CODE(ip) != 0xCA && CODE(ip) != 0x88) || left < 0) break; \
-        uint8_t &n_ = CODE(ip) == 0xCA ? x : y;                                     \
-        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));           \
-        uint32_t m_ = static_cast<uint32_t>(left) / pass_;                          \
-        if (m_ > n_ - 1u) m_ = n_ - 1u;                                             \
-        n_ = static_cast<uint8_t>(n_ - m_);                                         \
-        left -= static_cast<int32_t>(m_ * pass_);                                   \
-        SETNZ(n_);                                                                  \
+// (Another branch back to a DEX or DEY ends on another count, or never: those loops run.) A
+// countdown's registers differ at every arrival, so it is no idle loop.
+#define AT_COUNTDOWN() (ip < end && (CODE(ip) == 0xCA || CODE(ip) == 0x88))
+#define COUNTDOWN(taken_cycles)                                           \
+    do {                                                                  \
+        if (left < 0) break;                                              \
+        uint8_t &n_ = CODE(ip) == 0xCA ? x : y;                           \
+        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles)); \
+        uint32_t m_ = static_cast<uint32_t>(left) / pass_;                \
+        if (m_ > n_ - 1u) m_ = n_ - 1u;                                   \
+        n_ = static_cast<uint8_t>(n_ - m_);                               \
+        left -= static_cast<int32_t>(m_ * pass_);                         \
+        SETNZ(n_);                                                        \
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
 // backward branch may close an idle loop.
-#define BRANCH(cond)                                                                        \
+#define BRANCH(cond, counts_down)                                                           \
     do {                                                                                    \
         if (cond) {                                                                         \
             const int8_t off_ = static_cast<int8_t>(FETCH());                               \
@@ -410,7 +413,7 @@ constexpr uint32_t NO_LOOP = 0x10000;
             int taken_;                                                                     \
             if (to_ < 0x800u) {                                                             \
                 ip += off_;                                                                 \
-                taken_ = ((at_ ^ to_) & 0xFF00) ? 4 : 3;                                    \
+                taken_ = 3 + static_cast<int>(((at_ ^ to_) >> 8) & 1);                      \
             } else {                                                                        \
                 const uint16_t next_ = PC_NOW();                                            \
                 const uint16_t target_ = static_cast<uint16_t>(next_ + off_);               \
@@ -419,8 +422,10 @@ constexpr uint32_t NO_LOOP = 0x10000;
             }                                                                               \
             left -= taken_;                                                                 \
             if (off_ < 0) {                                                                 \
-                if (off_ == -3) COUNTDOWN(taken_);                                          \
-                IDLE_LOOP();                                                                \
+                if ((counts_down) && off_ == -3 && AT_COUNTDOWN())                          \
+                    COUNTDOWN(taken_);                                                      \
+                else                                                                        \
+                    IDLE_LOOP();                                                            \
             }                                                                               \
         } else {                                                                            \
             ++ip;                                                                           \
@@ -799,14 +804,14 @@ void Step(uint16_t wClocks) {
             NEXT;
 
         // Branches.
-        OPCODE(10) BRANCH(!N_SET()); NEXT;
-        OPCODE(30) BRANCH(N_SET()); NEXT;
-        OPCODE(50) BRANCH(!(f & FLAG_V)); NEXT;
-        OPCODE(70) BRANCH(f & FLAG_V); NEXT;
-        OPCODE(90) BRANCH(!c); NEXT;
-        OPCODE(B0) BRANCH(c); NEXT;
-        OPCODE(D0) BRANCH(!Z_SET()); NEXT;
-        OPCODE(F0) BRANCH(Z_SET()); NEXT;
+        OPCODE(10) BRANCH(!N_SET(), false); NEXT;
+        OPCODE(30) BRANCH(N_SET(), false); NEXT;
+        OPCODE(50) BRANCH(!(f & FLAG_V), false); NEXT;
+        OPCODE(70) BRANCH(f & FLAG_V, false); NEXT;
+        OPCODE(90) BRANCH(!c, false); NEXT;
+        OPCODE(B0) BRANCH(c, false); NEXT;
+        OPCODE(D0) BRANCH(!Z_SET(), true); NEXT;
+        OPCODE(F0) BRANCH(Z_SET(), false); NEXT;
 
         OPCODE(EA) left -= 2; NEXT;
 

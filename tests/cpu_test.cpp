@@ -774,6 +774,19 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
         // LDY #7 at $80FC, DEY at $80FE, BNE at $80FF back across nothing; then a long one
         // whose branch crosses into the next page: DEY at $81FF, BNE at $8200.
         {"countdown Y", 0x80FC, {0xA0, 7, 0x88, 0xD0, 0xFD, 0xA0, 150, 0x4C, 0xFF, 0x81}},
+        // Countdowns closed by other branches than BNE end elsewhere: LDX #5; DEX; BPL -3 runs
+        // through 0 to $FF, LDY #$85; DEY; BMI -3 stops at $7F, LDX #1; DEX; BEQ -3 passes
+        // once, and LDX #3; CLC; DEX; BCC -3 never stops.
+        {"countdown X through 0",
+         0x8000,
+         {0xA2, 5, 0xCA, 0x10, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown Y while negative",
+         0x8000,
+         {0xA0, 0x85, 0x88, 0x30, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown X at 0",
+         0x8000,
+         {0xA2, 1, 0xCA, 0xF0, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown X forever", 0x8000, {0xA2, 3, 0x18, 0xCA, 0x90, 0xFD}},
         // LDA $10; BEQ -4: waiting for a flag in RAM.
         {"RAM flag", 0x8000, {0xA5, 0x10, 0xF0, 0xFC}},
         // BIT $2002; BPL -5: polling the status outside vertical blank.
