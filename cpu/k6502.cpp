@@ -359,9 +359,16 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 // pass repeats that one exactly: the passes that end before the burst does are skipped by
 // adding their cycles, keeping the phase, and the rest runs as usual, so the burst ends on
 // the same instruction with the same count. Any other arrival starts a new record. A change
-// forgets the record: no PC is NO_LOOP. The flags are compared as P: a burst may start inside
+// forgets the record (no PC is NO_LOOP). The flags are compared as P: a burst may start inside
 // a loop with N and Z in another lazy form than the loop's own instructions leave.
+//
+// Most loops change something on every pass (a copy, a count in memory), so an arrival after a
+// change only notes where it is (PC | SEEN), and the registers are recorded at the next arrival
+// that follows no change. A burst starts with NEW_BURST, which records at the first arrival:
+// a wait that a burst starts inside is skipped from its second arrival on.
 constexpr uint32_t NO_LOOP = 0x10000;
+constexpr uint32_t NEW_BURST = 0x20000;
+constexpr uint32_t SEEN = 0x40000;
 #define CHANGED() (rec.loop_pc = NO_LOOP)
 #define SAME_ARRIVAL(pc)                                                             \
     (rec.loop_pc == (pc) && rec.loop_a == a && rec.loop_x == x && rec.loop_y == y && \
@@ -376,11 +383,15 @@ constexpr uint32_t NO_LOOP = 0x10000;
 #define IDLE_LOOP()                                                   \
     do {                                                              \
         const uint32_t head_ = PC_NOW();                              \
-        if (SAME_ARRIVAL(head_))                                      \
+        if (SAME_ARRIVAL(head_)) {                                    \
             SKIP_PASSES(static_cast<uint16_t>(rec.loop_left - left)); \
-        else                                                          \
+            rec.loop_left = left;                                     \
+        } else if (rec.loop_pc == NO_LOOP) {                          \
+            rec.loop_pc = head_ | SEEN;                               \
+        } else {                                                      \
             RECORD_ARRIVAL(head_);                                    \
-        rec.loop_left = left;                                         \
+            rec.loop_left = left;                                     \
+        }                                                             \
     } while (0)
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
@@ -479,11 +490,11 @@ const uint8_t *const kNeverHeld = reinterpret_cast<const uint8_t *>(&kNoBank);
 // every fetch there through the bus. Battery RAM's window is looked up anew each time, as
 // which memory it is depends on the image.
 struct CodeWindow {
+    const uint8_t *const *bank = &kNoBank;  // the bank pointer it lies in
     uintptr_t end = 0;                      // one past its last byte (a host address)
     uintptr_t bias = 0;                     // host address minus processor address
+    const uint8_t *was = kNeverHeld;        // what the bank pointer held
     uint32_t lo = 0x10000;                  // its first processor address (none yet)
-    const uint8_t *const *bank = &kNoBank;  // the bank pointer it lies in
-    const uint8_t *was = kNeverHeld;        // ... and what that held
 };
 
 // What the burst keeps in memory rather than in machine registers, being needed only now and
@@ -492,7 +503,7 @@ struct CodeWindow {
 // which lives for one burst. Not console state: the window is checked before it is used.
 struct BurstRecord {
     CodeWindow win;
-    uint32_t loop_pc = NO_LOOP;
+    uint32_t loop_pc = NEW_BURST;
     int32_t loop_left = 0;
     uint8_t loop_a = 0, loop_x = 0, loop_y = 0, loop_sp = 0, loop_p = 0;
 };
@@ -533,7 +544,7 @@ void Step(uint16_t wClocks) {
     // The first fetch takes the last burst's window again if it still holds PC, else looks
     // one up; a window taken without cheats may lie on a page a cheat now patches.
     BurstRecord &rec = K6502Burst;
-    CHANGED();
+    rec.loop_pc = NEW_BURST;
     if (kCheats) rec.win.lo = 0x10000;
     uintptr_t ip = rec.win.bias + PC, end = 0;
     uint16_t pc_;
