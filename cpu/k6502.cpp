@@ -36,14 +36,18 @@ STATE_TABLE_COVERS(S, kFields);
 
 const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
 
+// The flag tables of the interface; the burst itself keeps N and Z as results (below) and
+// computes C and V where an instruction sets them.
 K6502_Tables K6502Tables;
 
 namespace {
-// The N and Z bits of P for each value of the interpreter's lazy N/Z word.
+// The interpreter keeps N and Z as the last result `nz` (see Step's flags below): N when bit 7
+// or bit 8 is set, Z when the low byte is 0. The N and Z bits of P for each value of it:
+constexpr uint32_t NZ_N = 0x180;
 constexpr auto kNZFlags = [] {
     std::array<uint8_t, 512> t{};
     for (uint32_t v = 0; v < t.size(); ++v)
-        t[v] = static_cast<uint8_t>(((v & 0x180) ? FLAG_N : 0) | ((v & 0xFF) ? 0 : FLAG_Z));
+        t[v] = static_cast<uint8_t>(((v & NZ_N) ? FLAG_N : 0) | ((v & 0xFF) ? 0 : FLAG_Z));
     return t;
 }();
 // ... and the lazy word that stands for the N and Z bits of each P: bit 8 for N, and a low
@@ -102,15 +106,18 @@ void K6502_Reset() {
 // with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
 // the count of the burst before the instruction; only an indexed read's page-crossing cycle
 // comes before its read. The access macros are expressions over the scratch locals `ea`,
-// `zp`, `lo`, `base_`, `pc_`, `win_`; none is used twice within one expression.
+// `zp`, `lo`, `base_`, `pc_`, `io_`; none is used twice within one expression.
+//
+// The cycle budget counts down: `left` is the cycles still to run before the budget is
+// reached, less one, so the test after each instruction is the sign of its own subtraction.
 //
 // Instruction and operand bytes come straight from the code window, the 2 KB of memory that
 // holds PC (2 KB is the size of work RAM and its mirrors), through `ip`: the host address of
 // the byte at PC, so a fetch is one comparison with the window's end and one load. PC itself
-// is `ip - bias`, kept whether or not there is a window; `end` is 0 when there is none, so
-// that every fetch takes the slow path. Any call out of the loop may reach a board hook that
-// re-points a bank, so after one (CALLED) the window stays only while its bank pointer holds
-// what it held, and otherwise the next fetch looks one up again from the bank globals.
+// is `ip` less the window record's `bias`, kept whether or not there is a window; `end` is 0
+// when there is none, so that every fetch takes the slow path. Any call out of the loop may
+// reach a board hook that re-points a bank, so after one (CALLED) the window stays only while
+// its bank pointer holds what it held; otherwise the next fetch looks one up again.
 
 // The flags live apart while the burst runs, each in the form its readers want: C as 0 or 1
 // (`c`), N and Z as the value they were last set from (`nz`, below), and V, R, B, D and I in
@@ -119,8 +126,8 @@ void K6502_Reset() {
 //
 // `nz` is the last result: Z is set when its low byte is 0 and N when bit 7 is. BIT and a
 // pulled P set N and Z independently, and for an N with a zero low byte bit 8 holds the N.
-// The value never exceeds 0x1FF.
-constexpr uint32_t NZ_N = 0x180;
+// Branches test it as it is.
+// The value never exceeds 0x1FF (kNZFlags has an entry for each).
 #define SETNZ(v) (nz = static_cast<uint8_t>(v))
 #define N_SET() (nz & NZ_N)
 #define Z_SET() (static_cast<uint8_t>(nz) == 0)
@@ -287,15 +294,15 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         SETNZ(a);                                                                       \
     } while (0)
 
-#define SBC(v)                                                                              \
-    do {                                                                                    \
-        uint8_t o_ = (v);                                                                   \
-        /* A - operand - borrow is A + (operand ^ 0xFF) + C, whose bit 8 is "no borrow". */ \
-        const uint32_t s_ = a + (o_ ^ 0xFFu) + c;                                           \
-        f = static_cast<uint8_t>((f & ~FLAG_V) | (((a ^ o_) & (a ^ s_) & 0x80) >> 1));      \
-        c = s_ >> 8;                                                                        \
-        a = static_cast<uint8_t>(s_);                                                       \
-        SETNZ(a);                                                                           \
+// A - operand - borrow is A + (operand ^ 0xFF) + C, whose bit 8 is C afterwards (no borrow).
+#define SBC(v)                                                                         \
+    do {                                                                               \
+        uint8_t o_ = (v);                                                              \
+        const uint32_t s_ = a + (o_ ^ 0xFFu) + c;                                      \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | (((a ^ o_) & (a ^ s_) & 0x80) >> 1)); \
+        c = s_ >> 8;                                                                   \
+        a = static_cast<uint8_t>(s_);                                                  \
+        SETNZ(a);                                                                      \
     } while (0)
 
 #define CMP(reg, v)       \
@@ -412,36 +419,37 @@ constexpr uint32_t SEEN = 0x40000;
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
-// backward branch may close an idle loop.
-#define BRANCH(cond, counts_down)                                                           \
-    do {                                                                                    \
-        if (cond) {                                                                         \
-            const int8_t off_ = static_cast<int8_t>(FETCH());                               \
-            /* Where the next instruction and the target lie from the window's start (whose \
-               address is a multiple of 0x800, so pages are counted alike). */              \
-            const uintptr_t at_ = ip - (end - 0x800);                                       \
-            const uintptr_t to_ = at_ + off_;                                               \
-            int taken_;                                                                     \
-            if (to_ < 0x800u) {                                                             \
-                ip += off_;                                                                 \
-                taken_ = 3 + static_cast<int>(((at_ ^ to_) >> 8) & 1);                      \
-            } else {                                                                        \
-                const uint16_t next_ = PC_NOW();                                            \
-                const uint16_t target_ = static_cast<uint16_t>(next_ + off_);               \
-                GOTO(target_);                                                              \
-                taken_ = ((target_ ^ next_) & 0xFF00) ? 4 : 3;                              \
-            }                                                                               \
-            left -= taken_;                                                                 \
-            if (off_ < 0) {                                                                 \
-                if ((counts_down) && off_ == -3 && AT_COUNTDOWN())                          \
-                    COUNTDOWN(taken_);                                                      \
-                else                                                                        \
-                    IDLE_LOOP();                                                            \
-            }                                                                               \
-        } else {                                                                            \
-            ++ip;                                                                           \
-            left -= 2;                                                                      \
-        }                                                                                   \
+// backward branch may close an idle loop. A target in the window is found from where the
+// next instruction lies in it (`at_`; the window starts on a multiple of 0x800, so pages are
+// counted alike), and as the two are at most a page apart, their pages differ exactly when
+// bit 8 of the two offsets does. Any other target is reached through PC.
+#define BRANCH(cond, counts_down)                                             \
+    do {                                                                      \
+        if (cond) {                                                           \
+            const int8_t off_ = static_cast<int8_t>(FETCH());                 \
+            const uintptr_t at_ = ip - (end - 0x800);                         \
+            const uintptr_t to_ = at_ + off_;                                 \
+            int taken_;                                                       \
+            if (to_ < 0x800u) {                                               \
+                ip += off_;                                                   \
+                taken_ = 3 + static_cast<int>(((at_ ^ to_) >> 8) & 1);        \
+            } else {                                                          \
+                const uint16_t next_ = PC_NOW();                              \
+                const uint16_t target_ = static_cast<uint16_t>(next_ + off_); \
+                GOTO(target_);                                                \
+                taken_ = ((target_ ^ next_) & 0xFF00) ? 4 : 3;                \
+            }                                                                 \
+            left -= taken_;                                                   \
+            if (off_ < 0) {                                                   \
+                if ((counts_down) && off_ == -3 && AT_COUNTDOWN())            \
+                    COUNTDOWN(taken_);                                        \
+                else                                                          \
+                    IDLE_LOOP();                                              \
+            }                                                                 \
+        } else {                                                              \
+            ++ip;                                                             \
+            left -= 2;                                                        \
+        }                                                                     \
     } while (0)
 
 // Undocumented opcodes that step over their operand bytes without reading them.
@@ -458,7 +466,8 @@ constexpr uint32_t SEEN = 0x40000;
 #define OPCODE(n) op_##n:
 #define OPCODE_OTHER \
     op_other:
-// The opcode's slow fetch (a new window, or the bus) is one shared block.
+// The opcode's slow fetch (a new window, or the bus) is one block for all: a copy in every
+// instruction's code costs the loop machine registers.
 #define NEXT                            \
     do {                                \
         if (left < 0) goto done;        \
@@ -473,10 +482,10 @@ constexpr uint32_t SEEN = 0x40000;
 
 namespace {
 
-// The bank pointers behind the code windows. Work RAM lies behind none: this one stands for
-// it and never changes. A page without a window is kept under kNoBank, which
-// holds nothing: its record (`was` is what kNoBank never holds) matches nothing, so such a
-// page is looked up every time.
+// The bank pointers behind the code windows; work RAM lies behind none, so kRamBank stands for
+// it and never changes. A window under kNoBank (battery RAM's, and a page without one) is
+// never kept: kNoBank holds nothing and such a record's `was` is kNeverHeld, which no pointer
+// holds, so the page is looked up every time.
 constexpr const uint8_t *kRamBank = Console.RAM;
 constexpr uint8_t *const *kRomBanks[4] = {&Console.ROMBANK0, &Console.ROMBANK1, &Console.ROMBANK2,
                                           &Console.ROMBANK3};
@@ -488,19 +497,22 @@ const uint8_t *const kNeverHeld = reinterpret_cast<const uint8_t *>(&kNoBank);
 // burst) the window is looked at again, and kept when the bank pointer it lies in still holds
 // what it held. The register pages and (with cheats) a patched page have none: `end` 0 sends
 // every fetch there through the bus. Battery RAM's window is looked up anew each time, as
-// which memory it is depends on the image.
+// which memory it is depends on the image. `bank` and `was` lie apart: as neighbours the
+// compiler builds their pairs of values in vector registers at the start of every burst.
+constexpr uint32_t NO_PAGE = 0x10000;  // a `lo` no PC has
 struct CodeWindow {
     const uint8_t *const *bank = &kNoBank;  // the bank pointer it lies in
     uintptr_t end = 0;                      // one past its last byte (a host address)
     uintptr_t bias = 0;                     // host address minus processor address
     const uint8_t *was = kNeverHeld;        // what the bank pointer held
-    uint32_t lo = 0x10000;                  // its first processor address (none yet)
+    uint32_t lo = NO_PAGE;                  // its first processor address
 };
 
 // What the burst keeps in memory rather than in machine registers, being needed only now and
 // then: the code window's record, and the idle-loop record (where and with what registers a
 // backward jump last arrived, and the count then; no record once anything changed since),
-// which lives for one burst. Not console state: the window is checked before it is used.
+// which lives for one burst. Not console state: the window, kept from burst to burst, is
+// checked before it is used.
 struct BurstRecord {
     CodeWindow win;
     uint32_t loop_pc = NEW_BURST;
@@ -537,15 +549,15 @@ void Step(uint16_t wClocks) {
     uint8_t sp = SP, f = 0, a = A, x = X, y = Y;
     uint32_t c = 0, nz = 0;
     SET_P(F);
-    // The cycles still to run in this burst: each instruction subtracts its own, and the burst
-    // ends once none are left. The count the rest of the console sees is the budget minus it.
+    // The cycles still to run in this burst, less one: each instruction subtracts its own, and
+    // the burst ends once that goes below 0. The count the rest of the console sees is CLOCKS.
     int32_t left = int32_t{wClocks} - 1 - g_wPassedClocks;
 
     // The first fetch takes the last burst's window again if it still holds PC, else looks
     // one up; a window taken without cheats may lie on a page a cheat now patches.
     BurstRecord &rec = K6502Burst;
     rec.loop_pc = NEW_BURST;
-    if (kCheats) rec.win.lo = 0x10000;
+    if (kCheats) rec.win.lo = NO_PAGE;
     uintptr_t ip = rec.win.bias + PC, end = 0;
     uint16_t pc_;
     uint16_t ea, base_;
