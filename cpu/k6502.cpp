@@ -126,8 +126,7 @@ void K6502_Reset() {
 //
 // `nz` is the last result: Z is set when its low byte is 0 and N when bit 7 is. BIT and a
 // pulled P set N and Z independently, and for an N with a zero low byte bit 8 holds the N.
-// Branches test it as it is.
-// The value never exceeds 0x1FF (kNZFlags has an entry for each).
+// Branches test it as it is. The value never exceeds 0x1FF (kNZFlags has an entry for each).
 #define SETNZ(v) (nz = static_cast<uint8_t>(v))
 #define N_SET() (nz & NZ_N)
 #define Z_SET() (static_cast<uint8_t>(nz) == 0)
