@@ -1,5 +1,6 @@
 // The 6502 interpreter: flag tables, reset, interrupt lines and the burst runner.
 #include "cpu/k6502.h"
+#include <array>
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "mapper/mapper.h"
@@ -35,7 +36,29 @@ STATE_TABLE_COVERS(S, kFields);
 
 const StateStruct K6502_Struct = STATE_STRUCT(Cpu, kFields, nullptr);
 
+// The flag tables of the interface; the burst itself keeps N and Z as results (below) and
+// computes C and V where an instruction sets them.
 K6502_Tables K6502Tables;
+
+namespace {
+// The interpreter keeps N and Z as the last result `nz` (see Step's flags below): N when bit 7
+// or bit 8 is set, Z when the low byte is 0. The N and Z bits of P for each value of it:
+constexpr uint32_t NZ_N = 0x180;
+constexpr auto kNZFlags = [] {
+    std::array<uint8_t, 512> t{};
+    for (uint32_t v = 0; v < t.size(); ++v)
+        t[v] = static_cast<uint8_t>(((v & NZ_N) ? FLAG_N : 0) | ((v & 0xFF) ? 0 : FLAG_Z));
+    return t;
+}();
+// ... and the lazy word that stands for the N and Z bits of each P: bit 8 for N, and a low
+// byte of 0 for Z or 1 without.
+constexpr auto kNZOfP = [] {
+    std::array<uint16_t, 256> t{};
+    for (uint32_t p = 0; p < t.size(); ++p)
+        t[p] = static_cast<uint16_t>(((p & FLAG_N) << 1) | ((p & FLAG_Z) ? 0 : 1));
+    return t;
+}();
+}  // namespace
 
 static uint8_t CarryIf(bool set) { return set ? FLAG_C : 0; }
 
@@ -83,17 +106,52 @@ void K6502_Reset() {
 // with g_wPassedClocks). Cycles are added after an instruction's accesses, so a store sees
 // the count of the burst before the instruction; only an indexed read's page-crossing cycle
 // comes before its read. The access macros are expressions over the scratch locals `ea`,
-// `zp`, `lo`, `base_`, `fo_`; none is used twice within one expression.
+// `zp`, `lo`, `base_`, `pc_`, `io_`; none is used twice within one expression.
 //
-// Instruction and operand bytes come straight from `code`, the 2 KB of memory from address
-// `code_lo` that holds PC (2 KB is the size of work RAM and its mirrors); `code_lo` is
-// NO_CODE when there is none, which no PC reaches. Any call out of the loop may reach a board
-// hook that re-points a window, so PUBLISH drops the window and the next fetch looks it up
-// again from the bank globals.
+// The cycle budget counts down: `left` is the cycles still to run before the budget is
+// reached, less one, so the test after each instruction is the sign of its own subtraction.
+//
+// Instruction and operand bytes come straight from the code window, the 2 KB of memory that
+// holds PC (2 KB is the size of work RAM and its mirrors), through `ip`: the host address of
+// the byte at PC, so a fetch is one comparison with the window's end and one load. PC itself
+// is `ip` less the window record's `bias`, kept whether or not there is a window; `end` is 0
+// when there is none, so that every fetch takes the slow path. Any call out of the loop may
+// reach a board hook that re-points a bank, so after one (CALLED) the window stays only while
+// its bank pointer holds what it held; otherwise the next fetch looks one up again.
 
-#define PUBLISH()                                                                            \
-    (PC = pc, SP = sp, F = f, A = a, X = x, Y = y, g_wPassedClocks = clk, code_lo = NO_CODE, \
-     dirty = true)
+// The flags live apart while the burst runs, each in the form its readers want: C as 0 or 1
+// (`c`), N and Z as the value they were last set from (`nz`, below), and V, R, B, D and I in
+// `f`, whose N, Z and C bits stay clear. P is put together only where something reads it
+// whole: the pushes of PHP, BRK and the interrupts, the idle-loop record, and PUBLISH.
+//
+// `nz` is the last result: Z is set when its low byte is 0 and N when bit 7 is. BIT and a
+// pulled P set N and Z independently, and for an N with a zero low byte bit 8 holds the N.
+// Branches test it as it is. The value never exceeds 0x1FF (kNZFlags has an entry for each).
+#define SETNZ(v) (nz = static_cast<uint8_t>(v))
+#define N_SET() (nz & NZ_N)
+#define Z_SET() (static_cast<uint8_t>(nz) == 0)
+#define GET_P() static_cast<uint8_t>(f | c | kNZFlags[nz])
+#define SET_P(p)                                               \
+    do {                                                       \
+        const uint8_t p_ = (p);                                \
+        f = p_ & (FLAG_V | FLAG_R | FLAG_B | FLAG_D | FLAG_I); \
+        c = p_ & FLAG_C;                                       \
+        nz = kNZOfP[p_];                                       \
+    } while (0)
+
+// The published count is 16 bits wide, and the burst ends when that count reaches the budget:
+// should it wrap past 65535 first (only a budget within an instruction of 65536 lets it), the
+// wrapped count is below the budget again and the burst goes on from it.
+#define CLOCKS() static_cast<uint16_t>(wClocks - 1 - left)
+#define WRAPPED() (CLOCKS() < wClocks && (left = wClocks - 1 - CLOCKS(), true))
+
+#define PC_NOW() static_cast<uint16_t>(ip - rec.win.bias)
+#define PUBLISH()                                                                          \
+    (PC = PC_NOW(), SP = sp, F = GET_P(), A = a, X = x, Y = y, g_wPassedClocks = CLOCKS(), \
+     CHANGED())
+// After a call out: the window goes if its bank pointer was re-pointed (a look-up now would
+// find another window), else it stays what a look-up would find.
+#define CALLED() (*rec.win.bank != rec.win.was ? (end = 0) : 0)
 
 // Picture-unit register reads reach no board hook and look at no processor state, so they
 // are made without publishing; games poll $2002 in tight loops. Reads of $2004 and $2007
@@ -111,12 +169,12 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define ROM_READ(ea)                                                 \
     (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
              : K6502_RomWindow(ea)[(ea)&0x1FFF])
-#define RD(addr)                                                                         \
-    (ea = static_cast<uint16_t>(addr),                                                   \
-     ea < 0x2000    ? RAM[ea & 0x07FF]                                                   \
-     : ea >= 0x8000 ? ROM_READ(ea)                                                       \
-     : ea < 0x4000  ? (dirty |= (DIRTY_PPU_READS >> (ea & 7)) & 1, PPU_ReadRegister(ea)) \
-                    : (PUBLISH(), K6502_ReadIO(ea)))
+#define RD(addr)                                                                                \
+    (ea = static_cast<uint16_t>(addr),                                                          \
+     ea < 0x2000    ? RAM[ea & 0x07FF]                                                          \
+     : ea >= 0x8000 ? ROM_READ(ea)                                                              \
+     : ea < 0x4000  ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? CHANGED() : 0, PPU_ReadRegister(ea)) \
+                    : (PUBLISH(), io_ = K6502_ReadIO(ea), CALLED(), io_))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them).
 #define WR(addr, v)                                \
@@ -125,53 +183,62 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         uint8_t v_ = static_cast<uint8_t>(v);      \
         if (w_ < 0x2000) {                         \
             RAM[w_ & 0x07FF] = v_;                 \
-            dirty = true;                          \
+            CHANGED();                             \
         } else if (w_ >= 0x8000) {                 \
             PUBLISH();                             \
             MapperWrite(w_, v_);                   \
+            CALLED();                              \
         } else {                                   \
             PUBLISH();                             \
             K6502_WriteIO(w_, v_);                 \
+            CALLED();                              \
         }                                          \
     } while (0)
 // Stores into work RAM that bypass WR.
-#define STORE_RAM(index, v) (RAM[index] = (v), dirty = true)
-#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), dirty = true, --sp)
+#define STORE_RAM(index, v) (RAM[index] = (v), CHANGED())
+#define PUSH(v) (RAM[0x100 | sp] = static_cast<uint8_t>(v), CHANGED(), --sp)
 #define PULL() (RAM[0x100 | ++sp])
 
-// The register pages have no window: a fetch there goes through the bus each time.
-constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window offset
-#define REFILL()                                                                       \
-    ((code = kCheats ? K6502_CodeWindow(pc) : K6502_PlainCodeWindow(pc)) != nullptr && \
-     (code_lo = pc & 0xF800u, fo_ = pc & 0x07FFu, true))
-#define FETCH()                                  \
-    (((fo_ = pc - code_lo) < 0x800u || REFILL()) \
-         ? (++pc, code[fo_])                     \
-         : (PUBLISH(), ++pc, K6502_ReadIO(static_cast<uint16_t>(pc - 1))))
+// The window of PC (which may have run past $FFFF: it wraps): the last one again when PC is
+// still in its page and its bank pointer still holds what it did, else one looked up anew.
+#define REFILL()                                                     \
+    (pc_ = PC_NOW(),                                                 \
+     ((pc_ & 0xF800u) == rec.win.lo && *rec.win.bank == rec.win.was) \
+         ? 0                                                         \
+         : (LookUp<kCheats>(pc_, rec.win), 0),                       \
+     end = rec.win.end, ip = rec.win.bias + pc_)
+#define CODE(p) (*reinterpret_cast<const uint8_t *>(p))
+#define FETCH()                         \
+    ((ip < end || (REFILL(), ip < end)) \
+         ? CODE(ip++)                   \
+         : (PUBLISH(), ++ip, K6502_ReadIO(static_cast<uint16_t>(ip - 1 - rec.win.bias))))
 // Both operand bytes at once when the window holds them both (one test, not two); else byte
 // by byte, each refilling or going through the bus as FETCH does.
-#define FETCH16()                                                             \
-    (((fo_ = pc - code_lo) < 0x7FFu)                                          \
-         ? (pc += 2, static_cast<uint16_t>(code[fo_] | (code[fo_ + 1] << 8))) \
-         : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
+#define FETCH16()                                                                           \
+    ((ip + 2 <= end) ? (ip += 2, static_cast<uint16_t>(CODE(ip - 2) | (CODE(ip - 1) << 8))) \
+                     : (lo = FETCH(), static_cast<uint16_t>(lo | (FETCH() << 8))))
+// A jump keeps the window when its target lies in it; else the next fetch looks one up.
+#define GOTO(target)                                    \
+    (ip = rec.win.bias + static_cast<uint16_t>(target), \
+     ip - (end - 0x800) >= 0x800u ? (end = 0) : 0)
 // The pointer of (zp),Y and the address of (zp,X), both from zero page in RAM.
 #define ZP_WORD(n) static_cast<uint16_t>(RAM[n] | (RAM[static_cast<uint8_t>((n) + 1)] << 8))
 #define PTR_ZP() (zp = FETCH(), ZP_WORD(zp))
 #define EA_IZX() (zp = static_cast<uint8_t>(FETCH() + x), ZP_WORD(zp))
 #define READ_INDEXED(base, index)                                 \
     (base_ = (base), ea = static_cast<uint16_t>(base_ + (index)), \
-     clk += ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
+     left -= ((base_ ^ ea) & 0x100) ? 1 : 0, RD(ea))
 
-#define INTERRUPT(vector, pushed_flags)                 \
-    do {                                                \
-        PUSH(pc >> 8);                                  \
-        PUSH(pc & 0xFF);                                \
-        PUSH(pushed_flags);                             \
-        f = (f & ~FLAG_D) | FLAG_I;                     \
-        uint8_t vlo_ = RD(vector);                      \
-        uint8_t vhi_ = RD((vector) + 1);                \
-        pc = static_cast<uint16_t>(vlo_ | (vhi_ << 8)); \
-        clk += 7;                                       \
+#define INTERRUPT(vector, pushed_flags)  \
+    do {                                 \
+        PUSH(PC_NOW() >> 8);             \
+        PUSH(PC_NOW() & 0xFF);           \
+        PUSH(pushed_flags);              \
+        f = (f & ~FLAG_D) | FLAG_I;      \
+        uint8_t vlo_ = RD(vector);       \
+        uint8_t vhi_ = RD((vector) + 1); \
+        GOTO(vlo_ | (vhi_ << 8));        \
+        left -= 7;                       \
     } while (0)
 
 // Operand values of the reading instructions; each is evaluated exactly once.
@@ -185,7 +252,6 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define IZX() RD(EA_IZX())
 #define IZY() READ_INDEXED(PTR_ZP(), y)
 
-#define SETNZ(v) (f = (f & 0x7D) | g_byTestTable[v])
 #define LDA(v)    \
     do {          \
         a = (v);  \
@@ -217,49 +283,54 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
         SETNZ(a); \
     } while (0)
 
-#define ADC(v)                                                                               \
-    do {                                                                                     \
-        uint8_t o_ = (v);                                                                    \
-        uint16_t s_ = static_cast<uint16_t>(a + o_ + (f & FLAG_C));                          \
-        uint8_t r_ = static_cast<uint8_t>(s_);                                               \
-        f = (f & 0x3C) | CarryIf(s_ > 0xFF) | ((~(a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                               \
-        a = r_;                                                                              \
+#define ADC(v)                                                                          \
+    do {                                                                                \
+        uint8_t o_ = (v);                                                               \
+        const uint32_t s_ = a + o_ + c;                                                 \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | ((~(a ^ o_) & (a ^ s_) & 0x80) >> 1)); \
+        c = s_ >> 8;                                                                    \
+        a = static_cast<uint8_t>(s_);                                                   \
+        SETNZ(a);                                                                       \
     } while (0)
 
-#define SBC(v)                                                                               \
-    do {                                                                                     \
-        uint8_t o_ = (v);                                                                    \
-        uint16_t d_ = static_cast<uint16_t>(a - o_ - (1 - (f & FLAG_C)));                    \
-        uint8_t r_ = static_cast<uint8_t>(d_);                                               \
-        f = (f & 0x3C) | CarryIf(d_ <= 0xFF) | (((a ^ o_) & (a ^ r_) & 0x80) ? FLAG_V : 0) | \
-            g_byTestTable[r_];                                                               \
-        a = r_;                                                                              \
+// A - operand - borrow is A + (operand ^ 0xFF) + C, whose bit 8 is C afterwards (no borrow).
+#define SBC(v)                                                                         \
+    do {                                                                               \
+        uint8_t o_ = (v);                                                              \
+        const uint32_t s_ = a + (o_ ^ 0xFFu) + c;                                      \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | (((a ^ o_) & (a ^ s_) & 0x80) >> 1)); \
+        c = s_ >> 8;                                                                   \
+        a = static_cast<uint8_t>(s_);                                                  \
+        SETNZ(a);                                                                      \
     } while (0)
 
-#define CMP(reg, v)                                                                            \
-    do {                                                                                       \
-        uint8_t o_ = (v);                                                                      \
-        f = (f & 0x7C) | CarryIf((reg) >= o_) | g_byTestTable[static_cast<uint8_t>((reg)-o_)]; \
+#define CMP(reg, v)       \
+    do {                  \
+        uint8_t o_ = (v); \
+        c = (reg) >= o_;  \
+        SETNZ((reg)-o_);  \
     } while (0)
 
-#define BIT(v)                                                  \
-    do {                                                        \
-        uint8_t o_ = (v);                                       \
-        f = (o_ & 0xC0) | (f & 0x3D) | ((a & o_) ? 0 : FLAG_Z); \
+#define BIT(v)                                                   \
+    do {                                                         \
+        uint8_t o_ = (v);                                        \
+        f = static_cast<uint8_t>((f & ~FLAG_V) | (o_ & FLAG_V)); \
+        nz = (a & o_) | ((o_ & FLAG_N) << 1);                    \
     } while (0)
 
 // In-place operations of the read-modify-write instructions, on A or on a memory byte.
-#define SHIFT(table, index, v)            \
-    do {                                  \
-        const uint8_t *e_ = table[index]; \
-        f = (f & 0x7C) | e_[1];           \
-        v = e_[0];                        \
+// The bit shifted out becomes C; the one shifted in is 0 or the old C.
+#define SHIFT(v, result, carry_out)   \
+    do {                              \
+        const uint32_t r_ = (result); \
+        c = (carry_out);              \
+        v = static_cast<uint8_t>(r_); \
+        SETNZ(v);                     \
     } while (0)
-#define ASL(v) SHIFT(g_ASLTable, v, v)
-#define LSR(v) SHIFT(g_LSRTable, v, v)
-#define ROL(v) SHIFT(g_ROLTable, ((f & FLAG_C) << 8) | v, v)
-#define ROR(v) SHIFT(g_RORTable, ((f & FLAG_C) << 8) | v, v)
+#define ASL(v) SHIFT(v, v << 1, v >> 7)
+#define LSR(v) SHIFT(v, v >> 1, v & 1u)
+#define ROL(v) SHIFT(v, (v << 1) | c, v >> 7)
+#define ROR(v) SHIFT(v, (c << 7) | (v >> 1), v & 1u)
 #define INC(v)    \
     do {          \
         ++v;      \
@@ -290,69 +361,101 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 // pushes), and nothing outside the processor changes while a burst runs, so the machine's
 // next instructions follow from PC, the registers and memory alone. When a backward jump
 // arrives at the head of a loop with the same registers and flags as the last time, and
-// nothing was stored, pushed or read with a side effect in between (`dirty`), every further
+// nothing was stored, pushed or read with a side effect in between (CHANGED), every further
 // pass repeats that one exactly: the passes that end before the burst does are skipped by
 // adding their cycles, keeping the phase, and the rest runs as usual, so the burst ends on
-// the same instruction with the same count. Any other arrival starts a new record.
-#define LOOP_KEY()                                                              \
-    (uint64_t{pc} | uint64_t{a} << 16 | uint64_t{x} << 24 | uint64_t{y} << 32 | \
-     uint64_t{f} << 40 | uint64_t{sp} << 48)
-#define SKIP_PASSES(pass)                                                \
-    do {                                                                 \
-        if (clk < wClocks) clk += (wClocks - 1 - clk) / (pass) * (pass); \
+// the same instruction with the same count. Any other arrival starts a new record. A change
+// forgets the record (no PC is NO_LOOP). The flags are compared as P: a burst may start inside
+// a loop with N and Z in another lazy form than the loop's own instructions leave.
+//
+// Most loops change something on every pass (a copy, a count in memory), so an arrival after a
+// change only notes where it is (PC | SEEN), and the registers are recorded at the next arrival
+// that follows no change. A burst starts with NEW_BURST, which records at the first arrival:
+// a wait that a burst starts inside is skipped from its second arrival on.
+constexpr uint32_t NO_LOOP = 0x10000;
+constexpr uint32_t NEW_BURST = 0x20000;
+constexpr uint32_t SEEN = 0x40000;
+#define CHANGED() (rec.loop_pc = NO_LOOP)
+#define SAME_ARRIVAL(pc)                                                             \
+    (rec.loop_pc == (pc) && rec.loop_a == a && rec.loop_x == x && rec.loop_y == y && \
+     rec.loop_sp == sp && rec.loop_p == GET_P())
+#define RECORD_ARRIVAL(pc)                                                                 \
+    (rec.loop_pc = (pc), rec.loop_a = a, rec.loop_x = x, rec.loop_y = y, rec.loop_sp = sp, \
+     rec.loop_p = GET_P())
+#define SKIP_PASSES(pass)              \
+    do {                               \
+        if (left >= 0) left %= (pass); \
     } while (0)
-#define IDLE_LOOP()                                             \
-    do {                                                        \
-        const uint64_t key_ = LOOP_KEY();                       \
-        if (key_ == loop_key && !dirty) {                       \
-            SKIP_PASSES(static_cast<uint16_t>(clk - loop_clk)); \
-        } else {                                                \
-            loop_key = key_;                                    \
-            dirty = false;                                      \
-        }                                                       \
-        loop_clk = clk;                                         \
+#define IDLE_LOOP()                                                   \
+    do {                                                              \
+        const uint32_t head_ = PC_NOW();                              \
+        if (SAME_ARRIVAL(head_)) {                                    \
+            SKIP_PASSES(static_cast<uint16_t>(rec.loop_left - left)); \
+            rec.loop_left = left;                                     \
+        } else if (rec.loop_pc == NO_LOOP) {                          \
+            rec.loop_pc = head_ | SEEN;                               \
+        } else {                                                      \
+            RECORD_ARRIVAL(head_);                                    \
+            rec.loop_left = left;                                     \
+        }                                                             \
     } while (0)
 // DEX or DEY then BNE back to it: a countdown. Each further pass takes the branch until the
 // counter would reach 0, touches no memory and costs the same cycles, so the passes that end
 // before the burst does are done at once; the flags are the DEX's or DEY's of the new count.
-#define COUNTDOWN(taken_cycles)                                                                 \
-    do {                                                                                        \
-        const uint32_t at_ = static_cast<uint32_t>(pc) - code_lo;                               \
-        if (at_ >= 0x800u || (code[at_] != 0xCA && code[at_] != 0x88) || clk >= wClocks) break; \
-        uint8_t &n_ = code[at_] == 0xCA ? x : y;                                                \
-        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles));                       \
-        uint32_t m_ = (wClocks - 1u - clk) / pass_;                                             \
-        if (m_ > n_ - 1u) m_ = n_ - 1u;                                                         \
-        n_ = static_cast<uint8_t>(n_ - m_);                                                     \
-        clk = static_cast<uint16_t>(clk + m_ * pass_);                                          \
-        SETNZ(n_);                                                                              \
+// (Another branch back to a DEX or DEY ends on another count, or never: those loops run.) A
+// countdown's registers differ at every arrival, so it is no idle loop.
+#define AT_COUNTDOWN() (ip < end && (CODE(ip) == 0xCA || CODE(ip) == 0x88))
+#define COUNTDOWN(taken_cycles)                                           \
+    do {                                                                  \
+        if (left < 0) break;                                              \
+        uint8_t &n_ = CODE(ip) == 0xCA ? x : y;                           \
+        const uint16_t pass_ = static_cast<uint16_t>(2 + (taken_cycles)); \
+        uint32_t m_ = static_cast<uint32_t>(left) / pass_;                \
+        if (m_ > n_ - 1u) m_ = n_ - 1u;                                   \
+        n_ = static_cast<uint8_t>(n_ - m_);                               \
+        left -= static_cast<int32_t>(m_ * pass_);                         \
+        SETNZ(n_);                                                        \
     } while (0)
 
 // Not taken: the offset byte is skipped unread. Taken: 3 cycles, 4 into another page; a
-// backward branch may close an idle loop.
-#define BRANCH(cond)                                            \
-    do {                                                        \
-        if (cond) {                                             \
-            int8_t off_ = static_cast<int8_t>(FETCH());         \
-            uint16_t next_ = pc;                                \
-            pc = static_cast<uint16_t>(next_ + off_);           \
-            const int taken_ = ((pc ^ next_) & 0xFF00) ? 4 : 3; \
-            clk += taken_;                                      \
-            if (off_ < 0) {                                     \
-                if (off_ == -3) COUNTDOWN(taken_);              \
-                IDLE_LOOP();                                    \
-            }                                                   \
-        } else {                                                \
-            ++pc;                                               \
-            clk += 2;                                           \
-        }                                                       \
+// backward branch may close an idle loop. A target in the window is found from where the
+// next instruction lies in it (`at_`; the window starts on a multiple of 0x800, so pages are
+// counted alike), and as the two are at most a page apart, their pages differ exactly when
+// bit 8 of the two offsets does. Any other target is reached through PC.
+#define BRANCH(cond, counts_down)                                             \
+    do {                                                                      \
+        if (cond) {                                                           \
+            const int8_t off_ = static_cast<int8_t>(FETCH());                 \
+            const uintptr_t at_ = ip - (end - 0x800);                         \
+            const uintptr_t to_ = at_ + off_;                                 \
+            int taken_;                                                       \
+            if (to_ < 0x800u) {                                               \
+                ip += off_;                                                   \
+                taken_ = 3 + static_cast<int>(((at_ ^ to_) >> 8) & 1);        \
+            } else {                                                          \
+                const uint16_t next_ = PC_NOW();                              \
+                const uint16_t target_ = static_cast<uint16_t>(next_ + off_); \
+                GOTO(target_);                                                \
+                taken_ = ((target_ ^ next_) & 0xFF00) ? 4 : 3;                \
+            }                                                                 \
+            left -= taken_;                                                   \
+            if (off_ < 0) {                                                   \
+                if ((counts_down) && off_ == -3 && AT_COUNTDOWN())            \
+                    COUNTDOWN(taken_);                                        \
+                else                                                          \
+                    IDLE_LOOP();                                              \
+            }                                                                 \
+        } else {                                                              \
+            ++ip;                                                             \
+            left -= 2;                                                        \
+        }                                                                     \
     } while (0)
 
 // Undocumented opcodes that step over their operand bytes without reading them.
 #define SKIP(bytes, cycles) \
     do {                    \
-        pc += (bytes);      \
-        clk += (cycles);    \
+        ip += (bytes);      \
+        left -= (cycles);   \
     } while (0)
 
 // Dispatch: with GNU C's labels as values each instruction ends by fetching the next opcode
@@ -362,10 +465,13 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 #define OPCODE(n) op_##n:
 #define OPCODE_OTHER \
     op_other:
-#define NEXT                           \
-    do {                               \
-        if (clk >= wClocks) goto done; \
-        goto *kDispatch[FETCH()];      \
+// The opcode's slow fetch (a new window, or the bus) is one block for all: a copy in every
+// instruction's code costs the loop machine registers.
+#define NEXT                            \
+    do {                                \
+        if (left < 0) goto done;        \
+        if (ip >= end) goto fetch_slow; \
+        goto *kDispatch[CODE(ip++)];    \
     } while (0)
 #else
 #define OPCODE(n) case 0x##n:
@@ -375,29 +481,94 @@ constexpr uint32_t NO_CODE = 0x10800;  // PC - NO_CODE wraps past every window o
 
 namespace {
 
+// The bank pointers behind the code windows; work RAM lies behind none, so kRamBank stands for
+// it and never changes. A window under kNoBank (battery RAM's, and a page without one) is
+// never kept: kNoBank holds nothing and such a record's `was` is kNeverHeld, which no pointer
+// holds, so the page is looked up every time.
+constexpr const uint8_t *kRamBank = Console.RAM;
+constexpr uint8_t *const *kRomBanks[4] = {&Console.ROMBANK0, &Console.ROMBANK1, &Console.ROMBANK2,
+                                          &Console.ROMBANK3};
+constexpr const uint8_t *kNoBank = nullptr;
+const uint8_t *const kNeverHeld = reinterpret_cast<const uint8_t *>(&kNoBank);
+
+// The code window of one 2 KB page and where its bytes come from: a board hook reached by
+// a call out of the burst may re-point a bank, so after one (and at the start of the next
+// burst) the window is looked at again, and kept when the bank pointer it lies in still holds
+// what it held. The register pages and (with cheats) a patched page have none: `end` 0 sends
+// every fetch there through the bus. Battery RAM's window is looked up anew each time, as
+// which memory it is depends on the image. `bank` and `was` lie apart: as neighbours the
+// compiler builds their pairs of values in vector registers at the start of every burst.
+constexpr uint32_t NO_PAGE = 0x10000;  // a `lo` no PC has
+struct CodeWindow {
+    const uint8_t *const *bank = &kNoBank;  // the bank pointer it lies in
+    uintptr_t end = 0;                      // one past its last byte (a host address)
+    uintptr_t bias = 0;                     // host address minus processor address
+    const uint8_t *was = kNeverHeld;        // what the bank pointer held
+    uint32_t lo = NO_PAGE;                  // its first processor address
+};
+
+// What the burst keeps in memory rather than in machine registers, being needed only now and
+// then: the code window's record, and the idle-loop record (where and with what registers a
+// backward jump last arrived, and the count then; no record once anything changed since),
+// which lives for one burst. Not console state: the window, kept from burst to burst, is
+// checked before it is used.
+struct BurstRecord {
+    CodeWindow win;
+    uint32_t loop_pc = NEW_BURST;
+    int32_t loop_left = 0;
+    uint8_t loop_a = 0, loop_x = 0, loop_y = 0, loop_sp = 0, loop_p = 0;
+};
+BurstRecord K6502Burst;
+
+// The window of the page holding pc, from the bank globals as they are now.
+template <bool kCheats>
+K6502_ALWAYS_INLINE inline void LookUp(uint16_t pc, CodeWindow &w) {
+    const uint8_t *base = nullptr;
+    w.bank = &kNoBank;
+    w.was = kNeverHeld;
+    if (pc >= 0x8000) {
+        if (!kCheats || !((Cheats_Pages >> ((pc >> 11) & 15)) & 1)) {
+            w.bank = kRomBanks[(pc >> 13) & 3];
+            w.was = *w.bank;
+            base = w.was + (pc & 0x1800u);
+        }
+    } else if (pc < 0x2000) {
+        w.bank = &kRamBank;
+        w.was = base = RAM;
+    } else if (pc >= 0x6000) {
+        base = (ROM_SRAM ? SRAM : SRAMBANK) + (pc & 0x1800u);
+    }
+    w.lo = pc & 0xF800u;
+    w.end = base ? reinterpret_cast<uintptr_t>(base) + 0x800 : 0;
+    w.bias = reinterpret_cast<uintptr_t>(base) - w.lo;
+}
+
 template <bool kCheats>
 void Step(uint16_t wClocks) {
-    uint16_t pc = PC;
-    uint8_t sp = SP, f = F, a = A, x = X, y = Y;
-    uint16_t clk = g_wPassedClocks;
+    uint8_t sp = SP, f = 0, a = A, x = X, y = Y;
+    uint32_t c = 0, nz = 0;
+    SET_P(F);
+    // The cycles still to run in this burst, less one: each instruction subtracts its own, and
+    // the burst ends once that goes below 0. The count the rest of the console sees is CLOCKS.
+    int32_t left = int32_t{wClocks} - 1 - g_wPassedClocks;
 
-    const uint8_t *code = nullptr;
-    uint32_t code_lo = NO_CODE, fo_;
+    // The first fetch takes the last burst's window again if it still holds PC, else looks
+    // one up; a window taken without cheats may lie on a page a cheat now patches.
+    BurstRecord &rec = K6502Burst;
+    rec.loop_pc = NEW_BURST;
+    if (kCheats) rec.win.lo = NO_PAGE;
+    uintptr_t ip = rec.win.bias + PC, end = 0;
+    uint16_t pc_;
     uint16_t ea, base_;
-    uint8_t zp, lo;
-    // The idle-loop record: where and with what registers a backward jump last arrived, the
-    // count then, and whether anything changed since. It lives for one burst only.
-    bool dirty = true;
-    uint64_t loop_key = ~uint64_t{0};
-    uint16_t loop_clk = 0;
+    uint8_t zp, lo, io_;
 
     if (NMI_State != NMI_Wiring) {
         NMI_State = NMI_Wiring;
-        INTERRUPT(0xFFFA, f & ~FLAG_B);
+        INTERRUPT(0xFFFA, GET_P() & ~FLAG_B);
     } else if ((IRQ_State != IRQ_Wiring || FrameIRQ_Request) && !(f & FLAG_I)) {
         IRQ_State = IRQ_Wiring;
         FrameIRQ_Request = 0;
-        INTERRUPT(0xFFFE, f & ~FLAG_B);
+        INTERRUPT(0xFFFE, GET_P() & ~FLAG_B);
     }
 
     // clang-format off
@@ -439,177 +610,178 @@ void Step(uint16_t wClocks) {
     };
     NEXT;
 #else
-    while (clk < wClocks) {
+    for (;;) {
+    while (left >= 0) {
         switch (FETCH()) {
 #endif
         // Loads.
-        OPCODE(A9) LDA(IMM()); clk += 2; NEXT;
-        OPCODE(A5) LDA(ZP()); clk += 3; NEXT;
-        OPCODE(B5) LDA(ZPX()); clk += 4; NEXT;
-        OPCODE(AD) LDA(ABS()); clk += 4; NEXT;
-        OPCODE(BD) LDA(ABX()); clk += 4; NEXT;
-        OPCODE(B9) LDA(ABY()); clk += 4; NEXT;
-        OPCODE(A1) LDA(IZX()); clk += 6; NEXT;
-        OPCODE(B1) LDA(IZY()); clk += 5; NEXT;
-        OPCODE(A2) LDX(IMM()); clk += 2; NEXT;
-        OPCODE(A6) LDX(ZP()); clk += 3; NEXT;
-        OPCODE(B6) LDX(ZPY()); clk += 4; NEXT;
-        OPCODE(AE) LDX(ABS()); clk += 4; NEXT;
-        OPCODE(BE) LDX(ABY()); clk += 4; NEXT;
-        OPCODE(A0) LDY(IMM()); clk += 2; NEXT;
-        OPCODE(A4) LDY(ZP()); clk += 3; NEXT;
-        OPCODE(B4) LDY(ZPX()); clk += 4; NEXT;
-        OPCODE(AC) LDY(ABS()); clk += 4; NEXT;
-        OPCODE(BC) LDY(ABX()); clk += 4; NEXT;
+        OPCODE(A9) LDA(IMM()); left -= 2; NEXT;
+        OPCODE(A5) LDA(ZP()); left -= 3; NEXT;
+        OPCODE(B5) LDA(ZPX()); left -= 4; NEXT;
+        OPCODE(AD) LDA(ABS()); left -= 4; NEXT;
+        OPCODE(BD) LDA(ABX()); left -= 4; NEXT;
+        OPCODE(B9) LDA(ABY()); left -= 4; NEXT;
+        OPCODE(A1) LDA(IZX()); left -= 6; NEXT;
+        OPCODE(B1) LDA(IZY()); left -= 5; NEXT;
+        OPCODE(A2) LDX(IMM()); left -= 2; NEXT;
+        OPCODE(A6) LDX(ZP()); left -= 3; NEXT;
+        OPCODE(B6) LDX(ZPY()); left -= 4; NEXT;
+        OPCODE(AE) LDX(ABS()); left -= 4; NEXT;
+        OPCODE(BE) LDX(ABY()); left -= 4; NEXT;
+        OPCODE(A0) LDY(IMM()); left -= 2; NEXT;
+        OPCODE(A4) LDY(ZP()); left -= 3; NEXT;
+        OPCODE(B4) LDY(ZPX()); left -= 4; NEXT;
+        OPCODE(AC) LDY(ABS()); left -= 4; NEXT;
+        OPCODE(BC) LDY(ABX()); left -= 4; NEXT;
 
         // Stores never read their target.
-        OPCODE(85) STORE_RAM(FETCH(), a); clk += 3; NEXT;
-        OPCODE(95) STORE_RAM(static_cast<uint8_t>(FETCH() + x), a); clk += 4; NEXT;
-        OPCODE(8D) WR(FETCH16(), a); clk += 4; NEXT;
-        OPCODE(9D) WR(FETCH16() + x, a); clk += 5; NEXT;
-        OPCODE(99) WR(FETCH16() + y, a); clk += 5; NEXT;
-        OPCODE(81) WR(EA_IZX(), a); clk += 6; NEXT;
-        OPCODE(91) WR(PTR_ZP() + y, a); clk += 6; NEXT;
-        OPCODE(86) STORE_RAM(FETCH(), x); clk += 3; NEXT;
-        OPCODE(96) STORE_RAM(static_cast<uint8_t>(FETCH() + y), x); clk += 4; NEXT;
-        OPCODE(8E) WR(FETCH16(), x); clk += 4; NEXT;
-        OPCODE(84) STORE_RAM(FETCH(), y); clk += 3; NEXT;
-        OPCODE(94) STORE_RAM(static_cast<uint8_t>(FETCH() + x), y); clk += 4; NEXT;
-        OPCODE(8C) WR(FETCH16(), y); clk += 4; NEXT;
+        OPCODE(85) STORE_RAM(FETCH(), a); left -= 3; NEXT;
+        OPCODE(95) STORE_RAM(static_cast<uint8_t>(FETCH() + x), a); left -= 4; NEXT;
+        OPCODE(8D) WR(FETCH16(), a); left -= 4; NEXT;
+        OPCODE(9D) WR(FETCH16() + x, a); left -= 5; NEXT;
+        OPCODE(99) WR(FETCH16() + y, a); left -= 5; NEXT;
+        OPCODE(81) WR(EA_IZX(), a); left -= 6; NEXT;
+        OPCODE(91) WR(PTR_ZP() + y, a); left -= 6; NEXT;
+        OPCODE(86) STORE_RAM(FETCH(), x); left -= 3; NEXT;
+        OPCODE(96) STORE_RAM(static_cast<uint8_t>(FETCH() + y), x); left -= 4; NEXT;
+        OPCODE(8E) WR(FETCH16(), x); left -= 4; NEXT;
+        OPCODE(84) STORE_RAM(FETCH(), y); left -= 3; NEXT;
+        OPCODE(94) STORE_RAM(static_cast<uint8_t>(FETCH() + x), y); left -= 4; NEXT;
+        OPCODE(8C) WR(FETCH16(), y); left -= 4; NEXT;
 
         // Logic and arithmetic.
-        OPCODE(09) ORA(IMM()); clk += 2; NEXT;
-        OPCODE(05) ORA(ZP()); clk += 3; NEXT;
-        OPCODE(15) ORA(ZPX()); clk += 4; NEXT;
-        OPCODE(0D) ORA(ABS()); clk += 4; NEXT;
-        OPCODE(1D) ORA(ABX()); clk += 4; NEXT;
-        OPCODE(19) ORA(ABY()); clk += 4; NEXT;
-        OPCODE(01) ORA(IZX()); clk += 6; NEXT;
-        OPCODE(11) ORA(IZY()); clk += 5; NEXT;
-        OPCODE(29) AND(IMM()); clk += 2; NEXT;
-        OPCODE(25) AND(ZP()); clk += 3; NEXT;
-        OPCODE(35) AND(ZPX()); clk += 4; NEXT;
-        OPCODE(2D) AND(ABS()); clk += 4; NEXT;
-        OPCODE(3D) AND(ABX()); clk += 4; NEXT;
-        OPCODE(39) AND(ABY()); clk += 4; NEXT;
-        OPCODE(21) AND(IZX()); clk += 6; NEXT;
-        OPCODE(31) AND(IZY()); clk += 5; NEXT;
-        OPCODE(49) EOR(IMM()); clk += 2; NEXT;
-        OPCODE(45) EOR(ZP()); clk += 3; NEXT;
-        OPCODE(55) EOR(ZPX()); clk += 4; NEXT;
-        OPCODE(4D) EOR(ABS()); clk += 4; NEXT;
-        OPCODE(5D) EOR(ABX()); clk += 4; NEXT;
-        OPCODE(59) EOR(ABY()); clk += 4; NEXT;
-        OPCODE(41) EOR(IZX()); clk += 6; NEXT;
-        OPCODE(51) EOR(IZY()); clk += 5; NEXT;
-        OPCODE(69) ADC(IMM()); clk += 2; NEXT;
-        OPCODE(65) ADC(ZP()); clk += 3; NEXT;
-        OPCODE(75) ADC(ZPX()); clk += 4; NEXT;
-        OPCODE(6D) ADC(ABS()); clk += 4; NEXT;
-        OPCODE(7D) ADC(ABX()); clk += 4; NEXT;
-        OPCODE(79) ADC(ABY()); clk += 4; NEXT;
-        OPCODE(61) ADC(IZX()); clk += 6; NEXT;
-        OPCODE(71) ADC(IZY()); clk += 5; NEXT;
-        OPCODE(E9) SBC(IMM()); clk += 2; NEXT;
-        OPCODE(E5) SBC(ZP()); clk += 3; NEXT;
-        OPCODE(F5) SBC(ZPX()); clk += 4; NEXT;
-        OPCODE(ED) SBC(ABS()); clk += 4; NEXT;
-        OPCODE(FD) SBC(ABX()); clk += 4; NEXT;
-        OPCODE(F9) SBC(ABY()); clk += 4; NEXT;
-        OPCODE(E1) SBC(IZX()); clk += 6; NEXT;
-        OPCODE(F1) SBC(IZY()); clk += 5; NEXT;
+        OPCODE(09) ORA(IMM()); left -= 2; NEXT;
+        OPCODE(05) ORA(ZP()); left -= 3; NEXT;
+        OPCODE(15) ORA(ZPX()); left -= 4; NEXT;
+        OPCODE(0D) ORA(ABS()); left -= 4; NEXT;
+        OPCODE(1D) ORA(ABX()); left -= 4; NEXT;
+        OPCODE(19) ORA(ABY()); left -= 4; NEXT;
+        OPCODE(01) ORA(IZX()); left -= 6; NEXT;
+        OPCODE(11) ORA(IZY()); left -= 5; NEXT;
+        OPCODE(29) AND(IMM()); left -= 2; NEXT;
+        OPCODE(25) AND(ZP()); left -= 3; NEXT;
+        OPCODE(35) AND(ZPX()); left -= 4; NEXT;
+        OPCODE(2D) AND(ABS()); left -= 4; NEXT;
+        OPCODE(3D) AND(ABX()); left -= 4; NEXT;
+        OPCODE(39) AND(ABY()); left -= 4; NEXT;
+        OPCODE(21) AND(IZX()); left -= 6; NEXT;
+        OPCODE(31) AND(IZY()); left -= 5; NEXT;
+        OPCODE(49) EOR(IMM()); left -= 2; NEXT;
+        OPCODE(45) EOR(ZP()); left -= 3; NEXT;
+        OPCODE(55) EOR(ZPX()); left -= 4; NEXT;
+        OPCODE(4D) EOR(ABS()); left -= 4; NEXT;
+        OPCODE(5D) EOR(ABX()); left -= 4; NEXT;
+        OPCODE(59) EOR(ABY()); left -= 4; NEXT;
+        OPCODE(41) EOR(IZX()); left -= 6; NEXT;
+        OPCODE(51) EOR(IZY()); left -= 5; NEXT;
+        OPCODE(69) ADC(IMM()); left -= 2; NEXT;
+        OPCODE(65) ADC(ZP()); left -= 3; NEXT;
+        OPCODE(75) ADC(ZPX()); left -= 4; NEXT;
+        OPCODE(6D) ADC(ABS()); left -= 4; NEXT;
+        OPCODE(7D) ADC(ABX()); left -= 4; NEXT;
+        OPCODE(79) ADC(ABY()); left -= 4; NEXT;
+        OPCODE(61) ADC(IZX()); left -= 6; NEXT;
+        OPCODE(71) ADC(IZY()); left -= 5; NEXT;
+        OPCODE(E9) SBC(IMM()); left -= 2; NEXT;
+        OPCODE(E5) SBC(ZP()); left -= 3; NEXT;
+        OPCODE(F5) SBC(ZPX()); left -= 4; NEXT;
+        OPCODE(ED) SBC(ABS()); left -= 4; NEXT;
+        OPCODE(FD) SBC(ABX()); left -= 4; NEXT;
+        OPCODE(F9) SBC(ABY()); left -= 4; NEXT;
+        OPCODE(E1) SBC(IZX()); left -= 6; NEXT;
+        OPCODE(F1) SBC(IZY()); left -= 5; NEXT;
 
         // Comparisons and BIT.
-        OPCODE(C9) CMP(a, IMM()); clk += 2; NEXT;
-        OPCODE(C5) CMP(a, ZP()); clk += 3; NEXT;
-        OPCODE(D5) CMP(a, ZPX()); clk += 4; NEXT;
-        OPCODE(CD) CMP(a, ABS()); clk += 4; NEXT;
-        OPCODE(DD) CMP(a, ABX()); clk += 4; NEXT;
-        OPCODE(D9) CMP(a, ABY()); clk += 4; NEXT;
-        OPCODE(C1) CMP(a, IZX()); clk += 6; NEXT;
-        OPCODE(D1) CMP(a, IZY()); clk += 5; NEXT;
-        OPCODE(E0) CMP(x, IMM()); clk += 2; NEXT;
-        OPCODE(E4) CMP(x, ZP()); clk += 3; NEXT;
-        OPCODE(EC) CMP(x, ABS()); clk += 4; NEXT;
-        OPCODE(C0) CMP(y, IMM()); clk += 2; NEXT;
-        OPCODE(C4) CMP(y, ZP()); clk += 3; NEXT;
-        OPCODE(CC) CMP(y, ABS()); clk += 4; NEXT;
-        OPCODE(24) BIT(ZP()); clk += 3; NEXT;
-        OPCODE(2C) BIT(ABS()); clk += 4; NEXT;
+        OPCODE(C9) CMP(a, IMM()); left -= 2; NEXT;
+        OPCODE(C5) CMP(a, ZP()); left -= 3; NEXT;
+        OPCODE(D5) CMP(a, ZPX()); left -= 4; NEXT;
+        OPCODE(CD) CMP(a, ABS()); left -= 4; NEXT;
+        OPCODE(DD) CMP(a, ABX()); left -= 4; NEXT;
+        OPCODE(D9) CMP(a, ABY()); left -= 4; NEXT;
+        OPCODE(C1) CMP(a, IZX()); left -= 6; NEXT;
+        OPCODE(D1) CMP(a, IZY()); left -= 5; NEXT;
+        OPCODE(E0) CMP(x, IMM()); left -= 2; NEXT;
+        OPCODE(E4) CMP(x, ZP()); left -= 3; NEXT;
+        OPCODE(EC) CMP(x, ABS()); left -= 4; NEXT;
+        OPCODE(C0) CMP(y, IMM()); left -= 2; NEXT;
+        OPCODE(C4) CMP(y, ZP()); left -= 3; NEXT;
+        OPCODE(CC) CMP(y, ABS()); left -= 4; NEXT;
+        OPCODE(24) BIT(ZP()); left -= 3; NEXT;
+        OPCODE(2C) BIT(ABS()); left -= 4; NEXT;
 
         // Read-modify-write: one read, one write.
-        OPCODE(0A) ASL(a); clk += 2; NEXT;
-        OPCODE(06) RMW_RAM(FETCH(), ASL); clk += 5; NEXT;
-        OPCODE(16) RMW_RAM(FETCH() + x, ASL); clk += 6; NEXT;
-        OPCODE(0E) RMW_BUS(FETCH16(), ASL); clk += 6; NEXT;
-        OPCODE(1E) RMW_BUS(FETCH16() + x, ASL); clk += 7; NEXT;
-        OPCODE(4A) LSR(a); clk += 2; NEXT;
-        OPCODE(46) RMW_RAM(FETCH(), LSR); clk += 5; NEXT;
-        OPCODE(56) RMW_RAM(FETCH() + x, LSR); clk += 6; NEXT;
-        OPCODE(4E) RMW_BUS(FETCH16(), LSR); clk += 6; NEXT;
-        OPCODE(5E) RMW_BUS(FETCH16() + x, LSR); clk += 7; NEXT;
-        OPCODE(2A) ROL(a); clk += 2; NEXT;
-        OPCODE(26) RMW_RAM(FETCH(), ROL); clk += 5; NEXT;
-        OPCODE(36) RMW_RAM(FETCH() + x, ROL); clk += 6; NEXT;
-        OPCODE(2E) RMW_BUS(FETCH16(), ROL); clk += 6; NEXT;
-        OPCODE(3E) RMW_BUS(FETCH16() + x, ROL); clk += 7; NEXT;
-        OPCODE(6A) ROR(a); clk += 2; NEXT;
-        OPCODE(66) RMW_RAM(FETCH(), ROR); clk += 5; NEXT;
-        OPCODE(76) RMW_RAM(FETCH() + x, ROR); clk += 6; NEXT;
-        OPCODE(6E) RMW_BUS(FETCH16(), ROR); clk += 6; NEXT;
-        OPCODE(7E) RMW_BUS(FETCH16() + x, ROR); clk += 7; NEXT;
-        OPCODE(E6) RMW_RAM(FETCH(), INC); clk += 5; NEXT;
-        OPCODE(F6) RMW_RAM(FETCH() + x, INC); clk += 6; NEXT;
-        OPCODE(EE) RMW_BUS(FETCH16(), INC); clk += 6; NEXT;
-        OPCODE(FE) RMW_BUS(FETCH16() + x, INC); clk += 7; NEXT;
-        OPCODE(C6) RMW_RAM(FETCH(), DEC); clk += 5; NEXT;
-        OPCODE(D6) RMW_RAM(FETCH() + x, DEC); clk += 6; NEXT;
-        OPCODE(CE) RMW_BUS(FETCH16(), DEC); clk += 6; NEXT;
-        OPCODE(DE) RMW_BUS(FETCH16() + x, DEC); clk += 7; NEXT;
+        OPCODE(0A) ASL(a); left -= 2; NEXT;
+        OPCODE(06) RMW_RAM(FETCH(), ASL); left -= 5; NEXT;
+        OPCODE(16) RMW_RAM(FETCH() + x, ASL); left -= 6; NEXT;
+        OPCODE(0E) RMW_BUS(FETCH16(), ASL); left -= 6; NEXT;
+        OPCODE(1E) RMW_BUS(FETCH16() + x, ASL); left -= 7; NEXT;
+        OPCODE(4A) LSR(a); left -= 2; NEXT;
+        OPCODE(46) RMW_RAM(FETCH(), LSR); left -= 5; NEXT;
+        OPCODE(56) RMW_RAM(FETCH() + x, LSR); left -= 6; NEXT;
+        OPCODE(4E) RMW_BUS(FETCH16(), LSR); left -= 6; NEXT;
+        OPCODE(5E) RMW_BUS(FETCH16() + x, LSR); left -= 7; NEXT;
+        OPCODE(2A) ROL(a); left -= 2; NEXT;
+        OPCODE(26) RMW_RAM(FETCH(), ROL); left -= 5; NEXT;
+        OPCODE(36) RMW_RAM(FETCH() + x, ROL); left -= 6; NEXT;
+        OPCODE(2E) RMW_BUS(FETCH16(), ROL); left -= 6; NEXT;
+        OPCODE(3E) RMW_BUS(FETCH16() + x, ROL); left -= 7; NEXT;
+        OPCODE(6A) ROR(a); left -= 2; NEXT;
+        OPCODE(66) RMW_RAM(FETCH(), ROR); left -= 5; NEXT;
+        OPCODE(76) RMW_RAM(FETCH() + x, ROR); left -= 6; NEXT;
+        OPCODE(6E) RMW_BUS(FETCH16(), ROR); left -= 6; NEXT;
+        OPCODE(7E) RMW_BUS(FETCH16() + x, ROR); left -= 7; NEXT;
+        OPCODE(E6) RMW_RAM(FETCH(), INC); left -= 5; NEXT;
+        OPCODE(F6) RMW_RAM(FETCH() + x, INC); left -= 6; NEXT;
+        OPCODE(EE) RMW_BUS(FETCH16(), INC); left -= 6; NEXT;
+        OPCODE(FE) RMW_BUS(FETCH16() + x, INC); left -= 7; NEXT;
+        OPCODE(C6) RMW_RAM(FETCH(), DEC); left -= 5; NEXT;
+        OPCODE(D6) RMW_RAM(FETCH() + x, DEC); left -= 6; NEXT;
+        OPCODE(CE) RMW_BUS(FETCH16(), DEC); left -= 6; NEXT;
+        OPCODE(DE) RMW_BUS(FETCH16() + x, DEC); left -= 7; NEXT;
 
         // Register steps and transfers.
-        OPCODE(E8) INC(x); clk += 2; NEXT;
-        OPCODE(C8) INC(y); clk += 2; NEXT;
-        OPCODE(CA) DEC(x); clk += 2; NEXT;
-        OPCODE(88) DEC(y); clk += 2; NEXT;
-        OPCODE(AA) LDX(a); clk += 2; NEXT;
-        OPCODE(A8) LDY(a); clk += 2; NEXT;
-        OPCODE(8A) LDA(x); clk += 2; NEXT;
-        OPCODE(98) LDA(y); clk += 2; NEXT;
-        OPCODE(BA) LDX(sp); clk += 2; NEXT;
-        OPCODE(9A) sp = x; clk += 2; NEXT;
+        OPCODE(E8) INC(x); left -= 2; NEXT;
+        OPCODE(C8) INC(y); left -= 2; NEXT;
+        OPCODE(CA) DEC(x); left -= 2; NEXT;
+        OPCODE(88) DEC(y); left -= 2; NEXT;
+        OPCODE(AA) LDX(a); left -= 2; NEXT;
+        OPCODE(A8) LDY(a); left -= 2; NEXT;
+        OPCODE(8A) LDA(x); left -= 2; NEXT;
+        OPCODE(98) LDA(y); left -= 2; NEXT;
+        OPCODE(BA) LDX(sp); left -= 2; NEXT;
+        OPCODE(9A) sp = x; left -= 2; NEXT;
 
         // Flags. CLI takes an IRQ that was held back by I at once, inside this burst.
-        OPCODE(18) f &= ~FLAG_C; clk += 2; NEXT;
-        OPCODE(38) f |= FLAG_C; clk += 2; NEXT;
-        OPCODE(D8) f &= ~FLAG_D; clk += 2; NEXT;
-        OPCODE(F8) f |= FLAG_D; clk += 2; NEXT;
-        OPCODE(B8) f &= ~FLAG_V; clk += 2; NEXT;
-        OPCODE(78) f |= FLAG_I; clk += 2; NEXT;
+        OPCODE(18) c = 0; left -= 2; NEXT;
+        OPCODE(38) c = 1; left -= 2; NEXT;
+        OPCODE(D8) f &= ~FLAG_D; left -= 2; NEXT;
+        OPCODE(F8) f |= FLAG_D; left -= 2; NEXT;
+        OPCODE(B8) f &= ~FLAG_V; left -= 2; NEXT;
+        OPCODE(78) f |= FLAG_I; left -= 2; NEXT;
         OPCODE(58) {
             bool was_masked = f & FLAG_I;
             f &= ~FLAG_I;
             if (was_masked && (IRQ_State != IRQ_Wiring || FrameIRQ_Request)) {
                 IRQ_State = IRQ_Wiring;
                 FrameIRQ_Request = 0;
-                INTERRUPT(0xFFFE, f & ~FLAG_B);
+                INTERRUPT(0xFFFE, GET_P() & ~FLAG_B);
             }
-            clk += 2;
+            left -= 2;
             NEXT;
         }
 
         // Stack. B is set in F itself by PHP, and PLP/RTI force R.
-        OPCODE(48) PUSH(a); clk += 3; NEXT;
-        OPCODE(08) f |= FLAG_B; PUSH(f); clk += 3; NEXT;
-        OPCODE(68) LDA(PULL()); clk += 4; NEXT;
-        OPCODE(28) f = PULL() | FLAG_R; clk += 4; NEXT;
+        OPCODE(48) PUSH(a); left -= 3; NEXT;
+        OPCODE(08) f |= FLAG_B; PUSH(GET_P()); left -= 3; NEXT;
+        OPCODE(68) LDA(PULL()); left -= 4; NEXT;
+        OPCODE(28) SET_P(PULL() | FLAG_R); left -= 4; NEXT;
 
         // Jumps, calls and returns.
         OPCODE(4C) {
             uint16_t target = FETCH16();
-            const bool back = target < pc;
-            pc = target;
-            clk += 3;
+            const bool back = target < PC_NOW();
+            GOTO(target);
+            left -= 3;
             if (back) IDLE_LOOP();
             NEXT;
         }
@@ -618,51 +790,52 @@ void Step(uint16_t wClocks) {
             uint8_t low = RD(p);
             // The pointer's high byte does not carry: ($xxFF) wraps within its page.
             uint8_t hi = RD((p & 0xFF00) | ((p + 1) & 0x00FF));
-            pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 5;
+            GOTO(low | (hi << 8));
+            left -= 5;
             NEXT;
         }
         OPCODE(20) {
             uint8_t low = FETCH();
-            uint8_t hi = RD(pc);
+            uint8_t hi = RD(PC_NOW());
+            const uint16_t pc = PC_NOW();
             PUSH(pc >> 8);
             PUSH(pc & 0xFF);
-            pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 6;
+            GOTO(low | (hi << 8));
+            left -= 6;
             NEXT;
         }
         OPCODE(60) {
             uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>((low | (hi << 8)) + 1);
-            clk += 6;
+            GOTO((low | (hi << 8)) + 1);
+            left -= 6;
             NEXT;
         }
         OPCODE(40) {
-            f = PULL() | FLAG_R;
+            SET_P(PULL() | FLAG_R);
             uint8_t low = PULL();
             uint8_t hi = PULL();
-            pc = static_cast<uint16_t>(low | (hi << 8));
-            clk += 6;
+            GOTO(low | (hi << 8));
+            left -= 6;
             NEXT;
         }
         OPCODE(00)
-            ++pc;
+            ++ip;
             f |= FLAG_B;
-            INTERRUPT(0xFFFE, f);
+            INTERRUPT(0xFFFE, GET_P());
             NEXT;
 
         // Branches.
-        OPCODE(10) BRANCH(!(f & FLAG_N)); NEXT;
-        OPCODE(30) BRANCH(f & FLAG_N); NEXT;
-        OPCODE(50) BRANCH(!(f & FLAG_V)); NEXT;
-        OPCODE(70) BRANCH(f & FLAG_V); NEXT;
-        OPCODE(90) BRANCH(!(f & FLAG_C)); NEXT;
-        OPCODE(B0) BRANCH(f & FLAG_C); NEXT;
-        OPCODE(D0) BRANCH(!(f & FLAG_Z)); NEXT;
-        OPCODE(F0) BRANCH(f & FLAG_Z); NEXT;
+        OPCODE(10) BRANCH(!N_SET(), false); NEXT;
+        OPCODE(30) BRANCH(N_SET(), false); NEXT;
+        OPCODE(50) BRANCH(!(f & FLAG_V), false); NEXT;
+        OPCODE(70) BRANCH(f & FLAG_V, false); NEXT;
+        OPCODE(90) BRANCH(!c, false); NEXT;
+        OPCODE(B0) BRANCH(c, false); NEXT;
+        OPCODE(D0) BRANCH(!Z_SET(), true); NEXT;
+        OPCODE(F0) BRANCH(Z_SET(), false); NEXT;
 
-        OPCODE(EA) clk += 2; NEXT;
+        OPCODE(EA) left -= 2; NEXT;
 
         // Undocumented no-operations with operands.
         OPCODE(80) OPCODE(82) OPCODE(89) OPCODE(C2) OPCODE(E2) SKIP(1, 2); NEXT;
@@ -674,17 +847,22 @@ void Step(uint16_t wClocks) {
         OPCODE(1A) OPCODE(3A) OPCODE(5A) OPCODE(7A) OPCODE(DA) OPCODE(FA) SKIP(0, 2); NEXT;
 
         // Every other undocumented opcode: one byte, two cycles, nothing else.
-        OPCODE_OTHER clk += 2; NEXT;
+        OPCODE_OTHER left -= 2; NEXT;
 #if defined(K6502_THREADED)
+fetch_slow:
+    goto *kDispatch[FETCH()];
 done:
+    if (WRAPPED()) goto *kDispatch[FETCH()];
 #else
         }
+    }
+    if (!WRAPPED()) break;
     }
 #endif
     // clang-format on
 
-    clk -= wClocks;
     PUBLISH();
+    g_wPassedClocks = static_cast<uint16_t>(-1 - left);
 }
 
 }  // namespace

@@ -774,12 +774,27 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
         // LDY #7 at $80FC, DEY at $80FE, BNE at $80FF back across nothing; then a long one
         // whose branch crosses into the next page: DEY at $81FF, BNE at $8200.
         {"countdown Y", 0x80FC, {0xA0, 7, 0x88, 0xD0, 0xFD, 0xA0, 150, 0x4C, 0xFF, 0x81}},
+        // Countdowns closed by other branches than BNE end elsewhere: LDX #5; DEX; BPL -3 runs
+        // through 0 to $FF, LDY #$85; DEY; BMI -3 stops at $7F, LDX #1; DEX; BEQ -3 passes
+        // once, and LDX #3; CLC; DEX; BCC -3 never stops.
+        {"countdown X through 0",
+         0x8000,
+         {0xA2, 5, 0xCA, 0x10, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown Y while negative",
+         0x8000,
+         {0xA0, 0x85, 0x88, 0x30, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown X at 0",
+         0x8000,
+         {0xA2, 1, 0xCA, 0xF0, 0xFD, 0xA9, 1, 0x85, 0x10, 0x4C, 0x09, 0x80}},
+        {"countdown X forever", 0x8000, {0xA2, 3, 0x18, 0xCA, 0x90, 0xFD}},
         // LDA $10; BEQ -4: waiting for a flag in RAM.
         {"RAM flag", 0x8000, {0xA5, 0x10, 0xF0, 0xFC}},
         // BIT $2002; BPL -5: polling the status outside vertical blank.
         {"status poll", 0x8000, {0x2C, 0x02, 0x20, 0x10, 0xFB}},
         // JMP *
         {"jump to itself", 0x8000, {0x4C, 0x00, 0x80}},
+        // LDA $10; BNE +2; INC $10; JMP $8000: a store on the first pass only, then a wait.
+        {"store, then wait", 0x8000, {0xA5, 0x10, 0xD0, 0x02, 0xE6, 0x10, 0x4C, 0x00, 0x80}},
         // INC $10; JMP $8000: a store every pass, nothing to skip.
         {"store", 0x8000, {0xE6, 0x10, 0x4C, 0x00, 0x80}},
         // LDA $2007; CLC; BCC -6: each read moves the address.
@@ -818,5 +833,198 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
             g_wPassedClocks = static_cast<uint16_t>(cycles - budget);
             EXPECT_EQ(burst, now());
         }
+    }
+}
+
+// N and Z kept from the last result, C and V on their own, all put together only when P is
+// pushed or published: a burst must leave the same flags, pushes and branch decisions as the
+// same instructions run one by one (each run publishes and reloads P). Each program sets the
+// flags and pushes P, then for N, V, Z and C in turn pulls and pushes it again and branches
+// over an INC of $21-$24 when the flag is clear, so each of those holds its flag.
+TEST_F(Cpu, FlagsCarriedThroughABurstMatchSteppedOnes) {
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> setup;
+        uint8_t nvzc;  // the N, V, Z and C bits of the pushed P
+    };
+    // RAM[$30] = $80, RAM[$31] = $C0, RAM[$32] = $00.
+    const Case cases[] = {
+        {"BIT: N and Z both", {0xA9, 0x00, 0x24, 0x30}, 0x82},
+        {"BIT: N and V, not Z", {0xA9, 0x40, 0x24, 0x31}, 0xC0},
+        {"BIT: Z alone", {0xA9, 0xFF, 0x24, 0x32}, 0x02},
+        {"PLP of N and Z", {0xA9, 0x82, 0x48, 0x28}, 0x82},
+        {"PLP of V and C", {0xA9, 0x41, 0x48, 0x28}, 0x41},
+        {"PLP of nothing", {0xA9, 0x00, 0x48, 0x28}, 0x00},
+        // RTI to $800A (the end of the setup) with P = N V Z C.
+        {"RTI of N, V, Z and C",
+         {0xA9, 0x80, 0x48, 0xA9, 0x0A, 0x48, 0xA9, 0xC3, 0x48, 0x40},
+         0xC3},
+        {"CMP below", {0xA9, 0x10, 0xC9, 0x20}, 0x80},
+        {"CMP equal", {0xA9, 0x20, 0xC9, 0x20}, 0x03},
+        {"ADC overflowing", {0xA9, 0x7F, 0x18, 0x69, 0x01}, 0xC0},
+        {"ADC carrying to 0", {0xA9, 0xFF, 0x38, 0x69, 0x00}, 0x03},
+        {"SBC borrowing", {0x38, 0xA9, 0x00, 0xE9, 0x01}, 0x80},
+        {"ASL out to 0", {0xA9, 0x80, 0x0A}, 0x03},
+        {"ROR of the carry in", {0x38, 0xA9, 0x01, 0x6A}, 0x81},
+        {"LSR of memory", {0x46, 0x32}, 0x02},
+        {"DEX to $FF", {0xA2, 0x00, 0xCA}, 0x80},
+        {"LDA then CLV and SEC", {0xB8, 0xA9, 0x00, 0x38}, 0x03},
+    };
+    const std::vector<uint8_t> probe = {
+        0x08,                                // PHP
+        0x28, 0x08, 0x10, 0x02, 0xE6, 0x21,  // PLP; PHP; BPL +2; INC $21
+        0x28, 0x08, 0x50, 0x02, 0xE6, 0x22,  // ... BVC
+        0x28, 0x08, 0xD0, 0x02, 0xE6, 0x23,  // ... BNE
+        0x28, 0x08, 0x90, 0x02, 0xE6, 0x24,  // ... BCC
+    };
+    struct Machine {
+        uint16_t pc, clk;
+        uint8_t a, x, y, f, sp;
+        std::vector<uint8_t> ram;
+        bool operator==(const Machine &) const = default;
+    };
+    auto now = [] {
+        return Machine{PC, g_wPassedClocks, A, X, Y, F, SP, std::vector<uint8_t>(RAM, RAM + 0x200)};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> code = c.setup;
+        code.insert(code.end(), probe.begin(), probe.end());
+        const uint16_t park = static_cast<uint16_t>(0x8000 + code.size());
+        code.insert(code.end(),
+                    {0x4C, static_cast<uint8_t>(park), static_cast<uint8_t>(park >> 8)});
+        auto start = [&] {
+            SetUp();
+            Poke(0x8000, code);
+            RAM[0x30] = 0x80;
+            RAM[0x31] = 0xC0;
+            RAM[0x32] = 0x00;
+            PC = 0x8000;
+            F = 0x24;
+        };
+        start();
+        K6502_Step(300);
+        const Machine burst = now();
+        start();
+        long cycles = 0;
+        while (cycles < 300) cycles += RunOne();
+        g_wPassedClocks = static_cast<uint16_t>(cycles - 300);
+        EXPECT_EQ(burst, now());
+        EXPECT_EQ(PC, park);
+        const uint8_t pushed = RAM[0x100 + static_cast<uint8_t>(SP + 1)];
+        EXPECT_EQ(pushed & 0xC3, c.nvzc);
+        EXPECT_EQ(RAM[0x21], (c.nvzc >> 7) & 1);
+        EXPECT_EQ(RAM[0x22], (c.nvzc >> 6) & 1);
+        EXPECT_EQ(RAM[0x23], (c.nvzc >> 1) & 1);
+        EXPECT_EQ(RAM[0x24], c.nvzc & 1);
+    }
+}
+
+// PC runs from $FFFF on to $0000: the operand of LDY # at $FFFF (the IRQ vector's high byte,
+// $A0) is work RAM's first byte, and a branch from work RAM back to $FFF0 crosses a page.
+TEST_F(Cpu, CodeRunsOnFromFFFFIntoWorkRamAndBack) {
+    RAM[0x0000] = 0x42;
+    RAM[0x0001] = 0xD0;  // BNE $FFF0 (from $0003: -$13)
+    RAM[0x0002] = 0xED;
+    PC = 0xFFFF;
+    EXPECT_EQ(RunOne(), 2);
+    EXPECT_EQ(Y, 0x42);
+    EXPECT_EQ(PC, 0x0001);
+    PC = 0xFFFF;
+    g_wPassedClocks = 0;
+    K6502_Step(6);  // LDY 2 + the taken branch into another page 4
+    EXPECT_EQ(PC, 0xFFF0);
+    EXPECT_EQ(Y, 0x42);
+    EXPECT_EQ(g_wPassedClocks, 0);
+}
+
+// The count is 16 bits: a burst whose count runs past 65535 before reaching the budget goes
+// on from the wrapped count until that reaches it. LDA $00; JMP $8000 is 3 cycles a step (an
+// idle loop, whose passes are skipped); the count is followed here step by step.
+TEST_F(Cpu, ACountWrappingPast65535GoesOnFromTheWrappedCount) {
+    Poke(0x8000, {0xA5, 0x00, 0x4C, 0x00, 0x80});
+    struct Case {
+        uint16_t start, budget;
+    };
+    const Case cases[] = {{65534, 65535}, {65533, 65535}, {65530, 65534}, {100, 65535},
+                          {65535, 65535}, {65535, 100},   {0, 65533}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " of " << c.budget);
+        uint16_t clk = c.start;
+        long steps = 0;
+        while (clk < c.budget) {
+            clk = static_cast<uint16_t>(clk + 3);
+            ++steps;
+        }
+        PC = 0x8000;
+        g_wPassedClocks = c.start;
+        K6502_Step(c.budget);
+        EXPECT_EQ(PC, steps % 2 ? 0x8002 : 0x8000);
+        EXPECT_EQ(g_wPassedClocks, static_cast<uint16_t>(clk - c.budget));
+    }
+}
+
+// The code a burst starts on is the memory behind PC as it is then, whatever changed since
+// the last burst ran there: a bank re-pointed, bytes rewritten in place, battery RAM switched
+// on, a cheat code arriving or leaving. Each program is LDA #n; STA $10; JMP to itself.
+uint8_t *g_code_page;
+uint8_t g_board_ram[0x2000];  // what $6000-$7FFF gives without battery RAM
+static void RepointRom() { ROMBANK0 = g_alt; }
+static void RewriteRom() { g_code_page[0x0001] = 0x22; }
+static void RepointSramBank() { SRAMBANK = g_alt; }
+static void BatteryOn() { ROM_SRAM = 1; }
+static void RewriteRam() { RAM[0x0301] = 0x22; }
+static void CheatArrives() {
+    Cheat cheat;
+    cheat.address = 0x8001;
+    cheat.value = 0x22;
+    Cheats_Set({cheat});
+}
+static void CheatLeaves() { Cheats_Set({}); }
+
+TEST_F(Cpu, CodeChangedBetweenBurstsIsFetchedAnew) {
+    struct Case {
+        const char *name;
+        uint16_t start;
+        void (*before)();  // before the first burst, or null
+        void (*change)();  // between the bursts
+        int first, second;
+    };
+    const Case cases[] = {
+        {"program bank re-pointed", 0x8000, nullptr, RepointRom, 0x11, 0x22},
+        {"program bytes rewritten", 0x8000, nullptr, RewriteRom, 0x11, 0x22},
+        {"cartridge RAM bank re-pointed", 0x6000, nullptr, RepointSramBank, 0x11, 0x22},
+        {"battery RAM switched on", 0x6000, nullptr, BatteryOn, 0x11, 0x22},
+        {"work RAM rewritten", 0x0300, nullptr, RewriteRam, 0x11, 0x22},
+        {"a cheat code arriving", 0x8000, nullptr, CheatArrives, 0x11, 0x22},
+        {"a cheat code leaving", 0x8000, CheatArrives, CheatLeaves, 0x22, 0x11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::vector<uint8_t> program = {0xA9,
+                                              0x11,
+                                              0x85,
+                                              0x10,
+                                              0x4C,
+                                              static_cast<uint8_t>(c.start),
+                                              static_cast<uint8_t>(c.start >> 8)};
+        std::vector<uint8_t> other = program;
+        other[1] = 0x22;
+        std::memcpy(g_alt, other.data(), other.size());
+        // At $6000 the program is in the board's bank and battery RAM holds the other one.
+        SRAMBANK = g_board_ram;
+        std::memcpy(SRAM, other.data(), other.size());
+        g_code_page = c.start >= 0x8000 ? g_prg : c.start >= 0x6000 ? g_board_ram : RAM + 0x300;
+        std::memcpy(g_code_page, program.data(), program.size());
+        if (c.before) c.before();
+        PC = c.start;
+        K6502_Step(20);
+        EXPECT_EQ(RAM[0x10], c.first);
+        c.change();
+        K6502_Step(20);
+        EXPECT_EQ(RAM[0x10], c.second);
+        Cheats_Set({});
+        ROM_SRAM = 0;
     }
 }

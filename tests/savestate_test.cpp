@@ -831,6 +831,10 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "SpriteLineList",
         // The rewind history (core/rewind.cpp): past states kept by the host, not the console's.
         "RewindHistory",
+        // The interpreter's working memory (cpu/k6502.cpp): the code window it last fetched
+        // from, checked against the bank pointers before each use, and the idle-loop record of
+        // the burst running.
+        "K6502Burst",
         // The player's cheat codes (core/cheats.cpp): kept out of states on purpose.
         "Cheats_Pages",
         "g_cheats",
