@@ -57,25 +57,6 @@ inline const uint8_t *K6502_RomWindow(uint16_t wAddr) {
                           : (wAddr < 0xE000 ? ROMBANK2 : ROMBANK3);
 }
 
-// The 2 KB of memory that processor reads of wAddr's 2 KB page come from, for fetching code
-// without the bus decode: byte wAddr & 0x7FF of the result is the byte read. Null for
-// $2000-$5FFF, whose reads have side effects. Valid until the next board hook runs: boards
-// re-point the windows. This one knows nothing of cheats: only for when none is active.
-inline const uint8_t *K6502_PlainCodeWindow(uint16_t wAddr) {
-    if (wAddr < 0x2000) return RAM;
-    const uint16_t offset = wAddr & 0x1800;
-    if (wAddr >= 0x8000) return K6502_RomWindow(wAddr) + offset;
-    if (wAddr >= 0x6000) return (ROM_SRAM ? SRAM : SRAMBANK) + offset;
-    return nullptr;
-}
-
-// The same, but a page that an active cheat patches has no window, so its code is fetched
-// through the patched read.
-inline const uint8_t *K6502_CodeWindow(uint16_t wAddr) {
-    if (wAddr >= 0x8000 && (Cheats_Pages >> ((wAddr >> 11) & 15)) & 1) return nullptr;
-    return K6502_PlainCodeWindow(wAddr);
-}
-
 inline uint8_t K6502_Read(uint16_t wAddr) {
     return K6502_ReadAt(wAddr, [] {});
 }
