@@ -78,12 +78,16 @@ inline uint8_t *PrgLastPage8K(uint32_t n) {
     return ROM + page * 0x2000;
 }
 
+// Pattern ROM page n as an index below C1() (> 0): page numbers wrap around the ROM.
+inline uint32_t Board_RomPage1K(uint32_t n) {
+    const uint32_t pages = C1();
+    // Page counts are powers of two in all but odd images: a mask, not a division.
+    return (pages & (pages - 1)) == 0 ? n & (pages - 1) : n % pages;
+}
+
 // The pointer to pattern ROM page n. Only meaningful when the image has pattern ROM; boards
 // point slots at pages with the pattern steps of mapper/board.h.
-inline uint8_t *ChrPage1K(uint32_t n) {
-    uint32_t pages = C1();
-    return VROM + (pages ? n % pages : 0) * 0x400u;
-}
+inline uint8_t *ChrPage1K(uint32_t n) { return VROM + (C1() ? Board_RomPage1K(n) : 0) * 0x400u; }
 
 // Whether a slot put on pattern ROM can take its decoded page straight from the decoded copy
 // (Board_ShowRomPage): the copy is current and whole (RomChrReady is null for an image without
@@ -95,13 +99,6 @@ inline bool Board_PatternRomCurrent() {
 }
 
 inline uint8_t *PpuRamPage1K(uint32_t n) { return PPURAM + (n & 15u) * 0x400u; }
-
-// Pattern ROM page n as an index below C1() (> 0): page numbers wrap around the ROM.
-inline uint32_t Board_RomPage1K(uint32_t n) {
-    const uint32_t pages = C1();
-    // Page counts are powers of two in all but odd images: a mask, not a division.
-    return (pages & (pages - 1)) == 0 ? n & (pages - 1) : n % pages;
-}
 
 // Slot 0-7 on pattern ROM page `page` (below C1()) with its decoded page, for use while
 // Board_PatternRomCurrent(): the refresh that follows then finds nothing to do, which matters
@@ -119,7 +116,7 @@ inline void Board_ShowRomPage(int slot, uint32_t page) {
 // pattern RAM in the slot, so a board's pattern write there does nothing.
 inline void Board_SetChrSlot1K(int slot, uint32_t n) {
     if (Board_PatternRomCurrent()) return Board_ShowRomPage(slot, Board_RomPage1K(n));
-    if (VROM != nullptr && C1() != 0) PPUBANK[slot] = VROM + Board_RomPage1K(n) * 0x400u;
+    if (VROM != nullptr && C1() != 0) PPUBANK[slot] = ChrPage1K(n);
 }
 
 // Runs the selection for MapperNo: init and processor reset, or the unsupported message.

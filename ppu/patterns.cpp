@@ -151,14 +151,12 @@ void Ombrix_SetupChr() {
     // size bounds every page taken from it.
     if ((ChrBufUpdate | byVramWriteEnable) || VROM != RomChrReady || VROM == nullptr)
         return RefreshPages();
-    const uintptr_t rom = reinterpret_cast<uintptr_t>(VROM);
-    uint8_t *const decoded = RomChr.data();
     for (unsigned changed = ChangedSlotBits(); changed; changed &= changed - 1) {
         const int p = __builtin_ctz(changed) >> 1;
         uint8_t *const bank = PPUBANK[p];
-        const uintptr_t off = reinterpret_cast<uintptr_t>(bank) - rom;
-        if (off >= RomChrSize || RomChrSize - off < 0x400 || (off & 15)) return RefreshPages();
-        ChrPage[p] = decoded + off * 4;
+        const uint8_t *const decoded = Ombrix_DecodedRomPage(bank);
+        if (decoded == nullptr) return RefreshPages();
+        ChrPage[p] = decoded;
         pbyPrevBank[p] = bank;
     }
 }

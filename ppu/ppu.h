@@ -1,6 +1,8 @@
 // The picture unit: registers, scroll state, picture memory banks, mirroring and the renderer.
 #pragma once
 #include <cstdint>
+#include <cstddef>
+#include "core/state.h"
 #include "core/statefields.h"
 
 namespace ombrix {
@@ -127,6 +129,14 @@ void Ombrix_SetupChr();
 extern const uint8_t *RomChrReady;
 extern const uint8_t *RomChrDecoded;
 extern uint32_t RomChrPages;
+// The decoded copy of the 1 KB of pattern ROM at `bank`, or null when `bank` is not a page of
+// the copy that starts on a tile. Needs RomChrReady == VROM.
+inline const uint8_t *Ombrix_DecodedRomPage(const uint8_t *bank) {
+    const uintptr_t off = reinterpret_cast<uintptr_t>(bank) - reinterpret_cast<uintptr_t>(VROM);
+    const size_t size = RomChrPages * size_t{0x400};
+    if (off >= size || size - off < 0x400 || (off & 15)) return nullptr;
+    return RomChrDecoded + off * 4;
+}
 void Ombrix_DrawLine();
 // For a line of a frame that is not drawn: leaves the game's state as Ombrix_DrawLine would.
 void Ombrix_SkipLine();

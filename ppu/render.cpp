@@ -349,13 +349,9 @@ static inline void SetLatchState(int table, uint32_t value) {
 // Whether the pages of the 4 KB at `pages` are the decoded pattern ROM's pages for `banks`:
 // what a refresh makes of them, and what every later refresh on the line leaves alone.
 static bool DecodedFromRom(const uint8_t *const pages[4], uint8_t *const banks[4]) {
-    const uintptr_t rom = reinterpret_cast<uintptr_t>(VROM);
     for (int i = 0; i < 4; ++i) {
-        const uintptr_t off = reinterpret_cast<uintptr_t>(banks[i]) - rom;
-        if (off >= RomChrPages * size_t{0x400} || RomChrPages * size_t{0x400} - off < 0x400 ||
-            (off & 15))
-            return false;
-        if (pages[i] != RomChrDecoded + off * 4) return false;
+        const uint8_t *const decoded = Ombrix_DecodedRomPage(banks[i]);
+        if (decoded == nullptr || pages[i] != decoded) return false;
     }
     return true;
 }
