@@ -56,11 +56,9 @@ inline uint8_t Filter(uint8_t mix, int64_t &level, int64_t &last_in) {
 }  // namespace
 
 uint8_t Output_Sample(uint8_t mix) {
-    if (!Output_Primed) {
-        Output_LastIn = static_cast<int64_t>(mix) << kShift;
-        Output_Primed = true;
-    }
-    return Filter(mix, Output_Level, Output_LastIn);
+    uint8_t out;
+    Output_Samples(&mix, &out, 1);
+    return out;
 }
 
 void Output_Samples(const uint8_t *mix, uint8_t *out, size_t count) {
