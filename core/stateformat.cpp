@@ -163,6 +163,8 @@ void RebuildCaches(uint8_t fresh) {
     ChrBufUpdate = 0;
     Ombrix_SetupChr();
     ChrBufUpdate = pending;
+    // ChrBuf itself may have been loaded: nothing drawn from it before stays.
+    Ombrix_PatternsChanged();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace ombrix {
 
 uint8_t *pbyPrevBank[8];
+uint32_t PatternSerial[8];
 // Until the first refresh every page shows its part of ChrBuf, as before any decoding.
 const uint8_t *ChrPage[8] = {ChrBuf,          ChrBuf + 0x1000, ChrBuf + 0x2000, ChrBuf + 0x3000,
                              ChrBuf + 0x4000, ChrBuf + 0x5000, ChrBuf + 0x6000, ChrBuf + 0x7000};
@@ -56,6 +57,10 @@ uint32_t RomChrPages;
 
 static size_t PatternRomSize() { return VROM ? VROM_Size8K * size_t{0x2000} : 0; }
 
+void Ombrix_PatternsChanged() {
+    for (uint32_t &serial : PatternSerial) ++serial;
+}
+
 // Pages still showing the copy about to be dropped keep their tiles in ChrBuf, so whatever is
 // drawn before the next refresh is what was drawn before.
 static void ReleaseRomChr() {
@@ -68,6 +73,8 @@ static void ReleaseRomChr() {
 }
 
 void Ombrix_DecodePatternRom() {
+    // A new copy may take the old one's addresses with other tiles in them.
+    Ombrix_PatternsChanged();
     if (!RomChr.empty()) ReleaseRomChr();
     RomChrSize = PatternRomSize();
     RomChrFrom = VROM;
@@ -92,6 +99,7 @@ static const uint8_t *DecodedRomPage(const uint8_t *src, bool refresh) {
         Ombrix_DecodePatternRom();
     } else if (refresh) {
         DecodeTiles(src, RomChr.data() + off * 4, 64);
+        Ombrix_PatternsChanged();  // any slot may show the page
     }
     return RomChr.data() + off * 4;
 }
@@ -106,6 +114,7 @@ static void ResolvePage(int p, bool refresh) {
     uint8_t *dst = ChrBuf + p * 4096;
     DecodeTiles(PPUBANK[p], dst, 64);
     ChrPage[p] = dst;
+    ++PatternSerial[p];
 }
 
 // The slow path of a refresh: any page marked, pattern RAM, writable or changed pattern ROM.

@@ -101,6 +101,12 @@ extern uint8_t *pbyPrevBank[8];
 // decoded copy of pattern ROM for a page of read-only pattern ROM, else the page's own part
 // of ChrBuf. Rebuilt by Ombrix_SetupChr, never saved.
 extern const uint8_t *ChrPage[8];
+// For each pattern page, a count that moves whenever the tiles ChrPage shows for it may have
+// changed in place (a page of ChrBuf decoded again, the decoded pattern ROM made again): what
+// was drawn from a page under an older count is not drawn from it again. Never saved.
+extern uint32_t PatternSerial[8];
+// Needs nothing; counts every page as changed (a loaded state, tiles written by a tool).
+void Ombrix_PatternsChanged();
 
 // Register window $2000-$3FFF, register number = address & 7. A read reaches no board hook
 // and uses no processor state: the interpreter calls it without storing its registers first.

@@ -224,6 +224,7 @@ void Ombrix_SetupPPU() {
     PPU_SP_Height = 8;
 
     byVramWriteEnable = VROM_Size8K == 0 ? 1 : 0;
+    Ombrix_PatternsChanged();
 }
 
 }  // namespace ombrix

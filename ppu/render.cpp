@@ -3,8 +3,9 @@
 #include "core/state.h"
 #include "ppu/columns.h"
 #include "mapper/mapper.h"
-#include <array>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -101,8 +102,13 @@ static PortablePalette PortablePalettes[4];
 alignas(16) static ShufflePalette ShufflePalettes[4];
 static uint16_t PalettesMadeFrom[32];
 static bool PalettesMade;
+// Moves whenever what a background colour number draws may have changed (the background
+// palettes, the colour path): background rows drawn before are not reused.
+static uint32_t BgPaletteSerial;
 
 static void MakePalettes() {
+    if (!PalettesMade || std::memcmp(PalettesMadeFrom, PalTable, 16 * sizeof *PalTable))
+        ++BgPaletteSerial;
     std::memcpy(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom);
     for (int p = 0; p < 8; ++p) LoadBgPalette(Palettes[p], PalTable + p * 4);
     for (int p = 0; p < 4; ++p) {
@@ -152,7 +158,9 @@ bool Ombrix_HasColourPath(ColourPath path) {
 ColourPath Ombrix_ColourPath() { return CurrentColourPath; }
 
 void Ombrix_UseColourPath(ColourPath path) {
-    if (Ombrix_HasColourPath(path)) CurrentColourPath = path;
+    if (!Ombrix_HasColourPath(path)) return;
+    CurrentColourPath = path;
+    ++BgPaletteSerial;
 }
 
 // DrawColumns on the colour path in use.
@@ -557,6 +565,164 @@ OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, i
     return true;
 }
 
+// The background rows as last drawn, by name-table pair, name row and fine row: both tables'
+// 32 columns side by side, so a line at any scroll is a 256-pixel window of one (wrapping from
+// the second table to the first). A line whose columns hold what their inputs give now is
+// copied rather than drawn; columns whose names or attributes changed are drawn again, and a
+// change of patterns or palettes redraws them all. A cache checked against its inputs on every
+// line, so nothing in it is saved.
+struct DrawnRow {
+    uint64_t valid;  // bit c: column c shows what the inputs below give (0-31 the pair's first)
+    alignas(16) uint8_t names[64];  // the name bytes the columns were drawn from
+    alignas(16) uint8_t attrs[16];  // the attribute bytes: 8 for each table
+    const uint8_t *pages[4];        // the pattern table's ChrPage entries
+    uint32_t serials[4];            // their PatternSerial
+    uint32_t palettes;              // BgPaletteSerial
+    int table;                      // the background pattern table
+    alignas(16) uint16_t pixels[64 * 8];
+};
+static DrawnRow DrawnRows[2][32][8];
+
+// Bit c set where column c's name or attribute byte differs from what `drawn` holds.
+static uint64_t ChangedColumns(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
+                               const BgRow &row) {
+    uint64_t same_names;
+    unsigned same_attrs;
+#if defined(__SSE2__)
+    auto same16 = [](const uint8_t *a, const uint8_t *b) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+                           _mm_load_si128(reinterpret_cast<const __m128i *>(b))))));
+    };
+    const uint8_t *n0 = first + row.name_offset, *n1 = second + row.name_offset;
+    same_names = same16(n0, drawn.names) | same16(n0 + 16, drawn.names + 16) << 16 |
+                 same16(n1, drawn.names + 32) << 32 | same16(n1 + 16, drawn.names + 48) << 48;
+    const __m128i attrs = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + row.attr_offset)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + row.attr_offset)));
+    same_attrs = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(attrs, _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.attrs)))));
+#else
+    same_names = same_attrs = 0;
+    for (int c = 0; c < 64; ++c) {
+        const uint8_t *names = (c < 32 ? first : second) + row.name_offset;
+        same_names |= uint64_t{names[c & 31] == drawn.names[c]} << c;
+    }
+    for (int a = 0; a < 16; ++a) {
+        const uint8_t *attrs = (a < 8 ? first : second) + row.attr_offset;
+        same_attrs |= unsigned{attrs[a & 7] == drawn.attrs[a]} << a;
+    }
+#endif
+    uint64_t changed = ~same_names;
+    // Attribute byte a covers four columns of its table.
+    for (unsigned left = ~same_attrs & 0xFFFF; left; left &= left - 1)
+        changed |= uint64_t{0xF} << (__builtin_ctz(left) * 4);
+    return changed;
+}
+
+// The columns of `drawn` whose tiles lie on the pattern pages in `pages` (bit k: the table's
+// page k, tiles 64k to 64k + 63), by the names it holds.
+static uint64_t ColumnsOnPages(const DrawnRow &drawn, unsigned pages) {
+    uint64_t columns = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) {
+        const __m128i names = _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.names) + i);
+        const __m128i page = _mm_and_si128(_mm_srli_epi16(names, 6), _mm_set1_epi8(3));
+        __m128i on = _mm_setzero_si128();
+        for (unsigned left = pages; left; left &= left - 1)
+            on = _mm_or_si128(
+                on, _mm_cmpeq_epi8(page, _mm_set1_epi8(static_cast<char>(__builtin_ctz(left)))));
+        columns |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(on))} << (16 * i);
+    }
+#else
+    for (int c = 0; c < 64; ++c) columns |= uint64_t{(pages >> (drawn.names[c] >> 6)) & 1} << c;
+#endif
+    return columns;
+}
+
+// The columns of `drawn` not drawn from the patterns and palettes the line uses now, which
+// become its sources. Switching one page (an animated bank) leaves the columns on the others.
+OMBRIX_NOINLINE static uint64_t NewSources(DrawnRow &drawn, const BgRow &row) {
+    const uint8_t *const *pages = ChrPage + row.table * 4;
+    const uint32_t *serials = PatternSerial + row.table * 4;
+    unsigned stale = 0;
+    for (int k = 0; k < 4; ++k)
+        if (drawn.pages[k] != pages[k] || drawn.serials[k] != serials[k]) stale |= 1u << k;
+    if (drawn.table != row.table || drawn.palettes != BgPaletteSerial) stale = 0xF;
+    drawn.table = row.table;
+    drawn.palettes = BgPaletteSerial;
+    std::memcpy(drawn.pages, pages, sizeof drawn.pages);
+    std::memcpy(drawn.serials, serials, sizeof drawn.serials);
+    return stale == 0xF ? ~uint64_t{0} : ColumnsOnPages(drawn, stale);
+}
+
+// Whether `drawn` was drawn from the patterns and palettes the line uses now: asked on every
+// line, and so compared a vector at a time.
+static inline bool SameSources(const DrawnRow &drawn, const BgRow &row) {
+    const uint8_t *const *pages = ChrPage + row.table * 4;
+    const uint32_t *serials = PatternSerial + row.table * 4;
+    if (drawn.table != row.table || drawn.palettes != BgPaletteSerial) return false;
+#if defined(__SSE2__)
+    auto load = [](const void *at) { return _mm_loadu_si128(static_cast<const __m128i *>(at)); };
+    const __m128i same =
+        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(load(drawn.pages), load(pages)),
+                                    _mm_cmpeq_epi32(load(drawn.pages + 2), load(pages + 2))),
+                      _mm_cmpeq_epi32(load(drawn.serials), load(serials)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(drawn.pages, pages, sizeof drawn.pages) == 0 &&
+           std::memcmp(drawn.serials, serials, sizeof drawn.serials) == 0;
+#endif
+}
+
+// Columns `columns` of `drawn` drawn again from the tables, a run at a time within a table.
+static void RedrawColumns(DrawnRow &drawn, const BgRow &row, const uint8_t *const tables[2],
+                          uint64_t columns) {
+    const uint8_t *rows = FlatRows(row.table, 0);
+    while (columns) {
+        const int c0 = __builtin_ctzll(columns);
+        const uint64_t from = columns >> c0;
+        const int run = ~from ? __builtin_ctzll(~from) : 64 - c0;
+        const int c1 = std::min(c0 + run - 1, c0 | 31);
+        const uint8_t *table = tables[c0 >> 5];
+        uint16_t *out = drawn.pixels + c0 * 8;
+        if (rows)
+            Columns<Fetch::kFlat>(row, table, c0 & 31, c1 & 31, out, nullptr, rows);
+        else
+            Columns<Fetch::kPaged>(row, table, c0 & 31, c1 & 31, out, nullptr, nullptr);
+        columns &= c1 == 63 ? 0 : ~uint64_t{0} << (c1 + 1);
+    }
+}
+
+// A line on the plain path, from the rows drawn before where they still hold: the 32 columns
+// from column h of table n (33 with fine scroll), on through the pair's other table.
+static void DrawPlainLine(const BgRow &row, int n, int r, int h, int fine, uint16_t *line) {
+    const int pair = (n >> 1) & 1;
+    DrawnRow &drawn = DrawnRows[pair][r][row.fine_row];
+    const uint8_t *const tables[2] = {PPUBANK[8 + 2 * pair], PPUBANK[9 + 2 * pair]};
+    // The names first: the pages a column's tile lies on are those of its name now.
+    if (const uint64_t changed = ChangedColumns(drawn, tables[0], tables[1], row)) {
+        drawn.valid &= ~changed;
+        for (int t = 0; t < 2; ++t) {
+            std::memcpy(drawn.names + 32 * t, tables[t] + row.name_offset, 32);
+            std::memcpy(drawn.attrs + 8 * t, tables[t] + row.attr_offset, 8);
+        }
+    }
+    if (!SameSources(drawn, row)) drawn.valid &= ~NewSources(drawn, row);
+    const int start = (n & 1) * 32 + h;
+    const uint64_t shown = fine ? 0x1FFFFFFFFull : 0xFFFFFFFFull;
+    const uint64_t needed = std::rotl(shown, start) & ~drawn.valid;
+    if (needed) {
+        RedrawColumns(drawn, row, tables, needed);
+        drawn.valid |= needed;
+    }
+    const int from = start * 8 + fine;
+    const int first = std::min(NES_DISP_WIDTH, 64 * 8 - from);
+    std::memcpy(line, drawn.pixels + from, first * sizeof *line);
+    if (first < NES_DISP_WIDTH)
+        std::memcpy(line + first, drawn.pixels, (NES_DISP_WIDTH - first) * sizeof *line);
+}
+
 static void DrawBackground(uint16_t *line, int y) {
     int f = (y & 7) + PPU_Scr_V_Bit;
     int r = (y >> 3) + PPU_Scr_V_Byte;
@@ -593,16 +759,7 @@ static void DrawBackground(uint16_t *line, int y) {
         Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
         std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
-        uint16_t *out = fine ? BgLine : line;
-        const int last = fine ? h : h - 1;
-        if (const uint8_t *rows = FlatRows(row.table, 0)) {
-            out = Columns<Fetch::kFlat>(row, PPUBANK[n], h, 31, out, nullptr, rows);
-            Columns<Fetch::kFlat>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, rows);
-        } else {
-            out = Columns<Fetch::kPaged>(row, PPUBANK[n], h, 31, out, nullptr, nullptr);
-            Columns<Fetch::kPaged>(row, PPUBANK[n ^ 1], 0, last, out, nullptr, nullptr);
-        }
-        if (fine) std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
+        DrawPlainLine(row, n, r, h, fine, line);
     }
 
     if (!(PPU_R1 & PPU_R1_BG_LEFT)) std::memset(line, 0, 8 * sizeof *line);

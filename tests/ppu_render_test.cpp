@@ -871,3 +871,61 @@ TEST_F(PpuRenderRom, EveryColourPathFollowsALatchFlipMidLine) {
         ShowPages({0, 1, 2, 3, 4, 5, 6, 7});
     });
 }
+
+// The background is drawn over rows kept from earlier frames: each change to what a row shows
+// appears on the next frame, and the rows and columns it does not touch stay right. The
+// changes build on each other, so a page is switched away and back, and the first table
+// shown is each of a pair's two (a line's window wraps from the second to the first).
+TEST_F(PpuRenderRom, KeptRowsFollowEveryChangeOfWhatTheyShow) {
+    struct Case {
+        const char *what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        // Column 12 is in the window of either order: whole, or as the 33rd slot's half.
+        {"a name of table 8", [] { PPUBANK[8][5 * 32 + 12] ^= 0x41; }},
+        {"a name of table 9", [] { PPUBANK[9][5 * 32 + 12] ^= 0x41; }},
+        {"a name on the last row", [] { PPUBANK[9][29 * 32 + 12] ^= 0x7F; }},
+        {"an attribute byte", [] { PPUBANK[8][0x3C0 + 1 * 8 + 3] ^= 0x55; }},
+        {"a background colour", [] { PalTable[1 * 4 + 2] ^= 0x0021; }},
+        {"one page switched",
+         [] {
+             PPUBANK[1] = rom_ + 9 * 0x400;
+             Ombrix_SetupChr();
+         }},
+        {"the page switched back",
+         [] {
+             PPUBANK[1] = rom_ + 1 * 0x400;
+             Ombrix_SetupChr();
+         }},
+        {"two pages swapped",
+         [] {
+             std::swap(PPUBANK[0], PPUBANK[3]);
+             Ombrix_SetupChr();
+         }},
+        {"pattern RAM written in place",
+         [] {
+             for (int i = 0; i < 0x400; i += 3) PPURAM[0x800 + i] ^= 0xA5;
+             ChrBufUpdate |= 1 << 2;
+             Ombrix_SetupChr();
+         }},
+        {"the other pattern table", [] { PPU_WriteRegister(0x2000, PPU_R0 ^ 0x10); }},
+    };
+    for (const uint8_t r0 : {0x00, 0x01}) {
+        SCOPED_TRACE(testing::Message() << "first table " << (8 + (r0 & 3)));
+        PPUBANK[2] = PPURAM + 0x800;  // one page of pattern RAM among the pages of ROM
+        Ombrix_SetupChr();
+        ASSERT_EQ(ChrPage[2], ChrBuf + 2 * 4096);
+        Control(r0, 0x0A);
+        Scroll(100, 37);
+        DrawFrame();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::vector<uint16_t> before(WorkFrame, WorkFrame + 256 * 240);
+            c.change();
+            DrawFrame();
+            ExpectFrameMatchesReference();
+            EXPECT_FALSE(std::equal(before.begin(), before.end(), WorkFrame)) << "nothing changed";
+        }
+    }
+}
