@@ -122,9 +122,25 @@ static void MakePalettes() {
     PalettesMade = true;
 }
 
-static const BgPalette *CurrentPalettes() {
-    if (!PalettesMade || std::memcmp(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom))
-        MakePalettes();
+// Whether PalTable holds what the palettes were made from: asked twice a line, so compared a
+// vector at a time rather than through a call.
+static inline bool PalettesCurrent() {
+#if defined(__SSE2__)
+    auto same = [](int i) {
+        return _mm_cmpeq_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(PalettesMadeFrom) + i),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(PalTable) + i));
+    };
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(same(0), same(1)), _mm_and_si128(same(2), same(3)));
+    return PalettesMade && _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return PalettesMade && std::memcmp(PalettesMadeFrom, PalTable, sizeof PalettesMadeFrom) == 0;
+#endif
+}
+
+static inline const BgPalette *CurrentPalettes() {
+    if (!PalettesCurrent()) MakePalettes();
     return Palettes;
 }
 
