@@ -433,6 +433,21 @@ static bool AsLastLineEnded(const LatchMemo &memo, int table) {
     if (!memo.ended || memo.serial != MapperPPUWatchSerial || !RefreshMovesPointersOnly() ||
         LatchState(table) != memo.state_end)
         return false;
+#if defined(__SSE2__)
+    // Two pointers a vector: the 24 compares of every line in twelve.
+    __m128i same = _mm_set1_epi32(-1);
+    for (int p = 0; p < 8; p += 2) {
+        auto load = [p](const void *pointers) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(
+                static_cast<const uint8_t *const *>(pointers) + p));
+        };
+        const __m128i bank = load(memo.bank_end);
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(load(PPUBANK), bank));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(load(pbyPrevBank), bank));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(load(ChrPage), load(memo.chr_end)));
+    }
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
     uintptr_t differ = 0;
     for (int p = 0; p < 8; ++p) {
         const uintptr_t bank = reinterpret_cast<uintptr_t>(memo.bank_end[p]);
@@ -442,6 +457,7 @@ static bool AsLastLineEnded(const LatchMemo &memo, int table) {
                    reinterpret_cast<uintptr_t>(memo.chr_end[p]));
     }
     return differ == 0;
+#endif
 }
 
 // The memo for a line of pattern table `table` at fine row f. A line from other memory starts
@@ -543,8 +559,62 @@ static void MakeReplay(LatchMemo &memo, const uint8_t *first, const uint8_t *sec
     replay.valid = true;
 }
 
+// A latch board's replayed lines as last drawn, by name-table pair, name row and fine row, with
+// what they were drawn from: a line replayed again from the same rows over the same names,
+// attributes, patterns and palettes is copied. Checked against its inputs on every use, so
+// nothing in it is saved.
+struct ReplayedLine {
+    bool valid;
+    int n, h, fine, table;          // first table, first column, fine scroll, pattern table
+    alignas(16) uint8_t names[64];  // the two name rows, table n's first
+    alignas(16) uint8_t attrs[16];  // their attribute bytes
+    int count;                      // reports on the line
+    const uint8_t *base[34];        // the rows the line's start and each report gave
+    uint32_t serials[4];            // PatternSerial of the table's slots
+    uint32_t palettes;              // BgPaletteSerial
+    uint32_t watch_serial;          // MapperPPUWatchSerial: the replay follows the watched tiles
+    alignas(16) uint16_t pixels[NES_DISP_WIDTH];
+};
+static ReplayedLine ReplayedLines[2][32][8];
+
+// Whether `kept` was drawn from what this replayed line would be drawn from.
+static bool SameReplay(const ReplayedLine &kept, const BgRow &row, int n, int h, int fine,
+                       const LatchMemo &memo) {
+    const uint8_t *first = PPUBANK[n], *second = PPUBANK[n ^ 1];
+    return kept.valid && kept.n == n && kept.h == h && kept.fine == fine &&
+           kept.table == row.table && kept.count == memo.replay.count &&
+           kept.palettes == BgPaletteSerial && kept.watch_serial == MapperPPUWatchSerial &&
+           std::memcmp(kept.serials, PatternSerial + row.table * 4, sizeof kept.serials) == 0 &&
+           Same32(kept.names, first + row.name_offset) &&
+           Same32(kept.names + 32, second + row.name_offset) &&
+           std::memcmp(kept.attrs, first + row.attr_offset, 8) == 0 &&
+           std::memcmp(kept.attrs + 8, second + row.attr_offset, 8) == 0 &&
+           std::memcmp(kept.base, memo.base, (memo.replay.count + 1) * sizeof *kept.base) == 0;
+}
+
+static void KeepReplay(ReplayedLine &kept, const BgRow &row, int n, int h, int fine,
+                       const LatchMemo &memo, const uint16_t *line) {
+    const uint8_t *first = PPUBANK[n], *second = PPUBANK[n ^ 1];
+    kept.n = n;
+    kept.h = h;
+    kept.fine = fine;
+    kept.table = row.table;
+    kept.count = memo.replay.count;
+    kept.palettes = BgPaletteSerial;
+    kept.watch_serial = MapperPPUWatchSerial;
+    std::memcpy(kept.serials, PatternSerial + row.table * 4, sizeof kept.serials);
+    std::memcpy(kept.names, first + row.name_offset, 32);
+    std::memcpy(kept.names + 32, second + row.name_offset, 32);
+    std::memcpy(kept.attrs, first + row.attr_offset, 8);
+    std::memcpy(kept.attrs + 8, second + row.attr_offset, 8);
+    std::memcpy(kept.base, memo.base, (memo.replay.count + 1) * sizeof *kept.base);
+    std::memcpy(kept.pixels, line, sizeof kept.pixels);
+    kept.valid = true;
+}
+
 // A line drawn from its replay: the rows of each report on this line's fine row, and memory
-// left to be brought to the last.
+// left to be brought to the last. A replay makes no reports, so a line replayed as before is
+// the same pixels.
 static void DrawReplayedLine(const BgRow &row, int n, int h, int fine, uint16_t *line,
                              LatchMemo &memo) {
     const LatchMemo::Replay &replay = memo.replay;
@@ -552,7 +622,13 @@ static void DrawReplayedLine(const BgRow &row, int n, int h, int fine, uint16_t 
     const unsigned fine_offset = row.fine_row * 8;
     for (int k = 1; k <= replay.count; ++k)
         memo.base[k] = memo.report[replay.tiles[k]].flat + fine_offset;
-    DrawLatchSlots<Fetch::kReplayed>(row, n, h, fine, line, nullptr, memo);
+    ReplayedLine &kept = ReplayedLines[(n >> 1) & 1][row.name_offset / 32][row.fine_row];
+    if (SameReplay(kept, row, n, h, fine, memo)) {
+        std::memcpy(line, kept.pixels, sizeof kept.pixels);
+    } else {
+        DrawLatchSlots<Fetch::kReplayed>(row, n, h, fine, line, nullptr, memo);
+        KeepReplay(kept, row, n, h, fine, memo, line);
+    }
     memo.pending = replay.after ? replay.tiles[replay.after] : -1;
 }
 
@@ -595,6 +671,12 @@ struct DrawnRow {
     uint32_t serials[4];            // their PatternSerial
     uint32_t palettes;              // BgPaletteSerial
     int table;                      // the background pattern table
+    // For a latch board: the columns whose tile it watches, by the names above and the table
+    // of watched tiles `watch_for` (null: not worked out for these names) of registration
+    // `watch_serial`.
+    uint64_t watched;
+    const uint8_t *watch_for;
+    uint32_t watch_serial;
     alignas(16) uint16_t pixels[64 * 8];
 };
 static DrawnRow DrawnRows[2][32][8];
@@ -710,22 +792,48 @@ static void RedrawColumns(DrawnRow &drawn, const BgRow &row, const uint8_t *cons
     }
 }
 
-// A line on the plain path, from the rows drawn before where they still hold: the 32 columns
-// from column h of table n (33 with fine scroll), on through the pair's other table.
-static void DrawPlainLine(const BgRow &row, int n, int r, int h, int fine, uint16_t *line) {
+// The kept row of a line (its pair's tables at name row r, fine row f), with the columns whose
+// names or attributes changed since they were drawn marked to be drawn again.
+static DrawnRow &RowWithNames(const BgRow &row, int n, int r) {
     const int pair = (n >> 1) & 1;
     DrawnRow &drawn = DrawnRows[pair][r][row.fine_row];
-    const uint8_t *const tables[2] = {PPUBANK[8 + 2 * pair], PPUBANK[9 + 2 * pair]};
+    const uint8_t *const first = PPUBANK[8 + 2 * pair], *const second = PPUBANK[9 + 2 * pair];
     // The names first: the pages a column's tile lies on are those of its name now.
-    if (const uint64_t changed = ChangedColumns(drawn, tables[0], tables[1], row)) {
+    if (const uint64_t changed = ChangedColumns(drawn, first, second, row)) {
         drawn.valid &= ~changed;
-        for (int t = 0; t < 2; ++t) {
-            std::memcpy(drawn.names + 32 * t, tables[t] + row.name_offset, 32);
-            std::memcpy(drawn.attrs + 8 * t, tables[t] + row.attr_offset, 8);
-        }
+        drawn.watch_for = nullptr;
+        std::memcpy(drawn.names, first + row.name_offset, 32);
+        std::memcpy(drawn.names + 32, second + row.name_offset, 32);
+        std::memcpy(drawn.attrs, first + row.attr_offset, 8);
+        std::memcpy(drawn.attrs + 8, second + row.attr_offset, 8);
     }
+    return drawn;
+}
+
+// The first column of a line in its kept row: h of table n, the pair's first or second.
+static inline int StartColumn(int n, int h) { return (n & 1) * 32 + h; }
+
+// Whether any of the line's 33 slots shows a tile of `watch`, a latch board's table (which
+// stays as registered): worked out once per kept row and names, not on every line.
+static bool LatchTilesShown(DrawnRow &drawn, const uint8_t *watch, int n, int h) {
+    if (drawn.watch_for != watch || drawn.watch_serial != MapperPPUWatchSerial) {
+        uint64_t watched = 0;
+        for (int c = 0; c < 64; ++c) watched |= uint64_t{watch[drawn.names[c]] != 0} << c;
+        drawn.watched = watched;
+        drawn.watch_for = watch;
+        drawn.watch_serial = MapperPPUWatchSerial;
+    }
+    return (drawn.watched & std::rotl(uint64_t{0x1FFFFFFFF}, StartColumn(n, h))) != 0;
+}
+
+// A line on the plain path from its kept row: the 32 columns from column h of table n (33
+// with fine scroll) drawn where they do not hold, then copied.
+static void ShowRow(DrawnRow &drawn, const BgRow &row, int n, int h, int fine, uint16_t *line) {
+    const int pair = (n >> 1) & 1;
+    const uint8_t *const tables[2] = {PPUBANK[8 + 2 * pair], PPUBANK[9 + 2 * pair]};
+    // A latch line's reports may have moved the pages since: the sources are asked here.
     if (!SameSources(drawn, row)) drawn.valid &= ~NewSources(drawn, row);
-    const int start = (n & 1) * 32 + h;
+    const int start = StartColumn(n, h);
     const uint64_t shown = fine ? 0x1FFFFFFFFull : 0xFFFFFFFFull;
     const uint64_t needed = std::rotl(shown, start) & ~drawn.valid;
     if (needed) {
@@ -767,15 +875,17 @@ static void DrawBackground(uint16_t *line, int y) {
     const uint8_t *watch = MapperPPU == Map0_PPU ? nullptr : WatchedTiles(row.table);
     if (MapperPPU != Map0_PPU && watch == nullptr) {
         DrawSlotsReported(row, n, h, line, fine);
-    } else if (watch != nullptr && MapperPPULatch != nullptr &&
-               DrawLatchBoardLine(row, n, h, fine, line, watch)) {
     } else if (watch != nullptr && MapperPPULatch == nullptr && AnyWatched(row, n, h, watch)) {
         // Every slot is drawn, the 33rd too, so that each watched tile is reported.
         uint16_t *out = Columns<Fetch::kWatched>(row, PPUBANK[n], h, 31, BgLine, watch, nullptr);
         Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
         std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
-        DrawPlainLine(row, n, r, h, fine, line);
+        // A latch board's line without its tiles is drawn as if no board were watching.
+        DrawnRow &drawn = RowWithNames(row, n, r);
+        if (watch == nullptr || MapperPPULatch == nullptr || !LatchTilesShown(drawn, watch, n, h) ||
+            !DrawLatchBoardLine(row, n, h, fine, line, watch))
+            ShowRow(drawn, row, n, h, fine, line);
     }
 
     if (!(PPU_R1 & PPU_R1_BG_LEFT)) std::memset(line, 0, 8 * sizeof *line);

@@ -122,7 +122,8 @@ struct Step {
     // A CPU write; a name byte (a: offset from table 8); $2000; the scroll (a, b); marking
     // pattern slots (a) to decode again; a slot (a) moved to pattern ROM page b without the
     // refresh; the pattern ROM decoded again; slot a's decoded page forgotten, as a state load
-    // does before its refresh; the board registered anew watching $FD alone.
+    // does before its refresh; the board registered anew watching $FD alone; palette entry a
+    // given host colour b.
     enum Kind {
         kWrite,
         kName,
@@ -132,7 +133,8 @@ struct Step {
         kSlot,
         kRedecode,
         kForget,
-        kRegister
+        kRegister,
+        kColour
     } kind;
     int line, a, b;
 };
@@ -175,6 +177,13 @@ void FillNames(Names names, uint32_t seed) {
     }
 }
 
+// A host colour of its own for every palette entry, so that a pixel drawn in the wrong
+// palette shows. A state holds console colours, not these: each run sets them again.
+void SetPalettes() {
+    for (int i = 0; i < 32; ++i) PalTable[i] = static_cast<uint16_t>(0x100 + i * 3);
+    for (int i = 0; i < 32; i += 4) PalTable[i] = 0x800F;
+}
+
 // Loads the scenario's board with pattern ROM of random bytes (so every bank draws its own
 // picture), sets the screen up and returns the state to start each run from.
 std::vector<uint8_t> SetUpScreen(const Scenario &s) {
@@ -189,8 +198,7 @@ std::vector<uint8_t> SetUpScreen(const Scenario &s) {
         g_test_latch[1][0] = 28, g_test_latch[1][1] = 44, g_test_latch[1][2] = LATCH_FE;
         std::memcpy(g_test_latch_start, g_test_latch, sizeof g_test_latch);
     }
-    for (int i = 0; i < 32; ++i) PalTable[i] = static_cast<uint16_t>(0x100 + i * 3);
-    for (int i = 0; i < 32; i += 4) PalTable[i] = 0x800F;
+    SetPalettes();
     Ombrix_Mirroring(4);
     FillNames(s.names, 5);
     for (int i = 0; i < 0x2000; ++i) PPURAM[i] = static_cast<uint8_t>(rng());
@@ -240,6 +248,7 @@ void Apply(const Step &step) {
         case Step::kRedecode: Ombrix_DecodePatternRom(); break;
         case Step::kForget: pbyPrevBank[step.a] = nullptr; break;
         case Step::kRegister: Mapper_WatchFetches(MapperPPU, kFdOnly, MapperPPULatch); break;
+        case Step::kColour: PalTable[step.a] = static_cast<uint16_t>(step.b); break;
     }
 }
 
@@ -261,6 +270,7 @@ std::vector<LineState> DrawLines(const Scenario &s, int from, int to) {
 std::vector<LineState> RunFrom(const Scenario &s, const std::vector<uint8_t> &start,
                                const WatchedLatch *latch, ColourPath path) {
     EXPECT_TRUE(Snapshot_Load(start));
+    SetPalettes();
     // The decoded pages are no part of the state: every run starts from them made afresh.
     ChrBufUpdate = 0xFF;
     Ombrix_SetupChr();
@@ -352,6 +362,27 @@ const Scenario kScenarios[] = {
      {{Step::kForget, 50, 6, 0}, {Step::kForget, 90, 2, 0}}},
     {"registered anew", 9, Names::kAlternating, 0x00, 0, 0, {{Step::kRegister, 70, 0, 0}}},
     {"pattern RAM: nothing to switch", 9, Names::kAlternating, 0x00, 0, 0, {}, 0},
+    // Between the two frames: what a line replayed in the first was drawn from changes under
+    // it (the window runs on into table 9), and a latch tile comes onto a row that had none.
+    {"the second table's name and attributes changed between frames",
+     9,
+     Names::kAlternating,
+     0x00,
+     99,
+     0,
+     {{Step::kName, 240 + 40, 0x400 + 5 * 32 + 3, 5},
+      {Step::kName, 240 + 41, 0x400 + 0x3C0 + 1 * 8, 0x1B},
+      {Step::kName, 240 + 90, 0x400 + 0x3C0 + 2 * 8, 0xE4},
+      {Step::kName, 240 + 130, 0x3C0 + 4 * 8 + 4, 0x4E},
+      {Step::kColour, 240 + 180, 2, 0x0123}}},
+    {"a latch tile onto a plain row between frames",
+     9,
+     Names::kSeam,
+     0x01,
+     4 * 8 + 4,
+     0,
+     {{Step::kName, 240 + 30, 5 * 32 + 2, LATCH_FD},
+      {Step::kName, 240 + 30, 5 * 32 + 3, LATCH_FE}}},
 };
 
 const Scenario &Named(const std::string &name) {
@@ -426,12 +457,14 @@ TEST_F(LatchReplay, StateSavedMidFrameResumesIdentically) {
         for (int saved_at : {1, 45, 130, 300}) {
             SCOPED_TRACE(saved_at);
             EXPECT_TRUE(Snapshot_Load(start));
+            SetPalettes();
             Mapper_WatchFetches(MapperPPU, g_board_tiles, declared);
             DrawLines(s, 0, saved_at);
             std::vector<uint8_t> mid;
             ASSERT_TRUE(Snapshot_Save(mid));
             const std::vector<LineState> went_on = DrawLines(s, saved_at, 480);
             ASSERT_TRUE(Snapshot_Load(mid));
+            SetPalettes();
             const std::vector<LineState> resumed = DrawLines(s, saved_at, 480);
             EXPECT_EQ(FirstDifference(resumed, went_on), "");
             EXPECT_EQ(FirstDifference(resumed, std::vector<LineState>(reference.begin() + saved_at,

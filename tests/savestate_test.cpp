@@ -807,9 +807,11 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         // per-line sprite lists, the wide palettes, the line buffer, what a latch board's
         // reports left and which tiles it watches, made again from the board).
         "BgLine",
-        // The background rows as last drawn, checked against what they were drawn from on
-        // every line, and the counts that say when patterns or palettes changed under them.
+        // The background rows and a latch board's replayed lines as last drawn, checked
+        // against what they were drawn from on every line, and the counts that say when
+        // patterns or palettes changed under them.
         "DrawnRows",
+        "ReplayedLines",
         "PatternSerial",
         "BgPaletteSerial",
         "LineLatches",
