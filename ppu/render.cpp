@@ -679,7 +679,13 @@ struct DrawnRow {
     uint32_t watch_serial;
     alignas(16) uint16_t pixels[64 * 8];
 };
-static DrawnRow DrawnRows[2][32][8];
+// Two rows kept for each: a screen split into parts with other pattern pages (a status bar, as
+// a rule) shows the same name rows in both, and each part keeps its own.
+struct DrawnPair {
+    DrawnRow way[2];
+    int last;  // the way the last line used
+};
+static DrawnPair DrawnRows[2][32][8];
 
 // Bit c set where column c's name or attribute byte differs from what `drawn` holds.
 static uint64_t ChangedColumns(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
@@ -740,13 +746,22 @@ static uint64_t ColumnsOnPages(const DrawnRow &drawn, unsigned pages) {
 
 // The columns of `drawn` not drawn from the patterns and palettes the line uses now, which
 // become its sources. Switching one page (an animated bank) leaves the columns on the others.
-OMBRIX_NOINLINE static uint64_t NewSources(DrawnRow &drawn, const BgRow &row) {
+// Bit k set where page k of the line's pattern table is not what `drawn` was drawn from
+// (all four for another table or other palettes).
+static unsigned StalePages(const DrawnRow &drawn, const BgRow &row) {
     const uint8_t *const *pages = ChrPage + row.table * 4;
     const uint32_t *serials = PatternSerial + row.table * 4;
+    if (drawn.table != row.table || drawn.palettes != BgPaletteSerial) return 0xF;
     unsigned stale = 0;
     for (int k = 0; k < 4; ++k)
         if (drawn.pages[k] != pages[k] || drawn.serials[k] != serials[k]) stale |= 1u << k;
-    if (drawn.table != row.table || drawn.palettes != BgPaletteSerial) stale = 0xF;
+    return stale;
+}
+
+OMBRIX_NOINLINE static uint64_t NewSources(DrawnRow &drawn, const BgRow &row) {
+    const uint8_t *const *pages = ChrPage + row.table * 4;
+    const uint32_t *serials = PatternSerial + row.table * 4;
+    const unsigned stale = StalePages(drawn, row);
     drawn.table = row.table;
     drawn.palettes = BgPaletteSerial;
     std::memcpy(drawn.pages, pages, sizeof drawn.pages);
@@ -794,9 +809,17 @@ static void RedrawColumns(DrawnRow &drawn, const BgRow &row, const uint8_t *cons
 
 // The kept row of a line (its pair's tables at name row r, fine row f), with the columns whose
 // names or attributes changed since they were drawn marked to be drawn again.
-static DrawnRow &RowWithNames(const BgRow &row, int n, int r) {
+static DrawnRow &RowWithNames(const BgRow &row, int n, int r, bool *same_sources) {
     const int pair = (n >> 1) & 1;
-    DrawnRow &drawn = DrawnRows[pair][r][row.fine_row];
+    DrawnPair &kept = DrawnRows[pair][r][row.fine_row];
+    // The way drawn from the sources in place now; else the other, used longer ago (the way
+    // the other part of the screen keeps), which is drawn again where its pages changed.
+    *same_sources = SameSources(kept.way[kept.last], row);
+    if (!*same_sources) {
+        kept.last ^= 1;
+        *same_sources = SameSources(kept.way[kept.last], row);
+    }
+    DrawnRow &drawn = kept.way[kept.last];
     const uint8_t *const first = PPUBANK[8 + 2 * pair], *const second = PPUBANK[9 + 2 * pair];
     // The names first: the pages a column's tile lies on are those of its name now.
     if (const uint64_t changed = ChangedColumns(drawn, first, second, row)) {
@@ -828,11 +851,11 @@ static bool LatchTilesShown(DrawnRow &drawn, const uint8_t *watch, int n, int h)
 
 // A line on the plain path from its kept row: the 32 columns from column h of table n (33
 // with fine scroll) drawn where they do not hold, then copied.
-static void ShowRow(DrawnRow &drawn, const BgRow &row, int n, int h, int fine, uint16_t *line) {
+static void ShowRow(DrawnRow &drawn, bool same_sources, const BgRow &row, int n, int h, int fine,
+                    uint16_t *line) {
     const int pair = (n >> 1) & 1;
     const uint8_t *const tables[2] = {PPUBANK[8 + 2 * pair], PPUBANK[9 + 2 * pair]};
-    // A latch line's reports may have moved the pages since: the sources are asked here.
-    if (!SameSources(drawn, row)) drawn.valid &= ~NewSources(drawn, row);
+    if (!same_sources) drawn.valid &= ~NewSources(drawn, row);
     const int start = StartColumn(n, h);
     const uint64_t shown = fine ? 0x1FFFFFFFFull : 0xFFFFFFFFull;
     const uint64_t needed = std::rotl(shown, start) & ~drawn.valid;
@@ -882,10 +905,12 @@ static void DrawBackground(uint16_t *line, int y) {
         std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
         // A latch board's line without its tiles is drawn as if no board were watching.
-        DrawnRow &drawn = RowWithNames(row, n, r);
+        // A line drawn as plain makes no report: the sources are still those found first.
+        bool same_sources;
+        DrawnRow &drawn = RowWithNames(row, n, r, &same_sources);
         if (watch == nullptr || MapperPPULatch == nullptr || !LatchTilesShown(drawn, watch, n, h) ||
             !DrawLatchBoardLine(row, n, h, fine, line, watch))
-            ShowRow(drawn, row, n, h, fine, line);
+            ShowRow(drawn, same_sources, row, n, h, fine, line);
     }
 
     if (!(PPU_R1 & PPU_R1_BG_LEFT)) std::memset(line, 0, 8 * sizeof *line);

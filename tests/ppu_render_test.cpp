@@ -929,3 +929,32 @@ TEST_F(PpuRenderRom, KeptRowsFollowEveryChangeOfWhatTheyShow) {
         }
     }
 }
+
+// A screen in two parts on other pattern pages that show the same name rows (a status bar
+// under a playfield, as a rule), frame after frame: each part keeps its own rows, and a page
+// one part switches, or a name both show, is drawn again in both.
+TEST_F(PpuRenderRom, TwoPartsOnOtherPagesShowingTheSameRows) {
+    const std::vector<int> upper[] = {{0, 1, 2, 3, 4, 5, 6, 7},
+                                      {0, 1, 2, 3, 4, 5, 6, 7},
+                                      {0, 1, 12, 3, 4, 5, 6, 7},
+                                      {0, 1, 12, 3, 4, 5, 6, 7}};
+    const std::vector<int> lower = {20, 21, 22, 23, 24, 25, 26, 27};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 3) PPUBANK[8][4 * 32 + 9] ^= 0x41;  // row 4: lines 32-39 and 152-159
+        for (int y = 0; y < 240; ++y) {
+            if (y == 0) {
+                ShowPages(upper[frame]);
+                Control(0x00, 0x0A);
+                Scroll(0, 0);
+            }
+            if (y == 120) {  // table 10 from row 15, which runs on into rows 0-14 of table 8
+                ShowPages(lower);
+                Control(0x02, 0x0A);
+                Scroll(0, 120);
+            }
+            Draw(y);
+            ASSERT_EQ(Drawn(y), RefLine(y)) << "line " << y;
+        }
+    }
+}
