@@ -807,19 +807,10 @@ static void RedrawColumns(DrawnRow &drawn, const BgRow &row, const uint8_t *cons
     }
 }
 
-// The kept row of a line (its pair's tables at name row r, fine row f), with the columns whose
+// A kept row of a line (its pair's tables at its name row and fine row), with the columns whose
 // names or attributes changed since they were drawn marked to be drawn again.
-static DrawnRow &RowWithNames(const BgRow &row, int n, int r, bool *same_sources) {
+static DrawnRow &WithNames(DrawnRow &drawn, const BgRow &row, int n) {
     const int pair = (n >> 1) & 1;
-    DrawnPair &kept = DrawnRows[pair][r][row.fine_row];
-    // The way drawn from the sources in place now; else the other, used longer ago (the way
-    // the other part of the screen keeps), which is drawn again where its pages changed.
-    *same_sources = SameSources(kept.way[kept.last], row);
-    if (!*same_sources) {
-        kept.last ^= 1;
-        *same_sources = SameSources(kept.way[kept.last], row);
-    }
-    DrawnRow &drawn = kept.way[kept.last];
     const uint8_t *const first = PPUBANK[8 + 2 * pair], *const second = PPUBANK[9 + 2 * pair];
     // The names first: the pages a column's tile lies on are those of its name now.
     if (const uint64_t changed = ChangedColumns(drawn, first, second, row)) {
@@ -904,13 +895,23 @@ static void DrawBackground(uint16_t *line, int y) {
         Columns<Fetch::kWatched>(row, PPUBANK[n ^ 1], 0, h, out, watch, nullptr);
         std::memcpy(line, BgLine + fine, NES_DISP_WIDTH * sizeof *line);
     } else {
-        // A latch board's line without its tiles is drawn as if no board were watching.
-        // A line drawn as plain makes no report: the sources are still those found first.
-        bool same_sources;
-        DrawnRow &drawn = RowWithNames(row, n, r, &same_sources);
-        if (watch == nullptr || MapperPPULatch == nullptr || !LatchTilesShown(drawn, watch, n, h) ||
-            !DrawLatchBoardLine(row, n, h, fine, line, watch))
-            ShowRow(drawn, same_sources, row, n, h, fine, line);
+        // A latch board's line without its tiles is drawn as if no board were watching; the
+        // tiles a line shows are known from the names of either way.
+        DrawnPair &kept = DrawnRows[(n >> 1) & 1][r][row.fine_row];
+        DrawnRow *drawn = &WithNames(kept.way[kept.last], row, n);
+        if (watch == nullptr || MapperPPULatch == nullptr ||
+            !LatchTilesShown(*drawn, watch, n, h) ||
+            !DrawLatchBoardLine(row, n, h, fine, line, watch)) {
+            // The way drawn from the sources in place now; else the other, used longer ago
+            // (the way the other part of a split screen keeps), drawn again where they changed.
+            bool same_sources = SameSources(*drawn, row);
+            if (!same_sources) {
+                kept.last ^= 1;
+                drawn = &WithNames(kept.way[kept.last], row, n);
+                same_sources = SameSources(*drawn, row);
+            }
+            ShowRow(*drawn, same_sources, row, n, h, fine, line);
+        }
     }
 
     if (!(PPU_R1 & PPU_R1_BG_LEFT)) std::memset(line, 0, 8 * sizeof *line);
