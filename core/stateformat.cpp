@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/palette.h"
 #include "core/state.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -163,6 +164,7 @@ void RebuildCaches(uint8_t fresh) {
     ChrBufUpdate = 0;
     Ombrix_SetupChr();
     ChrBufUpdate = pending;
+    Mapper_StateLoaded();
 }
 
 }  // namespace
