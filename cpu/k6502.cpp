@@ -169,39 +169,47 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define ROM_READ(ea)                                                 \
     (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
              : K6502_RomWindow(ea)[(ea)&0x1FFF])
+// Cartridge RAM (or what a board puts at $6000) is read as the bus would, without a call: the
+// read has no side effect and reaches no hook.
+#define SRAM_BYTE(ea) (ROM_SRAM ? SRAM : SRAMBANK)[(ea)&0x1FFF]
 #define RD(addr)                                                                                 \
     (ea = static_cast<uint16_t>(addr),                                                           \
      ea < 0x2000    ? RAM[ea & 0x07FF]                                                           \
      : ea >= 0x8000 ? ROM_READ(ea)                                                               \
      : ea < 0x4000                                                                               \
          ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? (CHANGED(), PpuLoad(ea)) : PPU_ReadRegister(ea)) \
-         : (PUBLISH(), io_ = IoLoad(ea), CALLED(), io_))
+     : ea >= 0x6000 ? SRAM_BYTE(ea)                                                              \
+                    : (PUBLISH(), io_ = IoLoad(ea), CALLED(), io_))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them). A store the board lets wait (MapperPostKey) is only noted, replacing
 // the one noted before: the next call out, a $2004 or $2007 read or the burst's end makes it
 // (MakePosted), before anything can see it; for the idle-loop test it counts as a store.
-#define WR(addr, v)                                       \
-    do {                                                  \
-        uint16_t w_ = static_cast<uint16_t>(addr);        \
-        uint8_t v_ = static_cast<uint8_t>(v);             \
-        if (w_ < 0x2000) {                                \
-            RAM[w_ & 0x07FF] = v_;                        \
-            CHANGED();                                    \
-        } else if (w_ >= 0x8000) {                        \
-            if ((w_ & MapperPostMask) == MapperPostNow) { \
-                rec.posted_addr = w_;                     \
-                rec.posted_value = v_;                    \
-                CHANGED();                                \
-            } else {                                      \
-                PUBLISH();                                \
-                BoardStore(w_, v_);                       \
-                CALLED();                                 \
-            }                                             \
-        } else {                                          \
-            PUBLISH();                                    \
-            IoStore(w_, v_);                              \
-            CALLED();                                     \
-        }                                                 \
+// Cartridge RAM takes a store as the bus would, without a call, when no board hook listens.
+#define WR(addr, v)                                                         \
+    do {                                                                    \
+        uint16_t w_ = static_cast<uint16_t>(addr);                          \
+        uint8_t v_ = static_cast<uint8_t>(v);                               \
+        if (w_ < 0x2000) {                                                  \
+            RAM[w_ & 0x07FF] = v_;                                          \
+            CHANGED();                                                      \
+        } else if (w_ >= 0x8000) {                                          \
+            if ((w_ & MapperPostMask) == MapperPostNow) {                   \
+                rec.posted_addr = w_;                                       \
+                rec.posted_value = v_;                                      \
+                CHANGED();                                                  \
+            } else {                                                        \
+                PUBLISH();                                                  \
+                BoardStore(w_, v_);                                         \
+                CALLED();                                                   \
+            }                                                               \
+        } else if (w_ >= 0x6000 && (ROM_SRAM || MapperSram == Map0_Sram)) { \
+            SRAM[w_ & 0x1FFF] = v_;                                         \
+            CHANGED();                                                      \
+        } else {                                                            \
+            PUBLISH();                                                      \
+            IoStore(w_, v_);                                                \
+            CALLED();                                                       \
+        }                                                                   \
     } while (0)
 // Stores into work RAM that bypass WR.
 #define STORE_RAM(index, v) (RAM[index] = (v), CHANGED())
