@@ -183,7 +183,8 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them). A store the board lets wait (MapperPostKey) is only noted, replacing
 // the one noted before: the next call out, a $2004 or $2007 read or the burst's end makes it
-// (MakePosted), before anything can see it; for the idle-loop test it counts as a store.
+// (MakePosted), before anything can see it; for the idle-loop test it counts as a store. Such
+// a key lies in $8000-$FFFF (Mapper_PostWrites), so it is tested before the address is.
 // Cartridge RAM takes a store as the bus would, without a call, when no board hook listens.
 #define WR(addr, v)                                                         \
     do {                                                                    \
@@ -192,16 +193,14 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
         if (w_ < 0x2000) {                                                  \
             RAM[w_ & 0x07FF] = v_;                                          \
             CHANGED();                                                      \
+        } else if ((w_ & MapperPostMask) == MapperPostNow) {                \
+            rec.posted_addr = w_;                                           \
+            rec.posted_value = v_;                                          \
+            CHANGED();                                                      \
         } else if (w_ >= 0x8000) {                                          \
-            if ((w_ & MapperPostMask) == MapperPostNow) {                   \
-                rec.posted_addr = w_;                                       \
-                rec.posted_value = v_;                                      \
-                CHANGED();                                                  \
-            } else {                                                        \
-                PUBLISH();                                                  \
-                BoardStore(w_, v_);                                         \
-                CALLED();                                                   \
-            }                                                               \
+            PUBLISH();                                                      \
+            BoardStore(w_, v_);                                             \
+            CALLED();                                                       \
         } else if (w_ >= 0x6000 && (ROM_SRAM || MapperSram == Map0_Sram)) { \
             SRAM[w_ & 0x1FFF] = v_;                                         \
             CHANGED();                                                      \
