@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include "core/cartridge.h"
+#include "core/cheats.h"
 #include "core/loop.h"
 #include "core/savestate.h"
 #include "core/state.h"
@@ -270,13 +271,23 @@ const ProcessorCase kProcessorCases[] = {
 
 class Board4Processor : public testing::TestWithParam<ProcessorCase> {};
 
+// Also with a cheat active (on a page the case never reads), which runs the other build of
+// the burst.
 TEST_P(Board4Processor, LoadsAndSlots) {
     const ProcessorCase &c = GetParam();
-    LoadBoard4(8, 16);
-    EXPECT_EQ(RunAccesses(c.accesses), c.a);
-    EXPECT_EQ(PatternSlots(), c.chr);
-    if (!c.prg.empty()) {
-        EXPECT_EQ(ProgramWindowPages(), c.prg);
+    for (bool cheat : {false, true}) {
+        SCOPED_TRACE(cheat ? "with a cheat" : "without cheats");
+        LoadBoard4(8, 16);
+        Cheat patch;
+        patch.address = 0xF000;
+        Cheats_Set(cheat ? std::vector<Cheat>{patch} : std::vector<Cheat>{});
+        ASSERT_EQ(Cheats_Pages != 0, cheat);
+        EXPECT_EQ(RunAccesses(c.accesses), c.a);
+        EXPECT_EQ(PatternSlots(), c.chr);
+        if (!c.prg.empty()) {
+            EXPECT_EQ(ProgramWindowPages(), c.prg);
+        }
+        Cheats_Set({});
     }
 }
 
