@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/palette.h"
 #include "core/state.h"
+#include "mapper/mapper.h"
 #include "ppu/ppu.h"
 #include "sound/apu.h"
 
@@ -165,6 +166,7 @@ void RebuildCaches(uint8_t fresh) {
     ChrBufUpdate = pending;
     // ChrBuf itself may have been loaded: nothing drawn from it before stays.
     Ombrix_PatternsChanged();
+    Mapper_StateLoaded();
 }
 
 }  // namespace

@@ -169,30 +169,46 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define ROM_READ(ea)                                                 \
     (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
              : K6502_RomWindow(ea)[(ea)&0x1FFF])
-#define RD(addr)                                                                                \
-    (ea = static_cast<uint16_t>(addr),                                                          \
-     ea < 0x2000    ? RAM[ea & 0x07FF]                                                          \
-     : ea >= 0x8000 ? ROM_READ(ea)                                                              \
-     : ea < 0x4000  ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? CHANGED() : 0, PPU_ReadRegister(ea)) \
-                    : (PUBLISH(), io_ = K6502_ReadIO(ea), CALLED(), io_))
+// Cartridge RAM (or what a board puts at $6000) is read as the bus would, without a call: the
+// read has no side effect and reaches no hook.
+#define SRAM_BYTE(ea) (ROM_SRAM ? SRAM : SRAMBANK)[(ea)&0x1FFF]
+#define RD(addr)                                                                                 \
+    (ea = static_cast<uint16_t>(addr),                                                           \
+     ea < 0x2000    ? RAM[ea & 0x07FF]                                                           \
+     : ea >= 0x8000 ? ROM_READ(ea)                                                               \
+     : ea < 0x4000                                                                               \
+         ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? (CHANGED(), PpuLoad(ea)) : PPU_ReadRegister(ea)) \
+     : ea >= 0x6000 ? SRAM_BYTE(ea)                                                              \
+                    : (PUBLISH(), io_ = IoLoad(ea), CALLED(), io_))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
-// would make of them).
-#define WR(addr, v)                                \
-    do {                                           \
-        uint16_t w_ = static_cast<uint16_t>(addr); \
-        uint8_t v_ = static_cast<uint8_t>(v);      \
-        if (w_ < 0x2000) {                         \
-            RAM[w_ & 0x07FF] = v_;                 \
-            CHANGED();                             \
-        } else if (w_ >= 0x8000) {                 \
-            PUBLISH();                             \
-            MapperWrite(w_, v_);                   \
-            CALLED();                              \
-        } else {                                   \
-            PUBLISH();                             \
-            K6502_WriteIO(w_, v_);                 \
-            CALLED();                              \
-        }                                          \
+// would make of them). A store the board lets wait (MapperPostKey) is only noted, replacing
+// the one noted before: the next call out, a $2004 or $2007 read or the burst's end makes it
+// (MakePosted), before anything can see it; for the idle-loop test it counts as a store. Such
+// a key lies in $8000-$FFFF (Mapper_PostWrites), so it is tested before the address is.
+// Cartridge RAM takes a store as the bus would, without a call, when no board hook listens.
+#define WR(addr, v)                                                         \
+    do {                                                                    \
+        uint16_t w_ = static_cast<uint16_t>(addr);                          \
+        uint8_t v_ = static_cast<uint8_t>(v);                               \
+        if (w_ < 0x2000) {                                                  \
+            RAM[w_ & 0x07FF] = v_;                                          \
+            CHANGED();                                                      \
+        } else if ((w_ & MapperPostMask) == MapperPostNow) {                \
+            rec.posted_addr = w_;                                           \
+            rec.posted_value = v_;                                          \
+            CHANGED();                                                      \
+        } else if (w_ >= 0x8000) {                                          \
+            PUBLISH();                                                      \
+            BoardStore(w_, v_);                                             \
+            CALLED();                                                       \
+        } else if (w_ >= 0x6000 && (ROM_SRAM || MapperSram == Map0_Sram)) { \
+            SRAM[w_ & 0x1FFF] = v_;                                         \
+            CHANGED();                                                      \
+        } else {                                                            \
+            PUBLISH();                                                      \
+            IoStore(w_, v_);                                                \
+            CALLED();                                                       \
+        }                                                                   \
     } while (0)
 // Stores into work RAM that bypass WR.
 #define STORE_RAM(index, v) (RAM[index] = (v), CHANGED())
@@ -211,7 +227,7 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define FETCH()                         \
     ((ip < end || (REFILL(), ip < end)) \
          ? CODE(ip++)                   \
-         : (PUBLISH(), ++ip, K6502_ReadIO(static_cast<uint16_t>(ip - 1 - rec.win.bias))))
+         : (PUBLISH(), ++ip, IoLoad(static_cast<uint16_t>(ip - 1 - rec.win.bias))))
 // Both operand bytes at once when the window holds them both (one test, not two); else byte
 // by byte, each refilling or going through the bus as FETCH does.
 #define FETCH16()                                                                           \
@@ -517,8 +533,46 @@ struct BurstRecord {
     uint32_t loop_pc = NEW_BURST;
     int32_t loop_left = 0;
     uint8_t loop_a = 0, loop_x = 0, loop_y = 0, loop_sp = 0, loop_p = 0;
+    // The board store waiting to be made; its address is at least $8000, 0 when none waits.
+    uint16_t posted_addr = 0;
+    uint8_t posted_value = 0;
 };
 BurstRecord K6502Burst;
+
+// The noted board store, if any, made now.
+inline void MakePosted() {
+    BurstRecord &rec = K6502Burst;
+    const uint16_t addr = rec.posted_addr;
+    if (addr == 0) return;
+    rec.posted_addr = 0;
+    MapperWrite(addr, rec.posted_value);
+}
+
+// ... at the end of the burst, out of line: a call there costs the instruction loop machine
+// registers.
+[[gnu::noinline]] void MakeLastPosted() { MakePosted(); }
+
+// The calls out of the burst, each making the noted store first. Out of line, so that the
+// instruction loop's code around them is the one call it would be without noted stores.
+[[gnu::noinline]] uint8_t IoLoad(uint16_t wAddr) {
+    MakePosted();
+    return K6502_ReadIO(wAddr);
+}
+[[gnu::noinline]] void IoStore(uint16_t wAddr, uint8_t byData) {
+    MakePosted();
+    K6502_WriteIO(wAddr, byData);
+}
+// $2004 and $2007: $2007 reads pattern memory through the slots.
+[[gnu::noinline]] uint8_t PpuLoad(uint16_t wAddr) {
+    MakePosted();
+    return PPU_ReadRegister(wAddr);
+}
+// A store to the board that may not wait (it may change which stores may: the board keeps
+// MapperPostNow).
+[[gnu::noinline]] void BoardStore(uint16_t wAddr, uint8_t byData) {
+    MakePosted();
+    MapperWrite(wAddr, byData);
+}
 
 // The window of the page holding pc, from the bank globals as they are now.
 template <bool kCheats>
@@ -863,6 +917,8 @@ done:
 
     PUBLISH();
     g_wPassedClocks = static_cast<uint16_t>(-1 - left);
+    // The line is drawn, and anything else may look, once the burst is over.
+    if (rec.posted_addr) MakeLastPosted();
 }
 
 }  // namespace

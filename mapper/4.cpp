@@ -51,6 +51,13 @@ void WriteBankData(uint8_t byData) {
     }
 }
 
+// A pattern-bank store ($8001 under targets 0-5) sets the register and its slots from the
+// value alone and reads nothing else, so of a run of them only the last is seen: they may wait
+// (Mapper_PostWrites). A program-bank store moves the code the processor runs: it may not.
+uint32_t PostedKey() {
+    return (Map4_Regs[0] & MMC3LIKE_SELECT_TARGET) < 6 ? 0x8001u : MAPPER_POST_NONE;
+}
+
 }  // namespace
 
 void Map4_Set_CPU_Banks() { Mmc3like_MapProgramLast(Map4_Regs[0], Map4_Prg0, Map4_Prg1); }
@@ -71,6 +78,7 @@ void Map4_Init() {
     for (uint8_t &reg : Map4_Regs) reg = 0;
     MapperWrite = Map4_Write;
     MapperHSync = Map4_HSync;
+    Mapper_PostWrites(PostedKey, 0xE001);
 
     Map4_Prg0 = 0;
     Map4_Prg1 = 1;
@@ -126,6 +134,7 @@ static inline bool SwitchPatternBank(uint8_t byData) {
         case 0x8000:
             Map4_Set_PPU_Banks();
             Map4_Set_CPU_Banks();
+            MapperPostNow = PostedKey();
             break;
         case 0x8001: WriteBankData(byData); break;
         case 0xA000: Mmc3like_WriteMirroring(byData); break;

@@ -19,6 +19,9 @@ const uint8_t (*MapperPPUWatch)[256] = nullptr;
 MapperPPUFunc MapperPPUWatchFor = nullptr;
 const WatchedLatch *MapperPPULatch = nullptr;
 uint32_t MapperPPUWatchSerial = 0;
+MapperPostFunc MapperPostKey = nullptr;
+uint16_t MapperPostMask = 0;
+uint32_t MapperPostNow = MAPPER_POST_NONE;
 
 void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256],
                          const WatchedLatch *latch) {
@@ -27,6 +30,14 @@ void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256],
     MapperPPULatch = latch;
     ++MapperPPUWatchSerial;
 }
+
+void Mapper_PostWrites(MapperPostFunc key, uint16_t mask) {
+    MapperPostKey = key;
+    MapperPostMask = mask;
+    Mapper_StateLoaded();
+}
+
+void Mapper_StateLoaded() { MapperPostNow = MapperPostKey ? MapperPostKey() : MAPPER_POST_NONE; }
 
 void Mapper_InstallDefaults() {
     MapperInit = Map0_Init;
@@ -39,6 +50,7 @@ void Mapper_InstallDefaults() {
     MapperPPU = Map0_PPU;
     MapperRenderScreen = Map0_RenderScreen;
     Mapper_WatchFetches(nullptr, nullptr);
+    Mapper_PostWrites(nullptr, 0);
 }
 
 int Ombrix_SelectMapper() {

@@ -51,6 +51,31 @@ extern uint32_t MapperPPUWatchSerial;
 void Mapper_WatchFetches(MapperPPUFunc hook, const uint8_t (*tiles)[256],
                          const WatchedLatch *latch = nullptr);
 
+// Stores to one board register that may wait until the processor next calls out of its
+// burst ("posted"): games switch a pattern bank thousands of times a frame, and only the last
+// switch before anything can look matters. MapperPostKey gives, from the board's state alone,
+// the register's key (address & MapperPostMask, with bit 15 in both: a register at
+// $8000-$FFFF) that may be posted now, or MAPPER_POST_NONE; null when no store may. A board that
+// declares one promises that a store with that key reads no processor state, changes only its own
+// registers and the pattern slots (with their decoded cache), no program window and no interrupt
+// line, and leaves all of it as if no earlier store of the key had been made since the last other
+// store to the board; and that the key changes only by its stores at $8000-$FFFF, after which it
+// sets MapperPostNow to the new key itself. The processor then makes only the last of a run of such
+// stores, before its next call out, its next $2004 or $2007 read and the end of the burst, which is
+// where anything else may look. MapperPostNow is derived from the board's state, not saved: set by
+// Mapper_PostWrites and by the board, and rebuilt after a state load (Mapper_StateLoaded).
+constexpr uint32_t MAPPER_POST_NONE = 0x10000;  // no address & mask is equal to it
+using MapperPostFunc = uint32_t (*)();
+extern MapperPostFunc MapperPostKey;
+extern uint16_t MapperPostMask;
+extern uint32_t MapperPostNow;
+
+// Needs the board's registers at their power-on values; declares which of its stores may be
+// posted (see MapperPostKey), or none with a null key, and sets MapperPostNow.
+void Mapper_PostWrites(MapperPostFunc key, uint16_t mask);
+// What the board's state loaded just now says of MapperPostNow.
+void Mapper_StateLoaded();
+
 struct MapperTable_tag {
     int32_t nMapperNo;
     MapperInitFunc pMapperInit;

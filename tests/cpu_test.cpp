@@ -442,6 +442,47 @@ TEST_F(Cpu, BusAccessesAndTheirTimeStamps) {
     EXPECT_EQ(g_accesses, want);
 }
 
+// Cartridge RAM is read and stored without a call out, as the bus would: reads from SRAMBANK
+// without a battery, stores into SRAM, and the board's $6000 hook called only when it listens.
+TEST_F(Cpu, CartridgeRamReadsAndStores) {
+    struct Case {
+        const char *name;
+        uint8_t battery;
+        bool bank_on_rom;  // SRAMBANK on a program page rather than on SRAM
+        bool hook;         // a board hook of its own at $6000
+        int a;             // what LDA $6005 gives
+        std::vector<Access> calls;
+    };
+    const Case cases[] = {
+        {"battery RAM", 1, false, false, 0x55, {}},
+        {"battery RAM, the hook never called", 1, true, true, 0x55, {}},
+        {"no battery, reads through SRAMBANK", 0, true, false, 0xEA, {}},
+        {"no battery, the board listens", 0, false, true, 0x55, {{'w', 0x6006, 0x55, 4}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g_accesses.clear();
+        if (c.hook)
+            MapperSram = [](uint16_t a, uint8_t v) {
+                g_accesses.push_back({'w', a, v, g_wPassedClocks});
+            };
+        ROM_SRAM = c.battery;
+        SRAMBANK = c.bank_on_rom ? g_prg + 0x2000 : SRAM;  // NOPs, away from the code
+        std::memset(SRAM, 0, sizeof SRAM);
+        SRAM[5] = 0x55;
+        Poke(0x8000, {
+                         0xAD, 0x05, 0x60,  // LDA $6005    4
+                         0x8D, 0x06, 0x60,  // STA $6006    4: stored at 4
+                     });
+        K6502_Step(8);
+        EXPECT_EQ(PC, 0x8006);
+        EXPECT_EQ(A, c.a);
+        EXPECT_EQ(SRAM[6], c.a);
+        EXPECT_EQ(g_accesses, c.calls);
+    }
+}
+
 TEST_F(Cpu, StackWrapsInPageOne) {
     Poke(0x8000, {0x48, 0x68});  // PHA, PLA
     SP = 0x00;
@@ -789,6 +830,9 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
         {"countdown X forever", 0x8000, {0xA2, 3, 0x18, 0xCA, 0x90, 0xFD}},
         // LDA $10; BEQ -4: waiting for a flag in RAM.
         {"RAM flag", 0x8000, {0xA5, 0x10, 0xF0, 0xFC}},
+        // LDA $6010; BEQ -5: the same in cartridge RAM; INC $6010; JMP $8000 stores there.
+        {"cartridge RAM flag", 0x8000, {0xAD, 0x10, 0x60, 0xF0, 0xFB}},
+        {"cartridge RAM store", 0x8000, {0xEE, 0x10, 0x60, 0x4C, 0x00, 0x80}},
         // BIT $2002; BPL -5: polling the status outside vertical blank.
         {"status poll", 0x8000, {0x2C, 0x02, 0x20, 0x10, 0xFB}},
         // JMP *
@@ -805,10 +849,12 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
     const uint8_t long_tail[] = {0x88, 0xD0, 0xFD, 0x4C, 0x03, 0x82};  // at $81FF
     struct Machine {
         uint16_t pc, clk, addr;
-        uint8_t a, x, y, f, sp, ram10;
+        uint8_t a, x, y, f, sp, ram10, sram10;
         bool operator==(const Machine &) const = default;
     };
-    auto now = [] { return Machine{PC, g_wPassedClocks, PPU_Addr, A, X, Y, F, SP, RAM[0x10]}; };
+    auto now = [] {
+        return Machine{PC, g_wPassedClocks, PPU_Addr, A, X, Y, F, SP, RAM[0x10], SRAM[0x10]};
+    };
     for (const Case &c : cases) {
         for (uint16_t budget : {1, 2, 5, 6, 7, 12, 113, 114, 500, 1001, 1999, 4000, 29780}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << budget << " cycles");
@@ -817,6 +863,7 @@ TEST_F(Cpu, SkippedLoopsEndBurstsExactlyAsSteppedOnes) {
                 Poke(c.at, c.code);
                 Poke(0x81FF, {long_tail, long_tail + sizeof long_tail});
                 std::memset(RAM, 0, sizeof RAM);
+                std::memset(SRAM, 0, sizeof SRAM);
                 K6502_Reset();
                 PC = c.at;
                 for (int i = 0; i < 16; ++i) PPUBANK[i] = PPURAM + i * 0x400;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include "core/cartridge.h"
+#include "core/cheats.h"
 #include "core/loop.h"
 #include "core/savestate.h"
 #include "core/state.h"
@@ -192,6 +193,121 @@ TEST(Board4, RegistersRecordEveryWrite) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Map4_Regs[i], 0x10 + i) << "register " << i;
     // On pattern RAM a pattern bank-data write is only recorded.
     EXPECT_EQ(Map4_Chr01 | Map4_Chr23 | Map4_Chr4 | Map4_Chr5 | Map4_Chr6 | Map4_Chr7, 0u);
+}
+
+// --- Stores made by the processor, which may hold a run of pattern stores back. ---
+
+// One access of a program run from work RAM: a store (LDA #value, STA address) or a load
+// (LDA address).
+struct Access {
+    bool store;
+    uint16_t addr;
+    uint8_t value = 0;
+};
+Access Store(uint16_t addr, uint8_t value) { return {true, addr, value}; }
+Access Load(uint16_t addr) { return {false, addr}; }
+
+// Runs the accesses as one burst from $0200 that ends with the last of them; returns A.
+uint8_t RunAccesses(const std::vector<Access> &accesses) {
+    uint16_t at = 0x0200;
+    int cycles = 0;
+    for (const Access &a : accesses) {
+        const uint8_t lo = static_cast<uint8_t>(a.addr), hi = static_cast<uint8_t>(a.addr >> 8);
+        if (a.store) {
+            for (uint8_t byte : {uint8_t{0xA9}, a.value, uint8_t{0x8D}, lo, hi}) RAM[at++] = byte;
+            cycles += 6;
+        } else {
+            for (uint8_t byte : {uint8_t{0xAD}, lo, hi}) RAM[at++] = byte;
+            cycles += 4;
+        }
+    }
+    PC = 0x0200;
+    g_wPassedClocks = 0;
+    K6502_Step(static_cast<uint16_t>(cycles));
+    EXPECT_EQ(PC, at);
+    return A;
+}
+
+struct ProcessorCase {
+    const char *name;
+    std::vector<Access> accesses;
+    int a;           // what the last load leaves in A
+    Pages chr;       // the pattern slots after the burst
+    Pages prg = {};  // the program windows, when the case moves them
+};
+
+// What a load inside the burst reads and what the burst leaves: a held-back pattern store must
+// be made before anything that can see it, and a program store never waits.
+const ProcessorCase kProcessorCases[] = {
+    {"the last of a run of pattern stores stays",
+     {Store(0x8000, 2), Store(0x8001, 9), Store(0x8001, 10), Store(0x9FFF, 11), Load(0x8000)},
+     0,
+     {0, 1, 2, 3, 11, 5, 6, 7}},
+    {"a $2007 read sees the pattern store before it",
+     {Store(0x8000, 2), Store(0x2006, 0x10), Store(0x2006, 0x00), Store(0x8001, 9), Load(0x2007),
+      Load(0x2007)},
+     9,
+     {0, 1, 2, 3, 9, 5, 6, 7}},
+    {"a program store shows at once",
+     {Store(0x8000, 6), Store(0x8001, 3), Load(0x8000)},
+     3,
+     kChr0,
+     {3, 1, 14, 15}},
+    {"a program store after a run of pattern stores",
+     {Store(0x8000, 2), Store(0x8001, 9), Store(0x8001, 10), Store(0x8000, 7), Store(0x8001, 5),
+      Load(0xA000)},
+     5,
+     {0, 1, 2, 3, 10, 5, 6, 7},
+     {0, 5, 14, 15}},
+    {"a select between pattern stores keeps each on its register",
+     {Store(0x8000, 2), Store(0x8001, 9), Store(0x8000, 3), Store(0x8001, 12), Load(0x8000)},
+     0,
+     {0, 1, 2, 3, 9, 12, 6, 7}},
+    {"an inverting select after a held-back store",
+     {Store(0x8000, 2), Store(0x8001, 9), Store(0x8000, 0x82), Load(0x8000)},
+     0,
+     {9, 5, 6, 7, 0, 1, 2, 3}},
+};
+
+class Board4Processor : public testing::TestWithParam<ProcessorCase> {};
+
+// Also with a cheat active (on a page the case never reads), which runs the other build of
+// the burst.
+TEST_P(Board4Processor, LoadsAndSlots) {
+    const ProcessorCase &c = GetParam();
+    for (bool cheat : {false, true}) {
+        SCOPED_TRACE(cheat ? "with a cheat" : "without cheats");
+        LoadBoard4(8, 16);
+        Cheat patch;
+        patch.address = 0xF000;
+        Cheats_Set(cheat ? std::vector<Cheat>{patch} : std::vector<Cheat>{});
+        ASSERT_EQ(Cheats_Pages != 0, cheat);
+        EXPECT_EQ(RunAccesses(c.accesses), c.a);
+        EXPECT_EQ(PatternSlots(), c.chr);
+        if (!c.prg.empty()) {
+            EXPECT_EQ(ProgramWindowPages(), c.prg);
+        }
+        Cheats_Set({});
+    }
+}
+
+std::string ProcessorCaseName(const testing::TestParamInfo<ProcessorCase> &row) {
+    return TestNameOf(row.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Board4Processor, testing::ValuesIn(kProcessorCases),
+                         ProcessorCaseName);
+
+// A state loaded between bursts may point the select at a program register: the next burst
+// must not hold back a store the last one could.
+TEST(Board4, ASelectLoadedBetweenBurstsDecidesWhatWaits) {
+    LoadBoard4(8, 16);
+    K6502_Write(0x8000, 6);
+    std::vector<uint8_t> saved(Snapshot_MemorySize());
+    ASSERT_TRUE(Snapshot_SaveMemory(saved.data(), saved.size()));
+    RunAccesses({Store(0x8000, 2)});
+    ASSERT_TRUE(Snapshot_LoadMemory(saved.data(), saved.size()));
+    EXPECT_EQ(RunAccesses({Store(0x8001, 3), Load(0x8000)}), 3);
 }
 
 // --- The scanline counter, driven line by line as the loop drives it. ---

@@ -765,6 +765,9 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "MapperPPUWatchFor",
         "MapperPPULatch",
         "MapperPPUWatchSerial",
+        "MapperPostKey",
+        "MapperPostMask",
+        "MapperPostNow",
         // The sound unit's host settings and what its reset derives from them, its routine
         // table and the views of its pulse channels (references into Apu).
         "ApuHost",

@@ -2,6 +2,7 @@
 #include "tests/support/board_case.h"
 #include <cstdio>
 #include "core/cartridge.h"
+#include "core/savestate.h"
 #include "core/state.h"
 #include "cpu/bus.h"
 #include "cpu/k6502.h"
@@ -67,16 +68,26 @@ static std::string Describe(const BoardCase &c) {
     return text + ", writes:" + Writes(c.writes);
 }
 
-void CheckBoardCase(const BoardCase &c) {
-    SCOPED_TRACE(Describe(c));
-    std::vector<uint8_t> image = MakeBoardImage(c.board, c.prg16, c.chr8, c.flags6);
-    if (!c.earlier_run.empty()) {
-        ASSERT_EQ(LoadImage(image), 0);
-        for (const Poke &w : c.earlier_run) K6502_Write(w.addr, w.value);
+// The writes as a program in work RAM, LDA #value then STA address for each, run as one burst
+// that ends with the last store: the processor makes them as a game does, through its own
+// paths to the board (which may hold a run of stores back until the burst ends).
+static void StoreThroughProcessor(const std::vector<Poke> &writes) {
+    constexpr uint16_t kAt = 0x0200;  // past zero page and the stack
+    constexpr int kCyclesEach = 2 + 4;
+    ASSERT_LE(writes.size() * 5, sizeof RAM - kAt);
+    uint16_t at = kAt;
+    for (const Poke &w : writes) {
+        const uint8_t code[] = {0xA9, w.value, 0x8D, static_cast<uint8_t>(w.addr),
+                                static_cast<uint8_t>(w.addr >> 8)};
+        for (uint8_t byte : code) RAM[at++] = byte;
     }
-    ASSERT_EQ(LoadImage(image), 0);
-    ASSERT_EQ(MapperNo, c.board);
-    for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
+    PC = kAt;
+    g_wPassedClocks = 0;
+    K6502_Step(static_cast<uint16_t>(writes.size() * kCyclesEach));
+    ASSERT_EQ(PC, at);
+}
+
+static void CheckLayouts(const BoardCase &c) {
     EXPECT_EQ(ProgramWindowPages(), c.prg);
     // The numbers stored in the pages agree with the pointers: no window starts mid-page.
     Pages stored = ProgramPages();
@@ -87,6 +98,31 @@ void CheckBoardCase(const BoardCase &c) {
     if (c.sram != kSramUnchecked) {
         EXPECT_EQ(SramBankPage(), c.sram);
     }
+}
+
+void CheckBoardCase(const BoardCase &c) {
+    SCOPED_TRACE(Describe(c));
+    std::vector<uint8_t> image = MakeBoardImage(c.board, c.prg16, c.chr8, c.flags6);
+    if (!c.earlier_run.empty()) {
+        ASSERT_EQ(LoadImage(image), 0);
+        for (const Poke &w : c.earlier_run) K6502_Write(w.addr, w.value);
+    }
+    ASSERT_EQ(LoadImage(image), 0);
+    ASSERT_EQ(MapperNo, c.board);
+    // The writes are made twice from the same start, restored from a snapshot: some boards
+    // keep registers across a load of the image.
+    std::vector<uint8_t> start(Snapshot_MemorySize());
+    ASSERT_TRUE(Snapshot_SaveMemory(start.data(), start.size()));
+    for (const Poke &w : c.writes) K6502_Write(w.addr, w.value);
+    {
+        SCOPED_TRACE("written to the bus");
+        CheckLayouts(c);
+    }
+    if (c.writes.empty()) return;
+    ASSERT_TRUE(Snapshot_LoadMemory(start.data(), start.size()));
+    StoreThroughProcessor(c.writes);
+    SCOPED_TRACE("stored by the processor");
+    CheckLayouts(c);
 }
 
 void PrintTo(const BoardCase &c, std::ostream *os) {
