@@ -687,6 +687,31 @@ struct DrawnPair {
 };
 static DrawnPair DrawnRows[2][32][8];
 
+// Whether the line's name and attribute bytes are all those `drawn` holds.
+static inline bool SameNames(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
+                             const BgRow &row) {
+#if defined(__SSE2__)
+    auto same = [](const uint8_t *a, const uint8_t *b) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+                              _mm_load_si128(reinterpret_cast<const __m128i *>(b)));
+    };
+    const uint8_t *n0 = first + row.name_offset, *n1 = second + row.name_offset;
+    const __m128i attrs = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + row.attr_offset)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + row.attr_offset)));
+    const __m128i all = _mm_and_si128(
+        _mm_and_si128(_mm_and_si128(same(n0, drawn.names), same(n0 + 16, drawn.names + 16)),
+                      _mm_and_si128(same(n1, drawn.names + 32), same(n1 + 16, drawn.names + 48))),
+        _mm_cmpeq_epi8(attrs, _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.attrs))));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return std::memcmp(drawn.names, first + row.name_offset, 32) == 0 &&
+           std::memcmp(drawn.names + 32, second + row.name_offset, 32) == 0 &&
+           std::memcmp(drawn.attrs, first + row.attr_offset, 8) == 0 &&
+           std::memcmp(drawn.attrs + 8, second + row.attr_offset, 8) == 0;
+#endif
+}
+
 // Bit c set where column c's name or attribute byte differs from what `drawn` holds.
 static uint64_t ChangedColumns(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
                                const BgRow &row) {
@@ -809,9 +834,11 @@ static void RedrawColumns(DrawnRow &drawn, const BgRow &row, const uint8_t *cons
 
 // A kept row of a line (its pair's tables at its name row and fine row), with the columns whose
 // names or attributes changed since they were drawn marked to be drawn again.
-static DrawnRow &WithNames(DrawnRow &drawn, const BgRow &row, int n) {
+static inline DrawnRow &WithNames(DrawnRow &drawn, const BgRow &row, int n) {
     const int pair = (n >> 1) & 1;
     const uint8_t *const first = PPUBANK[8 + 2 * pair], *const second = PPUBANK[9 + 2 * pair];
+    // Most lines find every byte as it was: one test for all before the columns are told apart.
+    if (SameNames(drawn, first, second, row)) return drawn;
     // The names first: the pages a column's tile lies on are those of its name now.
     if (const uint64_t changed = ChangedColumns(drawn, first, second, row)) {
         drawn.valid &= ~changed;
