@@ -660,9 +660,10 @@ OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, i
 // The background rows as last drawn, by name-table pair, name row and fine row: both tables'
 // 32 columns side by side, so a line at any scroll is a 256-pixel window of one (wrapping from
 // the second table to the first). A line whose columns hold what their inputs give now is
-// copied rather than drawn; columns whose names or attributes changed are drawn again, and a
-// change of patterns or palettes redraws them all. A cache checked against its inputs on every
-// line, so nothing in it is saved.
+// copied rather than drawn; columns whose names or attributes changed are drawn again, a
+// switched pattern page redraws the columns whose tiles lie on it, and other palettes or
+// another pattern table redraw them all. A cache checked against its inputs on every line, so
+// nothing in it is saved.
 struct DrawnRow {
     uint64_t valid;  // bit c: column c shows what the inputs below give (0-31 the pair's first)
     alignas(16) uint8_t names[64];  // the name bytes the columns were drawn from
@@ -769,8 +770,6 @@ static uint64_t ColumnsOnPages(const DrawnRow &drawn, unsigned pages) {
     return columns;
 }
 
-// The columns of `drawn` not drawn from the patterns and palettes the line uses now, which
-// become its sources. Switching one page (an animated bank) leaves the columns on the others.
 // Bit k set where page k of the line's pattern table is not what `drawn` was drawn from
 // (all four for another table or other palettes).
 static unsigned StalePages(const DrawnRow &drawn, const BgRow &row) {
@@ -783,6 +782,8 @@ static unsigned StalePages(const DrawnRow &drawn, const BgRow &row) {
     return stale;
 }
 
+// The columns of `drawn` not drawn from the patterns and palettes the line uses now, which
+// become its sources. Switching one page (an animated bank) leaves the columns on the others.
 OMBRIX_NOINLINE static uint64_t NewSources(DrawnRow &drawn, const BgRow &row) {
     const uint8_t *const *pages = ChrPage + row.table * 4;
     const uint32_t *serials = PatternSerial + row.table * 4;
