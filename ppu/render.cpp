@@ -279,69 +279,6 @@ static bool AnyWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
     return any != 0;
 }
 
-#if defined(__SSE2__)
-// A latch board's few watched tiles of each table as bytes to compare whole name rows with,
-// made again at each registration (a board's tables stay as it registered them).
-struct WatchedList {
-    bool made;
-    uint32_t serial;  // MapperPPUWatchSerial when made
-    int count[2];     // -1: too many to list
-    __m128i tiles[2][4];
-};
-static WatchedList LatchWatched;
-
-static const WatchedList &LatchWatchedTiles() {
-    WatchedList &list = LatchWatched;
-    if (list.made && list.serial == MapperPPUWatchSerial) return list;
-    for (int t = 0; t < 2; ++t) {
-        int count = 0;
-        for (int tile = 0; tile < 256 && count >= 0; ++tile) {
-            if (!MapperPPUWatch[t][tile]) continue;
-            if (count < 4)
-                list.tiles[t][count++] = _mm_set1_epi8(static_cast<char>(tile));
-            else
-                count = -1;
-        }
-        list.count[t] = count;
-    }
-    list.serial = MapperPPUWatchSerial;
-    list.made = true;
-    return list;
-}
-
-// AnyWatched for a latch board, comparing both name rows with each watched tile at once.
-static bool AnyLatchWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
-    const WatchedList &list = LatchWatchedTiles();
-    const int count = list.count[row.table];
-    if (count < 0) return AnyWatched(row, n, h, watch);
-    const uint8_t *first = PPUBANK[n] + row.name_offset;
-    const uint8_t *second = PPUBANK[n ^ 1] + row.name_offset;
-    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first));
-    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first + 16));
-    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(second));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + 16));
-    __m128i ea0 = _mm_setzero_si128(), ea1 = ea0, eb0 = ea0, eb1 = ea0;
-    for (int i = 0; i < count; ++i) {
-        const __m128i tile = list.tiles[row.table][i];
-        ea0 = _mm_or_si128(ea0, _mm_cmpeq_epi8(a0, tile));
-        ea1 = _mm_or_si128(ea1, _mm_cmpeq_epi8(a1, tile));
-        eb0 = _mm_or_si128(eb0, _mm_cmpeq_epi8(b0, tile));
-        eb1 = _mm_or_si128(eb1, _mm_cmpeq_epi8(b1, tile));
-    }
-    const uint64_t in_first = static_cast<uint32_t>(_mm_movemask_epi8(ea0)) |
-                              static_cast<uint64_t>(_mm_movemask_epi8(ea1)) << 16;
-    const uint64_t in_second = static_cast<uint32_t>(_mm_movemask_epi8(eb0)) |
-                               static_cast<uint64_t>(_mm_movemask_epi8(eb1)) << 16;
-    // Slot s is column h + s of the first table, then column s - (32 - h) of the second.
-    const uint64_t slots = (in_first >> h) | (in_second << (32 - h));
-    return (slots & 0x1FFFFFFFFull) != 0;
-}
-#else
-static bool AnyLatchWatched(const BgRow &row, int n, int h, const uint8_t *watch) {
-    return AnyWatched(row, n, h, watch);
-}
-#endif
-
 // What a latch board's reports left on each pattern table (LatchMemo). A cache of what the
 // board does: it holds only what a report would give again from the same bytes, and memory is
 // brought up to date at the end of every line, so nothing in it needs saving.
@@ -632,16 +569,15 @@ static void DrawReplayedLine(const BgRow &row, int n, int h, int fine, uint16_t 
     memo.pending = replay.after ? replay.tiles[replay.after] : -1;
 }
 
-// A line of a latch board; false when none of its slots shows a watched tile, so that it is
-// drawn as if no board were watching. Kept out of DrawBackground, whose plain path every
-// other board takes.
-OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, int fine,
+// A line of a latch board whose slots show a watched tile (a line without one is drawn as if
+// no board were watching). Kept out of DrawBackground, whose plain path every other board
+// takes.
+OMBRIX_NOINLINE static void DrawLatchBoardLine(const BgRow &row, int n, int h, int fine,
                                                uint16_t *line, const uint8_t *watch) {
     LatchMemo &memo = LineLatches[row.table];
     const uint8_t *first = PPUBANK[n] + row.name_offset;
     const uint8_t *second = PPUBANK[n ^ 1] + row.name_offset;
     const bool fits = ReplayFits(memo.replay, first, second, h);
-    if (!fits && !AnyLatchWatched(row, n, h, watch)) return false;
     StartLatchedLine(row.table, row.fine_row);
     // A start that is not flat has no rows to replay from. Starting may have dropped what was
     // kept, the replay with it; other names need their own, which the reports kept so far may
@@ -654,7 +590,6 @@ OMBRIX_NOINLINE static bool DrawLatchBoardLine(const BgRow &row, int n, int h, i
         DrawLatchSlots<Fetch::kLatched>(row, n, h, fine, line, watch, memo);
     }
     EndLatchedLine(memo, row.table);
-    return true;
 }
 
 // The background rows as last drawn, by name-table pair, name row and fine row: both tables'
@@ -927,9 +862,9 @@ static void DrawBackground(uint16_t *line, int y) {
         // tiles a line shows are known from the names of either way.
         DrawnPair &kept = DrawnRows[(n >> 1) & 1][r][row.fine_row];
         DrawnRow *drawn = &WithNames(kept.way[kept.last], row, n);
-        if (watch == nullptr || MapperPPULatch == nullptr ||
-            !LatchTilesShown(*drawn, watch, n, h) ||
-            !DrawLatchBoardLine(row, n, h, fine, line, watch)) {
+        if (watch != nullptr && MapperPPULatch != nullptr && LatchTilesShown(*drawn, watch, n, h)) {
+            DrawLatchBoardLine(row, n, h, fine, line, watch);
+        } else {
             // The way drawn from the sources in place now; else the other, used longer ago
             // (the way the other part of a split screen keeps), drawn again where they changed.
             bool same_sources = SameSources(*drawn, row);

@@ -808,7 +808,7 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "g_wake",
         // The renderer's caches, rebuilt from the saved state when they differ from it (the
         // per-line sprite lists, the wide palettes, the line buffer, what a latch board's
-        // reports left and which tiles it watches, made again from the board).
+        // reports left, made again from the board).
         "BgLine",
         // The background rows and a latch board's replayed lines as last drawn, checked
         // against what they were drawn from on every line, and the counts that say when
@@ -818,7 +818,6 @@ std::vector<std::string> UnlistedCoreGlobals(const Globals &globals) {
         "PatternSerial",
         "BgPaletteSerial",
         "LineLatches",
-        "LatchWatched",
         "RomChr",
         "RomChrFrom",
         "RomChrSize",
