@@ -496,20 +496,72 @@ static void MakeReplay(LatchMemo &memo, const uint8_t *first, const uint8_t *sec
     replay.valid = true;
 }
 
+// The name and attribute bytes of one name row of two tables (`first`'s, then `second`'s), as
+// a line kept with what it was drawn from holds them.
+struct RowBytes {
+    alignas(16) uint8_t names[64];  // 32 of each table
+    alignas(16) uint8_t attrs[16];  // 8 of each table
+};
+
+static inline void TakeRowBytes(RowBytes &kept, const uint8_t *first, const uint8_t *second,
+                                const BgRow &row) {
+    std::memcpy(kept.names, first + row.name_offset, 32);
+    std::memcpy(kept.names + 32, second + row.name_offset, 32);
+    std::memcpy(kept.attrs, first + row.attr_offset, 8);
+    std::memcpy(kept.attrs + 8, second + row.attr_offset, 8);
+}
+
+#if defined(__SSE2__)
+// The row's bytes against `kept` 16 at a time (names 0-15, 16-31, 32-47, 48-63, then the
+// attribute bytes), each lane all ones where they are the same.
+static inline void CompareRowBytes(const RowBytes &kept, const uint8_t *first,
+                                   const uint8_t *second, const BgRow &row, __m128i same[5]) {
+    auto eq = [](const uint8_t *a, const uint8_t *b) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+                              _mm_load_si128(reinterpret_cast<const __m128i *>(b)));
+    };
+    const uint8_t *n0 = first + row.name_offset, *n1 = second + row.name_offset;
+    same[0] = eq(n0, kept.names);
+    same[1] = eq(n0 + 16, kept.names + 16);
+    same[2] = eq(n1, kept.names + 32);
+    same[3] = eq(n1 + 16, kept.names + 48);
+    const __m128i attrs = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + row.attr_offset)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + row.attr_offset)));
+    same[4] = _mm_cmpeq_epi8(attrs, _mm_load_si128(reinterpret_cast<const __m128i *>(kept.attrs)));
+}
+#endif
+
+// Whether the row's name and attribute bytes are all those `kept` holds.
+static inline bool SameRowBytes(const RowBytes &kept, const uint8_t *first, const uint8_t *second,
+                                const BgRow &row) {
+#if defined(__SSE2__)
+    __m128i same[5];
+    CompareRowBytes(kept, first, second, row, same);
+    const __m128i all = _mm_and_si128(
+        _mm_and_si128(_mm_and_si128(same[0], same[1]), _mm_and_si128(same[2], same[3])), same[4]);
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return std::memcmp(kept.names, first + row.name_offset, 32) == 0 &&
+           std::memcmp(kept.names + 32, second + row.name_offset, 32) == 0 &&
+           std::memcmp(kept.attrs, first + row.attr_offset, 8) == 0 &&
+           std::memcmp(kept.attrs + 8, second + row.attr_offset, 8) == 0;
+#endif
+}
+
 // A latch board's replayed lines as last drawn, by name-table pair, name row and fine row, with
 // what they were drawn from: a line replayed again from the same rows over the same names,
 // attributes, patterns and palettes is copied. Checked against its inputs on every use, so
 // nothing in it is saved.
 struct ReplayedLine {
     bool valid;
-    int n, h, fine, table;          // first table, first column, fine scroll, pattern table
-    alignas(16) uint8_t names[64];  // the two name rows, table n's first
-    alignas(16) uint8_t attrs[16];  // their attribute bytes
-    int count;                      // reports on the line
-    const uint8_t *base[34];        // the rows the line's start and each report gave
-    uint32_t serials[4];            // PatternSerial of the table's slots
-    uint32_t palettes;              // BgPaletteSerial
-    uint32_t watch_serial;          // MapperPPUWatchSerial: the replay follows the watched tiles
+    int n, h, fine, table;    // first table, first column, fine scroll, pattern table
+    RowBytes bytes;           // table n's row, then table n ^ 1's
+    int count;                // reports on the line
+    const uint8_t *base[34];  // the rows the line's start and each report gave
+    uint32_t serials[4];      // PatternSerial of the table's slots
+    uint32_t palettes;        // BgPaletteSerial
+    uint32_t watch_serial;    // MapperPPUWatchSerial: the replay follows the watched tiles
     alignas(16) uint16_t pixels[NES_DISP_WIDTH];
 };
 static ReplayedLine ReplayedLines[2][32][8];
@@ -522,10 +574,7 @@ static bool SameReplay(const ReplayedLine &kept, const BgRow &row, int n, int h,
            kept.table == row.table && kept.count == memo.replay.count &&
            kept.palettes == BgPaletteSerial && kept.watch_serial == MapperPPUWatchSerial &&
            std::memcmp(kept.serials, PatternSerial + row.table * 4, sizeof kept.serials) == 0 &&
-           Same32(kept.names, first + row.name_offset) &&
-           Same32(kept.names + 32, second + row.name_offset) &&
-           std::memcmp(kept.attrs, first + row.attr_offset, 8) == 0 &&
-           std::memcmp(kept.attrs + 8, second + row.attr_offset, 8) == 0 &&
+           SameRowBytes(kept.bytes, first, second, row) &&
            std::memcmp(kept.base, memo.base, (memo.replay.count + 1) * sizeof *kept.base) == 0;
 }
 
@@ -540,10 +589,7 @@ static void KeepReplay(ReplayedLine &kept, const BgRow &row, int n, int h, int f
     kept.palettes = BgPaletteSerial;
     kept.watch_serial = MapperPPUWatchSerial;
     std::memcpy(kept.serials, PatternSerial + row.table * 4, sizeof kept.serials);
-    std::memcpy(kept.names, first + row.name_offset, 32);
-    std::memcpy(kept.names + 32, second + row.name_offset, 32);
-    std::memcpy(kept.attrs, first + row.attr_offset, 8);
-    std::memcpy(kept.attrs + 8, second + row.attr_offset, 8);
+    TakeRowBytes(kept.bytes, first, second, row);
     std::memcpy(kept.base, memo.base, (memo.replay.count + 1) * sizeof *kept.base);
     std::memcpy(kept.pixels, line, sizeof kept.pixels);
     kept.valid = true;
@@ -601,12 +647,11 @@ OMBRIX_NOINLINE static void DrawLatchBoardLine(const BgRow &row, int n, int h, i
 // nothing in it is saved.
 struct DrawnRow {
     uint64_t valid;  // bit c: column c shows what the inputs below give (0-31 the pair's first)
-    alignas(16) uint8_t names[64];  // the name bytes the columns were drawn from
-    alignas(16) uint8_t attrs[16];  // the attribute bytes: 8 for each table
-    const uint8_t *pages[4];        // the pattern table's ChrPage entries
-    uint32_t serials[4];            // their PatternSerial
-    uint32_t palettes;              // BgPaletteSerial
-    int table;                      // the background pattern table
+    RowBytes bytes;  // the name and attribute bytes they were drawn from
+    const uint8_t *pages[4];  // the pattern table's ChrPage entries
+    uint32_t serials[4];      // their PatternSerial
+    uint32_t palettes;        // BgPaletteSerial
+    int table;                // the background pattern table
     // For a latch board: the columns whose tile it watches, by the names above and the table
     // of watched tiles `watch_for` (null: not worked out for these names) of registration
     // `watch_serial`.
@@ -623,59 +668,28 @@ struct DrawnPair {
 };
 static DrawnPair DrawnRows[2][32][8];
 
-// Whether the line's name and attribute bytes are all those `drawn` holds.
-static inline bool SameNames(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
-                             const BgRow &row) {
-#if defined(__SSE2__)
-    auto same = [](const uint8_t *a, const uint8_t *b) {
-        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
-                              _mm_load_si128(reinterpret_cast<const __m128i *>(b)));
-    };
-    const uint8_t *n0 = first + row.name_offset, *n1 = second + row.name_offset;
-    const __m128i attrs = _mm_unpacklo_epi64(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + row.attr_offset)),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + row.attr_offset)));
-    const __m128i all = _mm_and_si128(
-        _mm_and_si128(_mm_and_si128(same(n0, drawn.names), same(n0 + 16, drawn.names + 16)),
-                      _mm_and_si128(same(n1, drawn.names + 32), same(n1 + 16, drawn.names + 48))),
-        _mm_cmpeq_epi8(attrs, _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.attrs))));
-    return _mm_movemask_epi8(all) == 0xFFFF;
-#else
-    return std::memcmp(drawn.names, first + row.name_offset, 32) == 0 &&
-           std::memcmp(drawn.names + 32, second + row.name_offset, 32) == 0 &&
-           std::memcmp(drawn.attrs, first + row.attr_offset, 8) == 0 &&
-           std::memcmp(drawn.attrs + 8, second + row.attr_offset, 8) == 0;
-#endif
-}
-
-// Bit c set where column c's name or attribute byte differs from what `drawn` holds.
-static uint64_t ChangedColumns(const DrawnRow &drawn, const uint8_t *first, const uint8_t *second,
+// Bit c set where column c's name or attribute byte differs from what `kept` holds.
+static uint64_t ChangedColumns(const RowBytes &kept, const uint8_t *first, const uint8_t *second,
                                const BgRow &row) {
     uint64_t same_names;
     unsigned same_attrs;
 #if defined(__SSE2__)
-    auto same16 = [](const uint8_t *a, const uint8_t *b) {
-        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
-                           _mm_load_si128(reinterpret_cast<const __m128i *>(b))))));
+    __m128i same[5];
+    CompareRowBytes(kept, first, second, row, same);
+    auto bits = [](__m128i v) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
     };
-    const uint8_t *n0 = first + row.name_offset, *n1 = second + row.name_offset;
-    same_names = same16(n0, drawn.names) | same16(n0 + 16, drawn.names + 16) << 16 |
-                 same16(n1, drawn.names + 32) << 32 | same16(n1 + 16, drawn.names + 48) << 48;
-    const __m128i attrs = _mm_unpacklo_epi64(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + row.attr_offset)),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + row.attr_offset)));
-    same_attrs = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(attrs, _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.attrs)))));
+    same_names = bits(same[0]) | bits(same[1]) << 16 | bits(same[2]) << 32 | bits(same[3]) << 48;
+    same_attrs = static_cast<unsigned>(bits(same[4]));
 #else
     same_names = same_attrs = 0;
     for (int c = 0; c < 64; ++c) {
         const uint8_t *names = (c < 32 ? first : second) + row.name_offset;
-        same_names |= uint64_t{names[c & 31] == drawn.names[c]} << c;
+        same_names |= uint64_t{names[c & 31] == kept.names[c]} << c;
     }
     for (int a = 0; a < 16; ++a) {
         const uint8_t *attrs = (a < 8 ? first : second) + row.attr_offset;
-        same_attrs |= unsigned{attrs[a & 7] == drawn.attrs[a]} << a;
+        same_attrs |= unsigned{attrs[a & 7] == kept.attrs[a]} << a;
     }
 #endif
     uint64_t changed = ~same_names;
@@ -691,7 +705,8 @@ static uint64_t ColumnsOnPages(const DrawnRow &drawn, unsigned pages) {
     uint64_t columns = 0;
 #if defined(__SSE2__)
     for (int i = 0; i < 4; ++i) {
-        const __m128i names = _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.names) + i);
+        const __m128i names =
+            _mm_load_si128(reinterpret_cast<const __m128i *>(drawn.bytes.names) + i);
         const __m128i page = _mm_and_si128(_mm_srli_epi16(names, 6), _mm_set1_epi8(3));
         __m128i on = _mm_setzero_si128();
         for (unsigned left = pages; left; left &= left - 1)
@@ -700,7 +715,8 @@ static uint64_t ColumnsOnPages(const DrawnRow &drawn, unsigned pages) {
         columns |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(on))} << (16 * i);
     }
 #else
-    for (int c = 0; c < 64; ++c) columns |= uint64_t{(pages >> (drawn.names[c] >> 6)) & 1} << c;
+    for (int c = 0; c < 64; ++c)
+        columns |= uint64_t{(pages >> (drawn.bytes.names[c] >> 6)) & 1} << c;
 #endif
     return columns;
 }
@@ -774,15 +790,12 @@ static inline DrawnRow &WithNames(DrawnRow &drawn, const BgRow &row, int n) {
     const int pair = (n >> 1) & 1;
     const uint8_t *const first = PPUBANK[8 + 2 * pair], *const second = PPUBANK[9 + 2 * pair];
     // Most lines find every byte as it was: one test for all before the columns are told apart.
-    if (SameNames(drawn, first, second, row)) return drawn;
+    if (SameRowBytes(drawn.bytes, first, second, row)) return drawn;
     // The names first: the pages a column's tile lies on are those of its name now.
-    if (const uint64_t changed = ChangedColumns(drawn, first, second, row)) {
+    if (const uint64_t changed = ChangedColumns(drawn.bytes, first, second, row)) {
         drawn.valid &= ~changed;
         drawn.watch_for = nullptr;
-        std::memcpy(drawn.names, first + row.name_offset, 32);
-        std::memcpy(drawn.names + 32, second + row.name_offset, 32);
-        std::memcpy(drawn.attrs, first + row.attr_offset, 8);
-        std::memcpy(drawn.attrs + 8, second + row.attr_offset, 8);
+        TakeRowBytes(drawn.bytes, first, second, row);
     }
     return drawn;
 }
@@ -795,7 +808,7 @@ static inline int StartColumn(int n, int h) { return (n & 1) * 32 + h; }
 static bool LatchTilesShown(DrawnRow &drawn, const uint8_t *watch, int n, int h) {
     if (drawn.watch_for != watch || drawn.watch_serial != MapperPPUWatchSerial) {
         uint64_t watched = 0;
-        for (int c = 0; c < 64; ++c) watched |= uint64_t{watch[drawn.names[c]] != 0} << c;
+        for (int c = 0; c < 64; ++c) watched |= uint64_t{watch[drawn.bytes.names[c]] != 0} << c;
         drawn.watched = watched;
         drawn.watch_for = watch;
         drawn.watch_serial = MapperPPUWatchSerial;
