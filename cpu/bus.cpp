@@ -43,7 +43,7 @@ uint8_t K6502_ReadIO(uint16_t wAddr) {
                 case 0x4017: Ombrix_PadRead(); return ReadPad(PAD2_Latch, PAD2_Bit);
                 default: return MapperReadApu(wAddr);
             }
-        case 0x6000: return ROM_SRAM ? SRAM[wAddr & 0x1FFF] : SRAMBANK[wAddr & 0x1FFF];
+        case 0x6000: return K6502_CartridgeRamByte(wAddr);
         default:
             // RAM and the program windows are decoded in line; kept total all the same.
             return K6502_Read(wAddr);

@@ -51,6 +51,12 @@ K6502_ALWAYS_INLINE inline void K6502_WriteAt(uint16_t wAddr, uint8_t byData,
     }
 }
 
+// Cartridge RAM at $6000-$7FFF as the processor reads it: battery RAM, else whatever the board
+// puts there. No side effect and no hook, so the interpreter reads it in line.
+inline uint8_t K6502_CartridgeRamByte(uint16_t wAddr) {
+    return (ROM_SRAM ? SRAM : SRAMBANK)[wAddr & 0x1FFF];
+}
+
 // The program window of $8000-$FFFF that holds wAddr.
 inline const uint8_t *K6502_RomWindow(uint16_t wAddr) {
     return wAddr < 0xC000 ? (wAddr < 0xA000 ? ROMBANK0 : ROMBANK1)

@@ -169,16 +169,13 @@ constexpr uint8_t DIRTY_PPU_READS = (1 << 4) | (1 << 7);
 #define ROM_READ(ea)                                                 \
     (kCheats ? K6502_RomByte((ea), K6502_RomWindow(ea)[(ea)&0x1FFF]) \
              : K6502_RomWindow(ea)[(ea)&0x1FFF])
-// Cartridge RAM (or what a board puts at $6000) is read as the bus would, without a call: the
-// read has no side effect and reaches no hook.
-#define SRAM_BYTE(ea) (ROM_SRAM ? SRAM : SRAMBANK)[(ea)&0x1FFF]
 #define RD(addr)                                                                                 \
     (ea = static_cast<uint16_t>(addr),                                                           \
      ea < 0x2000    ? RAM[ea & 0x07FF]                                                           \
      : ea >= 0x8000 ? ROM_READ(ea)                                                               \
      : ea < 0x4000                                                                               \
          ? ((DIRTY_PPU_READS >> (ea & 7)) & 1 ? (CHANGED(), PpuLoad(ea)) : PPU_ReadRegister(ea)) \
-     : ea >= 0x6000 ? SRAM_BYTE(ea)                                                              \
+     : ea >= 0x6000 ? K6502_CartridgeRamByte(ea)                                                 \
                     : (PUBLISH(), io_ = IoLoad(ea), CALLED(), io_))
 // Stores to $8000-$FFFF go straight to the board (a board-register write is all the bus
 // would make of them). A store the board lets wait (MapperPostKey) is only noted, replacing
